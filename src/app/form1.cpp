@@ -1,0 +1,245 @@
+#include "app/form1.h"
+
+#include "editor/form2.h"
+#include "platform/animation_clock.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/face_button.h"
+#include "platform/float_animation.h"
+#include "platform/folders.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/random_source.h"
+#include "platform/shape_controls.h"
+#include "platform/stage_view.h"
+#include "platform/text_control.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QTimer>
+
+namespace {
+
+const QColor AliceBlue(0xF0, 0xF8, 0xFF);
+const QColor Gold(0xFF, 0xD7, 0x00);
+
+QImage picture(const char* name) { return QImage(QStringLiteral(":/pictures/") + QLatin1String(name)); }
+
+LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float h, const QString& text, float size,
+                        QColor colour, Qt::Alignment align, QColor glow = Gold) {
+    auto* l = new LabelControl(parent);
+    l->setBounds(x, y, w, h);
+    l->setText(text);
+    l->setFontSize(size);
+    l->setColor(colour);
+    l->setAlignment(align | Qt::AlignVCenter);
+    GlowEffect* g = l->glow();
+    g->setSoftness(0.4f);
+    g->setOpacity(0.9f);
+    g->setGlowColor(glow);
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
+    setWindowTitle(QStringLiteral("ひらり文字玉2"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    CreateControls();
+    FormCreate();
+    Form2 = new TForm2(*this);
+}
+
+TForm1::~TForm1() = default;
+
+QGraphicsProxyWidget* TForm1::Embed(QWidget* widget, Control* parent, float x, float y, float w, float h) {
+    auto* proxy = new QGraphicsProxyWidget(parent);
+    proxy->setWidget(widget);
+    proxy->setPos(x, y);
+    widget->setFixedSize(qRound(w), qRound(h));
+    return proxy;
+}
+
+void TForm1::CreateControls() {
+    Scene = new QGraphicsScene(0, 0, ClientWidth, ClientHeight, this);
+    View = new StageView(Scene, this);
+    View->setGeometry(0, 0, ClientWidth, ClientHeight);
+    View->setBackgroundPicture(picture("background.png"));
+
+    RectHotaru1 = new RectangleControl();
+    Scene->addItem(RectHotaru1);
+    RectHotaru1->setBounds(352, 100, 50, 100);
+    RectHotaru1->setVisible(false);
+    Image1 = new ImageControl(RectHotaru1);
+    Image1->setBounds(0, 0, 50, 50);
+    Image1->setPicture(picture("firefly_body.png"));
+    Image2 = new ImageControl(RectHotaru1);
+    Image2->setBounds(0, 50, 50, 50);
+    Image2->setPicture(picture("firefly_light.png"));
+    Text1 = new TextControl(Image2);
+    Text1->setBounds(10, 5, 30, 40);
+    Text1->setText(QStringLiteral("あ"));
+    Text1->setColor(QColor(0xFF, 0x14, 0x93));
+    Text1->setProportional(true);
+
+    Rectangle3 = new RectangleControl();
+    Scene->addItem(Rectangle3);
+    Rectangle3->setBounds(256, 525, 494, 67);
+    Rectangle3->setFill(Gold);
+
+    auto makeButton = [this](const char* face, float x, float w, float h) {
+        auto* b = new FaceButton();
+        b->setFace(picture(face));
+        b->setEnabled(false);
+        QGraphicsProxyWidget* proxy = Embed(b, Rectangle3, x, 0, w, h);
+        return std::pair{b, proxy};
+    };
+    auto [shutudai, pShutudai] = makeButton("btn_shutudai.png", 0, 100, 64);
+    auto [hint, pHint] = makeButton("btn_hint.png", 100, 100, 64);
+    auto [undo, pUndo] = makeButton("btn_undo.png", 200, 100, 64);
+    auto [tuika, pTuika] = makeButton("btn_tuikamondai.png", 300, 100, 65);
+    BtnShutudai = shutudai;
+    BtnHint = hint;
+    BtnUndo = undo;
+    BtnTuikaMondai = tuika;
+    BtnShutudai->setAccessibleName(QStringLiteral("出題"));
+    BtnHint->setAccessibleName(QStringLiteral("ヒント"));
+    BtnUndo->setAccessibleName(QStringLiteral("戻す"));
+    BtnTuikaMondai->setAccessibleName(QStringLiteral("問題追加"));
+
+    RectSound = new RoundRectControl(Rectangle3);
+    RectSound->setBounds(400, 0, 90, 64);
+    RectSound->setFill(AliceBlue);
+    CheckBoxSound = new QCheckBox(QStringLiteral("サウンド"));
+    QFont checkFont = CheckBoxSound->font();
+    checkFont.setPixelSize(16);
+    CheckBoxSound->setFont(checkFont);
+    CheckBoxSound->setChecked(true);
+    CheckBoxSound->setAttribute(Qt::WA_TranslucentBackground);
+    CheckBoxSound->setStyleSheet(QStringLiteral("QCheckBox { background: transparent; color: black; padding-left: 6px; }"));
+    QGraphicsProxyWidget* pSound = Embed(CheckBoxSound, RectSound, 0, 0, 90, 64);
+
+    // Keyboard order of the bar: hint, undo, question, add questions, sound.
+    QGraphicsWidget::setTabOrder(pHint, pUndo);
+    QGraphicsWidget::setTabOrder(pUndo, pShutudai);
+    QGraphicsWidget::setTabOrder(pShutudai, pTuika);
+    QGraphicsWidget::setTabOrder(pTuika, pSound);
+
+    ImgTitle = new ImageControl();
+    Scene->addItem(ImgTitle);
+    ImgTitle->setBounds(48, 176, 665, 153);
+    ImgTitle->setWrapMode(ImageControl::WrapMode::Fit);
+    ImgTitle->setPicture(picture("title.png"));
+    ImgTitle->setRotationAngle(20);
+    GlowEffectTitle = ImgTitle->glow();
+    GlowEffectTitle->setGlowColor(Gold);
+
+    ImgLogo = new ImageControl();
+    Scene->addItem(ImgLogo);
+    ImgLogo->setBounds(392, 450, 321, 65);
+    ImgLogo->setWrapMode(ImageControl::WrapMode::Fit);
+    ImgLogo->setPicture(picture("credit.png"));
+
+    LblSeikaiBun = makeLabel(nullptr, 13, 384, 740, 33, QStringLiteral("二階から目薬"), 18, AliceBlue, Qt::AlignHCenter);
+    Scene->addItem(LblSeikaiBun);
+    LblSeikaiBun->setVisible(false);
+
+    RectCount = new RectangleControl();
+    Scene->addItem(RectCount);
+    RectCount->setBounds(8, 0, 135, 97);
+    LblSeikaiCount = makeLabel(RectCount, 53, 0, 80, 31, QStringLiteral("正解:00"), 20, AliceBlue, Qt::AlignRight);
+    LblRenzokuSeikaiCount =
+        makeLabel(RectCount, 0, 30, 132, 31, QStringLiteral("連続正解:00"), 20, AliceBlue, Qt::AlignRight);
+    LblFuseikaiCount =
+        makeLabel(RectCount, 25, 60, 107, 31, QStringLiteral("不正解:00"), 20, QColor(0xFF, 0x45, 0x00), Qt::AlignRight);
+    FloatAniFuseikaiCount =
+        new FloatAnimation(LblFuseikaiCount, services.animations, FloatAnimation::Property::Opacity);
+    FloatAniFuseikaiCount->setStartValue(1);
+    FloatAniFuseikaiCount->setStopValue(0);
+    FloatAniFuseikaiCount->setDuration(0.5f);
+    FloatAniFuseikaiCount->setAutoReverse(true);
+    FloatAniFuseikaiCount->setLoop(true);
+
+    Rectangle1 = new RectangleControl();
+    Scene->addItem(Rectangle1);
+    Rectangle1->setBounds(583, 0, 175, 105);
+    LblHintCount = makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:0010"), 20, AliceBlue, Qt::AlignRight);
+    LblScore = makeLabel(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue, Qt::AlignRight);
+    LblHighScore =
+        makeLabel(Rectangle1, -16, 64, 181, 31, QStringLiteral("HIGHSCORE:2000"), 20, AliceBlue, Qt::AlignRight);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+
+    LblTimeCount = makeLabel(nullptr, 0, 0, ClientWidth, 39, QStringLiteral("0000"), 26, QColor(0xFF, 0x00, 0xFF),
+                             Qt::AlignHCenter);
+    Scene->addItem(LblTimeCount);
+
+    LblMsg = makeLabel(nullptr, 15, 432, 740, 65, QStringLiteral("LblMsg"), 18, QColor(0x7F, 0xFF, 0x00),
+                       Qt::AlignHCenter, Qt::black);
+    Scene->addItem(LblMsg);
+    LblMsg->setWordWrap(true);
+    LblMsg->setVisible(false);
+
+    RectClickZone = new RectangleControl();
+    Scene->addItem(RectClickZone);
+    RectClickZone->setBounds(152, 104, 457, 313);
+    RectClickZone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
+    RectClickZone->setVisible(false);
+
+    Timer1->start();
+}
+
+QString TForm1::PicturePath(const QString& name) const { return Folda + QStringLiteral("Data/") + name; }
+
+void TForm1::FormCreate() {
+    // 1-3: folders; the data folder is created with its parents, and a failure shows later as a
+    // save failure.
+    Folda = services.folders.programFolder();
+    DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
+    if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
+
+    // 4: the 40 fireflies (sprites/).
+    // 5: the built-in catalogue (catalogue/).
+    // 6: the player's questions (catalogue/).
+
+    // 7-8: high score and sound from the saved record. A record that cannot be opened or read is
+    // treated as absent.
+    HighScore = 2000;
+    QFile record(DataFolda + QStringLiteral("/record1.dat"));
+    if (record.exists() && record.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = record.read(TDataRec::Size);
+        if (record.error() == QFileDevice::NoError) {
+            DataRec = DataRecCodec::decode(bytes);
+            HighScore = DataRec.HighScore;
+            ShowHighScore();
+            CheckBoxSound->setChecked(DataRec.IsSound);
+        }
+    }
+
+    // 9-12
+    services.random.seed(services.clock.milliseconds());
+    Title = true;
+    TitleStartTime = services.clock.milliseconds();
+    ImgTitle->bringToFront();
+    ImgLogo->bringToFront();
+    ShutudaiBun = QStringLiteral("ひらりもじたま");
+    ShutudaiMojiCount = static_cast<int32_t>(ShutudaiBun.size());
+
+    // 13: the title word on the fireflies (game/posing.cpp).
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->accept();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) { CanClose = true; }

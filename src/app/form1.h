@@ -1,0 +1,171 @@
+#pragma once
+// The main window. It holds the whole game: its controls, the 40 fireflies, the catalogue and
+// every field of the game state. Its handlers are defined room by room:
+//   app/       construction, layout, start-up, closing
+//   sprites/   firefly construction, resize rule, flight legs
+//   catalogue/ built-in table, player's questions
+//   game/      counters, posing, answer entry, judging, clock and title
+//   save/      saving and resuming
+//   editor/    opening the question editor
+//   sound/     effects and speech
+// The state is public so that tests can set up and inspect any situation.
+#include "platform/services.h"
+#include "save/data_rec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QGraphicsScene;
+class QGraphicsProxyWidget;
+class QTimer;
+class Control;
+class FaceButton;
+class FloatAnimation;
+class GlowEffect;
+class ImageControl;
+class LabelControl;
+class RectangleControl;
+class RoundRectControl;
+class StageView;
+class TextControl;
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 755;
+    static constexpr int ClientHeight = 600;
+    static constexpr int HotaruCount = 40;
+
+    explicit TForm1(Services& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Services& services;
+
+    // ---- controls (app/form1.cpp) ----
+    QGraphicsScene* Scene = nullptr;
+    StageView* View = nullptr;
+    RectangleControl* RectHotaru1 = nullptr; // template firefly, never shown
+    ImageControl* Image1 = nullptr;          // firefly body picture
+    ImageControl* Image2 = nullptr;          // firefly light picture
+    TextControl* Text1 = nullptr;
+    RectangleControl* Rectangle3 = nullptr; // button bar
+    FaceButton* BtnShutudai = nullptr;
+    FaceButton* BtnHint = nullptr;
+    FaceButton* BtnUndo = nullptr;
+    FaceButton* BtnTuikaMondai = nullptr;
+    RoundRectControl* RectSound = nullptr;
+    QCheckBox* CheckBoxSound = nullptr;
+    ImageControl* ImgTitle = nullptr;
+    GlowEffect* GlowEffectTitle = nullptr;
+    ImageControl* ImgLogo = nullptr;
+    LabelControl* LblSeikaiBun = nullptr;
+    RectangleControl* RectCount = nullptr;
+    LabelControl* LblSeikaiCount = nullptr;
+    LabelControl* LblRenzokuSeikaiCount = nullptr;
+    LabelControl* LblFuseikaiCount = nullptr;
+    FloatAnimation* FloatAniFuseikaiCount = nullptr;
+    RectangleControl* Rectangle1 = nullptr;
+    LabelControl* LblHintCount = nullptr;
+    LabelControl* LblScore = nullptr;
+    LabelControl* LblHighScore = nullptr;
+    QTimer* Timer1 = nullptr;
+    LabelControl* LblTimeCount = nullptr;
+    LabelControl* LblMsg = nullptr;
+    RectangleControl* RectClickZone = nullptr;
+    TForm2* Form2 = nullptr;
+
+    // ---- fireflies (sprites/) ----
+    std::array<RectangleControl*, HotaruCount> RectHotaru{};
+    std::array<ImageControl*, HotaruCount> ImgHotaru{};
+    std::array<ImageControl*, HotaruCount> ImgLight{};
+    std::array<TextControl*, HotaruCount> TextMoji{};
+    std::array<FloatAnimation*, HotaruCount> FloatAniLight{};
+    std::array<FloatAnimation*, HotaruCount> FloatAniWidth{};
+    std::array<FloatAnimation*, HotaruCount> FloatAniHeight{};
+    std::array<FloatAnimation*, HotaruCount> FloatAniX{};
+    std::array<FloatAnimation*, HotaruCount> FloatAniY{};
+
+    // ---- folders ----
+    QString Folda;     // program folder, ends with '/'
+    QString DataFolda; // documents folder + "/夜長ラボ/ひらり文字玉2Data", no trailing '/'
+
+    // ---- catalogue (catalogue/) ----
+    std::array<QString, 171> Q;      // readings of built-in questions 1..170
+    std::array<QString, 171> Seikai; // written forms of built-in questions 1..170
+    QList<QByteArray> SpeakMoji;     // CP932 speech strings by question number
+    int32_t TuikaJukugos = 0;
+    QStringList TuikaJukugo;
+    QStringList TuikaYomi;
+    QList<bool> TuikaShutudaiSumi;
+    int32_t TuikaShutudaiCount = 0;
+
+    // ---- game state ----
+    bool Title = false;
+    QString ShutudaiBun;
+    int32_t ShutudaiMojiCount = 0;
+    int32_t MondaiNo = 0;
+    std::array<bool, 171> ShutudaiSumi{}; // indexed by question number 1..170
+    int32_t ShutudaiCount = 0;
+    QString KaitoranText;
+    std::array<int32_t, HotaruCount> HotaruNoOnKaitoran{};
+    std::array<bool, HotaruCount> IsHotaruOnKaitoran{};
+    std::array<float, HotaruCount> HotaruOldPosX{};
+    std::array<float, HotaruCount> HotaruOldPosY{};
+    bool HintClicked = false;
+    int32_t SeikaiCount = 0;
+    int32_t RenzokuSeikaiCount = 0;
+    int32_t FuseikaiCount = 0;
+    int32_t UseHintCount = 0;
+    bool IsUseHint = false;
+    int32_t Score = 0;
+    int32_t HighScore = 0;
+    uint32_t TitleStartTime = 0;
+    bool Kaitochu = false;
+    int32_t KaitoStartTime = 0;
+    uint32_t KaitoLimitTime = 0;
+    int32_t TimeCount = 0;
+    uint32_t BonusTime = 0;
+    bool Bonus = false;
+    bool GameOver = false;
+    bool GameClear = false;
+    bool GameLoaded = false;
+    bool GameLoading = false;
+    bool GameSaving = false;
+    TDataRec DataRec;
+
+    // ---- app/ ----
+    void FormCreate();
+    // Always leaves CanClose true: the window always closes.
+    void FormCloseQuery(bool& CanClose);
+    QString PicturePath(const QString& name) const; // Folda + "Data/" + name
+
+    // ---- game/counters.cpp ----
+    static QString ZeroPad(int32_t Value, int32_t Width);
+    void ShowSeikaiCount();
+    void ShowRenzokuSeikaiCount();
+    void ShowFuseikaiCount();
+    void ShowScore();
+    void ShowHighScore();
+    void ShowHintCount();
+    void ShowTimeCount();
+    // Loads the picture into ImgTitle, turns it, colours its glow and shows it. A missing file
+    // leaves the current picture.
+    void ShowEventPicture(const QString& name, float angle, uint32_t glowArgb);
+    // A missing file leaves the current background.
+    void LoadHaikei(const QString& name);
+    void StopFuseikaiBlink();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    QGraphicsProxyWidget* Embed(QWidget* widget, Control* parent, float x, float y, float w, float h);
+};

@@ -1,0 +1,58 @@
+#include "app/form1.h"
+#include "platform/animation_clock.h"
+#include "platform/event_pump.h"
+#include "platform/message_box_dialogs.h"
+#include "platform/mt_random_source.h"
+#include "platform/reading_converter.h"
+#include "platform/sound_effects.h"
+#include "platform/speech.h"
+#include "platform/steady_clock.h"
+#include "platform/system_folders.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QScreen>
+
+namespace {
+// Placeholders until the sound and editor rooms land.
+class PendingSound final : public SoundEffects {
+public:
+    void preload(const QStringList&) override {}
+    void play(const QString&) override {}
+};
+class PendingSpeech final : public Speech {
+public:
+    void speakSync(const QByteArray&, int) override {}
+};
+class PendingReading final : public ReadingConverter {
+public:
+    std::optional<QString> phonetic(const QString&) override { return std::nullopt; }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("ひらり文字玉2"));
+    // Japanese glyph forms everywhere, so kanji never fall back to Chinese forms.
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+
+    SteadyClock clock;
+    MtRandomSource random;
+    MessageBoxDialogs dialogs;
+    SystemFolders folders;
+    QtEventPump events;
+    AnimationClock animations;
+    PendingSound sounds;
+    PendingSpeech speech;
+    PendingReading reading;
+    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+
+    TForm1 form(services);
+    dialogs.setOwner(&form);
+    if (QScreen* screen = form.screen()) {
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    }
+    form.show();
+    animations.startTimer();
+    return QApplication::exec();
+}

@@ -1,0 +1,44 @@
+#include "platform/animation_clock.h"
+
+#include "platform/float_animation.h"
+
+#include <algorithm>
+
+AnimationClock::AnimationClock(QObject* parent) : QObject(parent) {
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(16);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationClock::tick);
+}
+
+AnimationClock::~AnimationClock() {
+    for (FloatAnimation* a : m_running) a->detachClock();
+}
+
+void AnimationClock::startTimer() {
+    m_elapsed.start();
+    m_lastNs = 0;
+    m_timer.start();
+}
+
+void AnimationClock::tick() {
+    const qint64 now = m_elapsed.nsecsElapsed();
+    const double dt = static_cast<double>(now - m_lastNs) / 1e9;
+    m_lastNs = now;
+    advance(dt);
+}
+
+void AnimationClock::advance(double seconds) {
+    // Finish handlers start and stop animations while we walk; walk a copy and skip the ones
+    // that stopped meanwhile.
+    const std::vector<FloatAnimation*> snapshot = m_running;
+    for (FloatAnimation* a : snapshot) {
+        if (std::find(m_running.begin(), m_running.end(), a) == m_running.end()) continue;
+        a->advance(seconds);
+    }
+}
+
+void AnimationClock::add(FloatAnimation* a) {
+    if (std::find(m_running.begin(), m_running.end(), a) == m_running.end()) m_running.push_back(a);
+}
+
+void AnimationClock::remove(FloatAnimation* a) { std::erase(m_running, a); }

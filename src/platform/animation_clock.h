@@ -1,0 +1,32 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <vector>
+
+class FloatAnimation;
+
+// Advances every running animation. The game drives it from a timer at display rate;
+// tests leave the timer off and step time by hand with advance().
+class AnimationClock : public QObject {
+    Q_OBJECT
+public:
+    explicit AnimationClock(QObject* parent = nullptr);
+    ~AnimationClock() override;
+
+    // Starts the display-rate timer (about 60 ticks a second).
+    void startTimer();
+    void advance(double seconds);
+
+    void add(FloatAnimation* a);
+    void remove(FloatAnimation* a);
+    int runningCount() const { return static_cast<int>(m_running.size()); }
+
+private:
+    void tick();
+
+    std::vector<FloatAnimation*> m_running;
+    QTimer m_timer;
+    QElapsedTimer m_elapsed;
+    qint64 m_lastNs = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+#include <QGraphicsObject>
+#include <functional>
+
+// A scene item with the desktop library's control model: single-precision place and size,
+// opacity that children inherit, rotation about the centre, an integer tag, optional
+// hit-testing, and children that may keep their box as fractions of their parent's size.
+class Control : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit Control(QGraphicsItem* parent = nullptr);
+
+    float positionX() const { return m_x; }
+    float positionY() const { return m_y; }
+    void setPositionX(float x);
+    void setPositionY(float y);
+    void setPosition(float x, float y);
+
+    float width() const { return m_w; }
+    float height() const { return m_h; }
+    void setWidth(float w);
+    void setHeight(float h);
+    void setSize(float w, float h);
+    void setBounds(float x, float y, float w, float h);
+
+    float opacityValue() const { return static_cast<float>(opacity()); }
+    void setOpacityValue(float o) { setOpacity(o); }
+
+    // Degrees clockwise about the centre.
+    float rotationAngle() const { return static_cast<float>(rotation()); }
+    void setRotationAngle(float degrees) { setRotation(degrees); }
+
+    int tag() const { return m_tag; }
+    void setTag(int t) { m_tag = t; }
+
+    // With hit-testing off, presses go to whatever lies below.
+    void setHitTest(bool on);
+    bool hitTest() const { return m_hitTest; }
+
+    // Keeps this control's box as the same fractions of its parent control's box.
+    void setProportional(bool on);
+
+    // Above every sibling.
+    void bringToFront();
+
+    std::function<void(Control* sender)> onResize;
+    std::function<void(Control* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)>
+        onMouseDown;
+
+    QRectF boundingRect() const override { return {0, 0, m_w, m_h}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    // Called after every change of size, before onResize.
+    virtual void sizeChanged() {}
+    Control* parentControl() const;
+
+private:
+    void parentResized();
+    void rememberFractions();
+
+    float m_x = 0, m_y = 0, m_w = 0, m_h = 0;
+    int m_tag = 0;
+    bool m_hitTest = false;
+    bool m_proportional = false;
+    bool m_applyingLayout = false;
+    QRectF m_fraction;
+};

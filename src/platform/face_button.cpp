@@ -1,0 +1,36 @@
+#include "platform/face_button.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+FaceButton::FaceButton(QWidget* parent) : QPushButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void FaceButton::setFace(const QImage& face) {
+    m_face = face;
+    m_disabledFace = face.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+    // Keep the face's own transparency in the grey copy.
+    if (face.hasAlphaChannel()) m_disabledFace.setAlphaChannel(face.convertToFormat(QImage::Format_Alpha8));
+    update();
+}
+
+void FaceButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRect r = rect();
+    if (!isEnabled()) {
+        p.setOpacity(0.55);
+        p.drawImage(r, m_disabledFace);
+        return;
+    }
+    p.drawImage(isDown() ? r.adjusted(2, 2, -1, -1) : r, m_face);
+    if (isDown()) p.fillRect(r, QColor(0, 0, 0, 50));
+    else if (underMouse()) p.fillRect(r, QColor(255, 255, 255, 28));
+    if (hasFocus()) {
+        QPen pen(QColor(255, 255, 255, 200), 1, Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
+}

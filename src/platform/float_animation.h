@@ -1,0 +1,80 @@
+#pragma once
+#include <QObject>
+#include <functional>
+
+class AnimationClock;
+class Control;
+
+// Animates one float property of its parent control, linearly.
+//  - start() runs from the start value (or the current value) to the stop value over duration
+//    seconds, after delay seconds on the first run only.
+//  - Auto-reverse runs back over the same time; loop repeats forever.
+//  - A run that neither loops nor reverses ends exactly on the stop value and raises the finish event.
+//  - stop() on a running animation puts the property at the end of the direction it was running,
+//    ends the run and raises the finish event before returning; on an idle animation it does nothing.
+class FloatAnimation : public QObject {
+    Q_OBJECT
+public:
+    enum class Property { Opacity, Width, Height, PositionX, PositionY };
+
+    FloatAnimation(Control* parent, AnimationClock& clock, Property property);
+    ~FloatAnimation() override;
+
+    Property property() const { return m_property; }
+    Control* target() const { return m_target; }
+
+    float startValue() const { return m_startValue; }
+    void setStartValue(float v) { m_startValue = v; }
+    float stopValue() const { return m_stopValue; }
+    void setStopValue(float v) { m_stopValue = v; }
+    float duration() const { return m_duration; }
+    void setDuration(float seconds) { m_duration = seconds; }
+    float delay() const { return m_delay; }
+    void setDelay(float seconds) { m_delay = seconds; }
+    bool loop() const { return m_loop; }
+    void setLoop(bool on) { m_loop = on; }
+    bool autoReverse() const { return m_autoReverse; }
+    void setAutoReverse(bool on) { m_autoReverse = on; }
+    bool startFromCurrent() const { return m_startFromCurrent; }
+    void setStartFromCurrent(bool on) { m_startFromCurrent = on; }
+    int tag() const { return m_tag; }
+    void setTag(int t) { m_tag = t; }
+
+    void setOnFinish(std::function<void(FloatAnimation*)> handler) { m_onFinish = std::move(handler); }
+
+    void start();
+    void stop();
+    // Switching an animation off stops it.
+    void setEnabled(bool on);
+    bool isRunning() const { return m_running; }
+    // True while the current run goes from the start value towards the stop value.
+    bool isForward() const { return m_forward; }
+
+    // Called by the animation clock.
+    void advance(double seconds);
+    void detachClock() { m_clock = nullptr; }
+
+private:
+    float read() const;
+    void write(float v);
+    void finish();
+
+    Control* m_target;
+    AnimationClock* m_clock;
+    Property m_property;
+    float m_startValue = 0;
+    float m_stopValue = 0;
+    float m_duration = 0.2f;
+    float m_delay = 0;
+    bool m_loop = false;
+    bool m_autoReverse = false;
+    bool m_startFromCurrent = false;
+    int m_tag = 0;
+    std::function<void(FloatAnimation*)> m_onFinish;
+
+    bool m_running = false;
+    bool m_forward = true;
+    double m_delayLeft = 0;
+    double m_time = 0; // seconds into the current direction
+    float m_from = 0;  // value the current run started from
+};

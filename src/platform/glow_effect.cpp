@@ -1,0 +1,82 @@
+#include "platform/glow_effect.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+void GlowEffect::setGlowColor(QColor c) {
+    if (c == m_color) return;
+    m_color = c;
+    if (m_changed) m_changed();
+}
+
+void GlowEffect::setSoftness(float s) {
+    m_softness = s;
+    if (m_changed) m_changed();
+}
+
+void GlowEffect::setOpacity(float o) {
+    m_opacity = o;
+    if (m_changed) m_changed();
+}
+
+void GlowEffect::setEnabled(bool on) {
+    m_enabled = on;
+    if (m_changed) m_changed();
+}
+
+int GlowEffect::margin() const { return m_enabled ? std::max(2, static_cast<int>(std::lround(m_softness * 10))) : 0; }
+
+namespace {
+
+// One horizontal and one vertical running-sum pass over an alpha plane.
+void boxBlur(std::vector<float>& a, int w, int h, int r) {
+    std::vector<float> tmp(a.size());
+    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    for (int y = 0; y < h; ++y) {
+        float sum = 0;
+        for (int x = -r; x <= r; ++x) sum += a[y * w + std::clamp(x, 0, w - 1)];
+        for (int x = 0; x < w; ++x) {
+            tmp[y * w + x] = sum * norm;
+            sum += a[y * w + std::min(x + r + 1, w - 1)] - a[y * w + std::max(x - r, 0)];
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        float sum = 0;
+        for (int y = -r; y <= r; ++y) sum += tmp[std::clamp(y, 0, h - 1) * w + x];
+        for (int y = 0; y < h; ++y) {
+            a[y * w + x] = sum * norm;
+            sum += tmp[std::min(y + r + 1, h - 1) * w + x] - tmp[std::max(y - r, 0) * w + x];
+        }
+    }
+}
+
+} // namespace
+
+QImage GlowEffect::apply(const QImage& source) const {
+    if (!m_enabled || source.isNull()) return source;
+    const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = src.width(), h = src.height();
+    std::vector<float> alpha(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x) alpha[y * w + x] = qAlpha(line[x]) / 255.0f;
+    }
+    const int r = std::max(1, margin() / 2);
+    for (int pass = 0; pass < 3; ++pass) boxBlur(alpha, w, h, r);
+
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const float strength = m_opacity * 2.2f; // a glow reads as a halo, not a faint shadow
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float a = std::min(1.0f, alpha[y * w + x] * strength) * m_color.alphaF();
+            const int ai = static_cast<int>(a * 255 + 0.5f);
+            line[x] = qRgba(m_color.red() * ai / 255, m_color.green() * ai / 255, m_color.blue() * ai / 255, ai);
+        }
+    }
+    QPainter p(&out);
+    p.drawImage(0, 0, src);
+    return out;
+}

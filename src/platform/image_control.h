@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/control.h"
+#include "platform/glow_effect.h"
+
+#include <QImage>
+#include <memory>
+
+// Shows a picture stretched over its box or fitted into it with its proportions kept.
+class ImageControl : public Control {
+    Q_OBJECT
+public:
+    enum class WrapMode { Stretch, Fit };
+
+    explicit ImageControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
+
+    void setPicture(const QImage& picture);
+    // False, and the picture unchanged, when the file cannot be read.
+    bool loadPicture(const QString& path);
+    const QImage& picture() const { return m_picture; }
+    void setWrapMode(WrapMode m);
+    WrapMode wrapMode() const { return m_mode; }
+
+    GlowEffect* glow(); // created on first use
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    void sizeChanged() override { m_cache = QImage(); }
+
+private:
+    QRectF pictureRect() const;
+    void invalidate();
+
+    QImage m_picture;
+    WrapMode m_mode = WrapMode::Stretch;
+    std::unique_ptr<GlowEffect> m_glow;
+    QImage m_cache; // picture with its glow, at the box size
+};

@@ -1,0 +1,73 @@
+#include "platform/label_control.h"
+
+#include <QPainter>
+
+void LabelControl::invalidate() {
+    m_cache = QImage();
+    update();
+}
+
+void LabelControl::setText(const QString& t) {
+    if (t == m_text) return;
+    m_text = t;
+    invalidate();
+}
+
+void LabelControl::setColor(QColor c) {
+    m_color = c;
+    invalidate();
+}
+
+void LabelControl::setFontSize(float s) {
+    m_fontSize = s;
+    invalidate();
+}
+
+void LabelControl::setAlignment(Qt::Alignment a) {
+    m_align = a;
+    invalidate();
+}
+
+void LabelControl::setWordWrap(bool on) {
+    m_wrap = on;
+    invalidate();
+}
+
+GlowEffect* LabelControl::glow() {
+    if (!m_glow) {
+        prepareGeometryChange();
+        m_glow = std::make_unique<GlowEffect>([this] {
+            prepareGeometryChange();
+            invalidate();
+        });
+    }
+    return m_glow.get();
+}
+
+QRectF LabelControl::boundingRect() const {
+    const int m = m_glow ? m_glow->margin() : 0;
+    return Control::boundingRect().adjusted(-m, -m, m, m);
+}
+
+void LabelControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
+    const int m = m_glow ? m_glow->margin() : 0;
+    if (m_cache.isNull()) {
+        QImage img(qCeil(width()) + 2 * m, qCeil(height()) + 2 * m, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter ip(&img);
+            ip.setRenderHint(QPainter::TextAntialiasing, true);
+            ip.setRenderHint(QPainter::Antialiasing, true);
+            QFont f = p->font();
+            f.setPixelSize(std::max(1, qRound(m_fontSize)));
+            ip.setFont(f);
+            ip.setPen(m_color);
+            int flags = static_cast<int>(m_align);
+            if (m_wrap) flags |= Qt::TextWordWrap;
+            ip.drawText(QRectF(m, m, width(), height()), flags, m_text);
+        }
+        m_cache = m_glow ? m_glow->apply(img) : img;
+    }
+    p->drawImage(QPointF(-m, -m), m_cache);
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/control.h"
+#include "platform/glow_effect.h"
+
+#include <QColor>
+#include <QImage>
+#include <memory>
+
+// A line or block of text at a given size, colour and alignment, optionally wrapped, with an
+// optional glow. Drawn into a cached picture whenever something about it changes.
+class LabelControl : public Control {
+    Q_OBJECT
+public:
+    explicit LabelControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
+
+    QString text() const { return m_text; }
+    void setText(const QString& t);
+    QColor color() const { return m_color; }
+    void setColor(QColor c);
+    float fontSize() const { return m_fontSize; }
+    void setFontSize(float s);
+    Qt::Alignment alignment() const { return m_align; }
+    void setAlignment(Qt::Alignment a);
+    bool wordWrap() const { return m_wrap; }
+    void setWordWrap(bool on);
+
+    GlowEffect* glow(); // created on first use
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    void sizeChanged() override { invalidate(); }
+
+private:
+    void invalidate();
+
+    QString m_text;
+    QColor m_color = Qt::black;
+    float m_fontSize = 12;
+    Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool m_wrap = false;
+    std::unique_ptr<GlowEffect> m_glow;
+    QImage m_cache;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+class AnimationClock;
+class Clock;
+class Dialogs;
+class EventPump;
+class Folders;
+class RandomSource;
+class ReadingConverter;
+class SoundEffects;
+class Speech;
+
+// Everything the game asks of the platform. The program passes the real services; tests pass fakes.
+struct Services {
+    Clock& clock;
+    RandomSource& random;
+    Dialogs& dialogs;
+    Folders& folders;
+    EventPump& events;
+    AnimationClock& animations;
+    SoundEffects& sounds;
+    Speech& speech;
+    ReadingConverter& reading;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Short effects played in the background.
+class SoundEffects {
+public:
+    virtual ~SoundEffects() = default;
+    // Loads the files ahead so the first play starts at once; missing files are skipped.
+    virtual void preload(const QStringList& paths) = 0;
+    // Returns at once. A missing or broken file plays nothing; a new effect replaces one still playing.
+    virtual void play(const QString& path) = 0;
+};

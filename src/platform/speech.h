@@ -1,0 +1,10 @@
+#pragma once
+#include <QByteArray>
+
+// Speaks a CP932 speech string and returns when it has been played.
+// Without an engine, a voice or an audio device it returns at once, silently.
+class Speech {
+public:
+    virtual ~Speech() = default;
+    virtual void speakSync(const QByteArray& cp932Text, int speed) = 0;
+};

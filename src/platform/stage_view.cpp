@@ -1,0 +1,39 @@
+#include "platform/stage_view.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+StageView::StageView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(scene, parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHint(QPainter::Antialiasing, false);
+    setCacheMode(QGraphicsView::CacheBackground);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setBackgroundBrush(Qt::black);
+}
+
+void StageView::setBackgroundPicture(const QImage& picture) {
+    m_picture = picture;
+    const QSize size = scene() ? scene()->sceneRect().size().toSize() : viewport()->size();
+    m_scaled = QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    resetCachedContent();
+    viewport()->update();
+}
+
+bool StageView::loadBackgroundPicture(const QString& path) {
+    QImage img;
+    if (!img.load(path)) return false;
+    setBackgroundPicture(img);
+    return true;
+}
+
+void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
+    if (m_scaled.isNull()) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    painter->drawPixmap(QPointF(0, 0), m_scaled);
+}

@@ -1,0 +1,39 @@
+#include "platform/text_control.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+void TextControl::setText(const QString& t) {
+    if (t == m_text) return;
+    m_text = t;
+    m_cache = QImage();
+    update();
+}
+
+void TextControl::setColor(QColor c) {
+    if (c == m_color) return;
+    m_color = c;
+    m_cache = QImage();
+    update();
+}
+
+void TextControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
+    if (m_cache.isNull()) {
+        QFont f = p->font();
+        f.setPixelSize(96);
+        f.setBold(true);
+        const QFontMetricsF fm(f);
+        const qreal w = std::max<qreal>(1, fm.horizontalAdvance(m_text));
+        const qreal h = fm.height();
+        m_cache = QImage(qCeil(w), qCeil(h), QImage::Format_ARGB32_Premultiplied);
+        m_cache.fill(Qt::transparent);
+        QPainter ip(&m_cache);
+        ip.setRenderHint(QPainter::TextAntialiasing, true);
+        ip.setFont(f);
+        ip.setPen(m_color);
+        ip.drawText(QPointF(0, fm.ascent()), m_text);
+    }
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p->drawImage(Control::boundingRect(), m_cache);
+}

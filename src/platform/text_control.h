@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/control.h"
+
+#include <QColor>
+#include <QImage>
+
+// Text whose glyphs are stretched to fill the box, so the font size plays no part. The text is
+// drawn once into a picture when it changes; each frame only scales that picture.
+class TextControl : public Control {
+    Q_OBJECT
+public:
+    explicit TextControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
+
+    QString text() const { return m_text; }
+    void setText(const QString& t);
+    QColor color() const { return m_color; }
+    void setColor(QColor c);
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+private:
+    QString m_text;
+    QColor m_color = Qt::black;
+    QImage m_cache;
+};

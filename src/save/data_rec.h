@@ -1,0 +1,46 @@
+#pragma once
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+// The saved-game record: 2032 bytes on disk, little-endian, fixed offsets, no header.
+struct TDataRec {
+    static constexpr int Size = 2032;
+
+    int32_t MondaiNo = 0;
+    std::array<bool, 171> ShutudaiSumi{}; // indexed by question number 1..170; [0] unused
+    int32_t ShutudaiCount = 0;
+    uint32_t ShutudaiMojiCount = 0;
+    std::array<float, 40> HotaruX{};
+    std::array<float, 40> HotaruY{};
+    std::array<int32_t, 40> HotaruNoOnKaitoran{};
+    std::array<bool, 40> IsHotaruOnKaitoran{};
+    std::array<float, 40> HotaruOldPosX{};
+    std::array<float, 40> HotaruOldPosY{};
+    int32_t SeikaiCount = 0;
+    int32_t RenzokuSeikaiCount = 0;
+    int32_t FuseikaiCount = 0;
+    int32_t TimeCount = 0;
+    uint32_t KaitoLimitTime = 0;
+    bool Kaitochu = false;
+    int32_t Score = 0;
+    int32_t HighScore = 0;
+    bool Bonus = false;
+    int32_t UseHintCount = 0;
+    bool IsUseHint = false;
+    bool IsSound = false;
+
+    bool operator==(const TDataRec&) const = default;
+};
+
+namespace DataRecCodec {
+// Exactly TDataRec::Size bytes; gaps are zero.
+QByteArray encode(const TDataRec& rec);
+// Short input fills the front and leaves the rest zero; bytes past the record are ignored.
+TDataRec decode(const QByteArray& bytes);
+
+// The 10-byte x87 extended format: widened exactly from single precision, and rounded to the
+// nearest single precision value on the way back.
+void encodeExtended(float value, unsigned char out[10]);
+float decodeExtended(const unsigned char in[10]);
+} // namespace DataRecCodec

@@ -1,0 +1,133 @@
+#pragma once
+// Fakes of the platform services, and a bundle that builds a Services from them.
+#include "platform/animation_clock.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/event_pump.h"
+#include "platform/folders.h"
+#include "platform/random_source.h"
+#include "platform/reading_converter.h"
+#include "platform/services.h"
+#include "platform/sound_effects.h"
+#include "platform/speech.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class FakeClock final : public Clock {
+public:
+    uint32_t now = 1000;
+    uint32_t milliseconds() override { return now; }
+};
+
+// Answers from a script first; after that from `fallback` (0 by default).
+class ScriptedRandom final : public RandomSource {
+public:
+    std::deque<int> script;
+    std::function<int(int)> fallback = [](int) { return 0; };
+    std::vector<int> asked; // every n asked for, in order
+    void seed(uint32_t) override {}
+    int Random(int n) override {
+        asked.push_back(n);
+        if (!script.empty()) {
+            const int v = script.front();
+            script.pop_front();
+            return v;
+        }
+        return fallback(n);
+    }
+};
+
+class RecordingDialogs final : public Dialogs {
+public:
+    QStringList messages;
+    QStringList questions;
+    bool answer = false;
+    std::function<void(const QString&)> onMessage;
+    void message(const QString& text) override {
+        messages << text;
+        if (onMessage) onMessage(text);
+    }
+    bool confirm(const QString& text) override {
+        questions << text;
+        return answer;
+    }
+};
+
+// A documents folder and a program folder in a temporary folder whose name is not ASCII.
+class TempFolders final : public Folders {
+public:
+    QTemporaryDir root;
+    QString documents;
+    QString program;
+    TempFolders() {
+        documents = root.path() + QStringLiteral("/書類 docs");
+        program = root.path() + QStringLiteral("/ゲーム prog/");
+        QDir().mkpath(documents);
+        QDir().mkpath(program + QStringLiteral("Data"));
+    }
+    QString documentsFolder() override { return documents; }
+    QString programFolder() override { return program; }
+    QString dataFolder() const { return documents + QStringLiteral("/夜長ラボ/ひらり文字玉2Data"); }
+    // Copies the generated Data files of the build into the program folder.
+    void copyBuiltData();
+};
+
+class CountingEventPump final : public EventPump {
+public:
+    int calls = 0;
+    std::function<void()> onProcess;
+    void processPendingEvents() override {
+        ++calls;
+        if (onProcess) onProcess();
+    }
+};
+
+class RecordingSounds final : public SoundEffects {
+public:
+    QStringList played; // file names only, e.g. "click.wav"
+    QStringList preloaded;
+    void preload(const QStringList& paths) override { preloaded = paths; }
+    void play(const QString& path) override { played << path.section(u'/', -1); }
+};
+
+class RecordingSpeech final : public Speech {
+public:
+    std::vector<QByteArray> spoken;
+    std::function<void()> onSpeak;
+    void speakSync(const QByteArray& text, int speed) override {
+        spoken.push_back(text);
+        lastSpeed = speed;
+        if (onSpeak) onSpeak();
+    }
+    int lastSpeed = 0;
+};
+
+class FakeReading final : public ReadingConverter {
+public:
+    std::optional<QString> result;
+    QStringList asked;
+    std::optional<QString> phonetic(const QString& line) override {
+        asked << line;
+        return result;
+    }
+};
+
+struct FakeServices {
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingDialogs dialogs;
+    TempFolders folders;
+    CountingEventPump events;
+    AnimationClock animations;
+    RecordingSounds sounds;
+    RecordingSpeech speech;
+    FakeReading reading;
+    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+};
