@@ -146,6 +146,40 @@ public:
     void FormCloseQuery(bool& CanClose);
     QString PicturePath(const QString& name) const; // Folda + "Data/" + name
 
+    // ---- sprites/ ----
+    void CreateHotaru();
+    void HotaruResize(Control* Sender);
+    void FloatAniXFinish(FloatAnimation* Sender);
+    void FloatAniYFinish(FloatAnimation* Sender);
+
+    // ---- catalogue/ ----
+    void FillCatalogue();
+    void LoadTuikaMondai();
+    QString MondaiYomi(int32_t n) const;   // reading of question n
+    QString MondaiSeikai(int32_t n) const; // written form of question n
+
+    // ---- game/ ----
+    void BtnShutudaiClick();
+    void SetMondai();
+    void HotaruMouseDown(Control* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void BtnUndoClick();
+    void BtnHintClick();
+    void Judge();
+    void DoFuseikai();
+    void Timer1Timer();
+
+    // ---- save/ ----
+    void SaveGame();
+    void OfferResume();
+    void LoadGame();
+
+    // ---- editor/ ----
+    void BtnTuikaMondaiClick();
+
+    // ---- sound/ ----
+    void PlayEffect(const QString& name); // "click.wav" etc.; only while CheckBoxSound is ticked
+    void SpeakMondai();                   // speaks SpeakMoji[MondaiNo] when sound is on
+
     // ---- game/counters.cpp ----
     static QString ZeroPad(int32_t Value, int32_t Width);
     void ShowSeikaiCount();
