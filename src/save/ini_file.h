@@ -1,0 +1,37 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The settings file's INI format: CP932, CR LF, one empty line after each section; sections and
+// keys match without regard to case. Reading normalises the text (trimmed lines, no comments, no
+// empty lines, nothing before the first section), and every update writes it back whole.
+class IniFile {
+public:
+    // Starts empty when the file does not exist. False when it exists but cannot be read.
+    bool open(const QString& path);
+    void parse(const QStringList& lines);
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Replaces an existing entry in place, or appends it to its section, or appends the section.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    // Writes the whole content to the file opened, through a temporary file. False on failure.
+    bool updateFile() const;
+    QStringList lines() const;
+
+private:
+    struct Line {
+        bool isEntry = false;
+        QString key;   // entries
+        QString value; // entries
+        QString text;  // lines that are no entry
+    };
+    struct Section {
+        QString name;
+        QList<Line> lines;
+    };
+    const Section* findSection(const QString& name) const;
+
+    QString m_path;
+    QList<Section> m_sections;
+};

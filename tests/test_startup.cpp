@@ -1,0 +1,132 @@
+#include "app/form1.h"
+#include "fakes.h"
+#include "platform/face_button.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/shape_controls.h"
+#include "save/data_rec.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray recordWith(int32_t highScore, bool isSound) {
+    TDataRec rec;
+    rec.HighScore = highScore;
+    rec.IsSound = isSound;
+    return DataRecCodec::encode(rec);
+}
+
+} // namespace
+
+TEST(StartUp, FirstStartCreatesTheDataFolderUnderANonAsciiDocumentsFolder) {
+    FakeServices fs;
+    ASSERT_FALSE(QFileInfo(fs.folders.dataFolder()).exists());
+    TForm1 form(fs.services);
+    EXPECT_TRUE(QFileInfo(fs.folders.dataFolder()).isDir());
+    EXPECT_EQ(form.DataFolda, fs.folders.dataFolder());
+    EXPECT_TRUE(form.Folda.endsWith(u'/'));
+    EXPECT_EQ(form.Folda, fs.folders.program);
+    EXPECT_TRUE(fs.dialogs.messages.isEmpty());
+    EXPECT_EQ(form.HighScore, 2000);
+    EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
+    EXPECT_TRUE(form.CheckBoxSound->isChecked());
+}
+
+TEST(StartUp, SetsTheTitleScreenState) {
+    FakeServices fs;
+    fs.clock.now = 123456;
+    TForm1 form(fs.services);
+    EXPECT_TRUE(form.Title);
+    EXPECT_EQ(form.TitleStartTime, 123456u);
+    EXPECT_EQ(form.ShutudaiBun, QStringLiteral("ひらりもじたま"));
+    EXPECT_EQ(form.ShutudaiMojiCount, 7);
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 500);
+    for (QWidget* b : {static_cast<QWidget*>(form.BtnShutudai), static_cast<QWidget*>(form.BtnHint),
+                       static_cast<QWidget*>(form.BtnUndo), static_cast<QWidget*>(form.BtnTuikaMondai)}) {
+        EXPECT_FALSE(b->isEnabled());
+    }
+    EXPECT_FALSE(form.LblMsg->isVisible());
+    EXPECT_FALSE(form.LblSeikaiBun->isVisible());
+    EXPECT_FALSE(form.RectClickZone->isVisible());
+    EXPECT_TRUE(form.ImgTitle->isVisible());
+    EXPECT_FLOAT_EQ(form.ImgTitle->rotationAngle(), 20);
+    EXPECT_GT(form.ImgTitle->zValue(), form.RectClickZone->zValue());
+    EXPECT_GT(form.ImgLogo->zValue(), form.ImgTitle->zValue());
+}
+
+TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool present;
+        int32_t highScore;
+        bool sound;
+    };
+    const QByteArray full = recordWith(3150, false);
+    const Case cases[] = {
+        {"saved 3150, sound off", full, true, 3150, false},
+        {"saved 3150, sound on", recordWith(3150, true), true, 3150, true},
+        // A short record fills the front and leaves zeros: high score 0, sound off.
+        {"short record", full.left(100), true, 0, false},
+        {"ends inside the sound byte", recordWith(2500, true).left(2025), true, 2500, false},
+        {"empty record", QByteArray(), true, 0, false},
+        {"long record", full + QByteArray(500, '\x7f'), true, 3150, false},
+        {"no record", QByteArray(), false, 2000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices fs;
+        if (c.present) writeFile(fs.folders.dataFolder() + QStringLiteral("/record1.dat"), c.bytes);
+        TForm1 form(fs.services);
+        EXPECT_EQ(form.HighScore, c.highScore);
+        EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:") + TForm1::ZeroPad(c.highScore, 4));
+        EXPECT_EQ(form.CheckBoxSound->isChecked(), c.sound);
+    }
+}
+
+TEST(StartUp, TreatsARecordThatCannotBeReadAsAbsent) {
+    FakeServices fs;
+    const QString path = fs.folders.dataFolder() + QStringLiteral("/record1.dat");
+    // A folder in the record's place exists but cannot be read as a file.
+    QDir().mkpath(path);
+    TForm1 form(fs.services);
+    EXPECT_EQ(form.HighScore, 2000);
+    EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
+    EXPECT_TRUE(form.CheckBoxSound->isChecked());
+    EXPECT_EQ(form.DataRec, TDataRec{});
+}
+
+TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ひらり文字玉2"));
+    EXPECT_EQ(form.minimumSize(), QSize(755, 600));
+    EXPECT_EQ(form.maximumSize(), QSize(755, 600));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FLOAT_EQ(form.Rectangle3->positionY(), 525);
+    EXPECT_FLOAT_EQ(form.Rectangle3->positionX() + form.Rectangle3->width(), 750);
+    EXPECT_FLOAT_EQ(form.RectClickZone->strokeThickness(), 5);
+    EXPECT_EQ(form.RectClickZone->strokeStyle(), Qt::DashLine);
+    // Right-hand counters line up on their right edges inside the window.
+    for (LabelControl* l : {form.LblHintCount, form.LblScore, form.LblHighScore}) {
+        const float right = form.Rectangle1->positionX() + l->positionX() + l->width();
+        EXPECT_GE(right, 746);
+        EXPECT_LE(right, 748);
+    }
+    EXPECT_EQ(form.LblMsg->glow()->glowColor(), QColor(Qt::black));
+    EXPECT_EQ(form.LblScore->glow()->glowColor(), QColor(0xFF, 0xD7, 0x00));
+}
