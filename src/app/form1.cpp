@@ -109,6 +109,8 @@ void TForm1::CreateControls() {
     BtnHint = hint;
     BtnUndo = undo;
     BtnTuikaMondai = tuika;
+    connect(BtnHint, &QPushButton::clicked, this, &TForm1::BtnHintClick);
+    connect(BtnUndo, &QPushButton::clicked, this, &TForm1::BtnUndoClick);
     BtnShutudai->setAccessibleName(QStringLiteral("出題"));
     BtnHint->setAccessibleName(QStringLiteral("ヒント"));
     BtnUndo->setAccessibleName(QStringLiteral("戻す"));
@@ -241,5 +243,3 @@ void TForm1::closeEvent(QCloseEvent* event) {
     FormCloseQuery(canClose);
     event->accept();
 }
-
-void TForm1::FormCloseQuery(bool& CanClose) { CanClose = true; }

@@ -166,12 +166,22 @@ public:
     void BtnHintClick();
     void Judge();
     void DoFuseikai();
+    void ShowSeikaiBun(); // the written form of the current question, below the event picture
     void Timer1Timer();
 
     // ---- save/ ----
     void SaveGame();
     void OfferResume();
-    void LoadGame();
+    // The texts a restore needs from the settings file, read and checked before anything changes.
+    struct ResumeTexts {
+        QString yomi;     // reading of the saved question
+        QString seikai;   // written form, for an additional question no longer loaded
+        QString kaitoran; // letters in the answer row
+    };
+    bool ReadResumeTexts(ResumeTexts& texts) const;
+    void LoadGame(const ResumeTexts& texts);
+    // False for a record that cannot be restored safely (a damaged or foreign file).
+    static bool IsRestorable(const TDataRec& rec);
 
     // ---- editor/ ----
     void BtnTuikaMondaiClick();

@@ -65,7 +65,9 @@ void LabelControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
             ip.setPen(m_color);
             int flags = static_cast<int>(m_align);
             if (m_wrap) flags |= Qt::TextWordWrap;
-            ip.drawText(QRectF(m, m, width(), height()), flags, m_text);
+            QString shown = m_text;
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // messages carry CR LF line breaks
+            ip.drawText(QRectF(m, m, width(), height()), flags, shown);
         }
         m_cache = m_glow ? m_glow->apply(img) : img;
     }

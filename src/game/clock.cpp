@@ -1,0 +1,46 @@
+#include "app/form1.h"
+
+#include "platform/clock.h"
+#include "platform/face_button.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+
+#include <cstdlib>
+
+namespace {
+// Clock readings wrap at 2^32: their difference, read as signed, is right across the wrap.
+int64_t elapsedAbs(uint32_t now, uint32_t since) {
+    return std::llabs(static_cast<int64_t>(static_cast<int32_t>(now - since)));
+}
+} // namespace
+
+void TForm1::Timer1Timer() {
+    const uint32_t now = services.clock.milliseconds();
+
+    if (Title && elapsedAbs(now, TitleStartTime) >= 7000) {
+        BtnShutudai->setEnabled(true);
+        BtnTuikaMondai->setEnabled(true);
+        LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
+        LblMsg->setVisible(true);
+        LblMsg->setPositionY(ImgTitle->positionY() + ImgTitle->height() + 10 + LblSeikaiBun->height());
+        LblMsg->bringToFront();
+        if (!GameLoaded) OfferResume();
+    }
+
+    if (Kaitochu) {
+        TimeCount = static_cast<int32_t>(KaitoLimitTime + static_cast<uint32_t>(KaitoStartTime) - now);
+        if (TimeCount <= 0) {
+            TimeCount = 0;
+            Kaitochu = false;
+            SpeakMondai();
+            DoFuseikai();
+            BtnTuikaMondai->setEnabled(true);
+        }
+        ShowTimeCount();
+    }
+
+    if (BonusTime != 0 && elapsedAbs(now, BonusTime) >= 1000) {
+        BonusTime = 0;
+        ImgTitle->setVisible(false);
+    }
+}
