@@ -202,6 +202,7 @@ public:
     // Loads the picture into ImgTitle, turns it, colours its glow and shows it. A missing file
     // leaves the current picture.
     void ShowEventPicture(const QString& name, float angle, uint32_t glowArgb);
+    QString EventPictureName; // the file last asked of ShowEventPicture
     // A missing file leaves the current background.
     void LoadHaikei(const QString& name);
     void StopFuseikaiBlink();

@@ -32,6 +32,7 @@ void TForm1::ShowHintCount() { LblHintCount->setText(QStringLiteral("HINT:") + Z
 void TForm1::ShowTimeCount() { LblTimeCount->setText(ZeroPad(TimeCount / 1000, 4)); }
 
 void TForm1::ShowEventPicture(const QString& name, float angle, uint32_t glowArgb) {
+    EventPictureName = name;
     ImgTitle->loadPicture(PicturePath(name));
     ImgTitle->setRotationAngle(angle);
     GlowEffectTitle->setGlowColor(QColor::fromRgba(glowArgb));

@@ -1,0 +1,36 @@
+#pragma once
+// A main window on fakes with a question laid out by hand, for the judging and clock tests.
+#include "app/form1.h"
+#include "fakes.h"
+#include "platform/cp932.h"
+
+#include <memory>
+
+struct GameFixture {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    GameFixture() {
+        form = std::make_unique<TForm1>(fs.services);
+        form->Title = false;
+    }
+    // Poses built-in question n with the given reading, written form and speech, as answering.
+    void pose(int n, const QString& yomi, const QString& seikai, const QString& speech = {}) {
+        TForm1& f = *form;
+        f.Q[n] = yomi;
+        f.Seikai[n] = seikai;
+        if (f.SpeakMoji.size() < 171) f.SpeakMoji.resize(171);
+        f.SpeakMoji[n] = Cp932::encode(speech);
+        f.MondaiNo = n;
+        f.ShutudaiBun = yomi;
+        f.ShutudaiMojiCount = static_cast<int32_t>(yomi.size());
+        f.KaitoranText.clear();
+        f.Kaitochu = true;
+        f.GameOver = f.GameClear = false;
+    }
+    // Fills the row with `answer` and judges it.
+    void answer(const QString& answer) {
+        form->KaitoranText = answer;
+        form->Judge();
+    }
+};

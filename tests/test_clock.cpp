@@ -1,0 +1,91 @@
+#include "game_fixture.h"
+#include "platform/face_button.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+
+#include <gtest/gtest.h>
+
+TEST(TitlePeriod, EndsAtSevenSecondsWithTheButtonsAndTheStartMessage) {
+    FakeServices fs;
+    fs.clock.now = 5000;
+    TForm1 form(fs.services);
+    fs.clock.now = 5000 + 6999;
+    form.Timer1Timer();
+    EXPECT_FALSE(form.BtnShutudai->isEnabled());
+    EXPECT_FALSE(form.BtnTuikaMondai->isEnabled());
+    EXPECT_FALSE(form.LblMsg->isVisible());
+    fs.clock.now = 5000 + 7000;
+    form.Timer1Timer();
+    EXPECT_TRUE(form.BtnShutudai->isEnabled());
+    EXPECT_TRUE(form.BtnTuikaMondai->isEnabled());
+    EXPECT_FALSE(form.BtnHint->isEnabled());
+    EXPECT_TRUE(form.LblMsg->isVisible());
+    EXPECT_EQ(form.LblMsg->text(), QStringLiteral("[出題]ボタンを押せば始まります。"));
+    EXPECT_FLOAT_EQ(form.LblMsg->positionY(), 372);
+    EXPECT_TRUE(form.Title);
+}
+
+TEST(Countdown, ShowsWholeSecondsLeftEvenAcrossTheClockWrap) {
+    struct Case {
+        uint32_t start, limit, now;
+        const char* shown;
+        int32_t left;
+    };
+    const Case cases[] = {
+        {1000, 50000, 1500, "0049", 49500},            // a 10-letter question, first tick
+        {0xFFFFFF00u, 50000, 0x100, "0049", 49488},    // the clock wrapped meanwhile
+        {0x7FFFFFF0u, 10000, 0x80000010u, "0009", 9968}, // start time read as a negative int32
+    };
+    for (const Case& c : cases) {
+        GameFixture g;
+        g.pose(1, QStringLiteral("あいうえおかきくけこ"), QStringLiteral("x"));
+        g.form->KaitoStartTime = static_cast<int32_t>(c.start);
+        g.form->KaitoLimitTime = c.limit;
+        g.fs.clock.now = c.now;
+        g.form->Timer1Timer();
+        EXPECT_EQ(g.form->TimeCount, c.left);
+        EXPECT_EQ(g.form->LblTimeCount->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(g.form->Kaitochu);
+    }
+}
+
+TEST(Countdown, TimeOutSpeaksFirstThenCountsAWrongAnswer) {
+    GameFixture g;
+    TForm1& f = *g.form;
+    g.pose(1, QStringLiteral("おににかなぼう"), QStringLiteral("鬼に金棒"), QStringLiteral("おに"));
+    f.KaitoStartTime = 1000;
+    f.KaitoLimitTime = 35000;
+    f.KaitoranText = QStringLiteral("おに");
+    bool shownWhenSpoken = true;
+    g.fs.speech.onSpeak = [&] { shownWhenSpoken = f.LblSeikaiBun->isVisible() || f.FuseikaiCount != 0; };
+    g.fs.clock.now = 1000 + 35000;
+    f.Timer1Timer();
+    EXPECT_FALSE(shownWhenSpoken);
+    EXPECT_EQ(g.fs.speech.spoken.size(), 1u);
+    EXPECT_EQ(f.TimeCount, 0);
+    EXPECT_FALSE(f.Kaitochu);
+    EXPECT_EQ(f.FuseikaiCount, 1);
+    EXPECT_EQ(f.LblTimeCount->text(), QStringLiteral("0000"));
+    EXPECT_TRUE(f.LblSeikaiBun->isVisible());
+    EXPECT_TRUE(f.BtnTuikaMondai->isEnabled());
+    EXPECT_EQ(f.KaitoranText, QStringLiteral("おに")); // the row stays
+    // Later ticks leave the label alone.
+    g.fs.clock.now += 5000;
+    f.Timer1Timer();
+    EXPECT_EQ(f.FuseikaiCount, 1);
+}
+
+TEST(BonusPicture, IsHiddenAtTheFirstTickAtLeastOneSecondLater) {
+    GameFixture g;
+    TForm1& f = *g.form;
+    f.Kaitochu = false;
+    f.ImgTitle->setVisible(true);
+    f.BonusTime = 10000;
+    g.fs.clock.now = 10999;
+    f.Timer1Timer();
+    EXPECT_TRUE(f.ImgTitle->isVisible());
+    g.fs.clock.now = 11000;
+    f.Timer1Timer();
+    EXPECT_FALSE(f.ImgTitle->isVisible());
+    EXPECT_EQ(f.BonusTime, 0u);
+}
