@@ -209,7 +209,7 @@ void TForm1::FormCreate() {
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
 
     // 4: the 40 fireflies (sprites/).
-    // 5: the built-in catalogue (catalogue/).
+    FillCatalogue(); // 5
     // 6: the player's questions (catalogue/).
 
     // 7-8: high score and sound from the saved record. A record that cannot be opened or read is

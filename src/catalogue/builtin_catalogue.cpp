@@ -1,0 +1,20 @@
+#include "app/form1.h"
+#include "catalogue/builtin_proverbs.h"
+#include "platform/cp932.h"
+
+namespace {
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+void TForm1::FillCatalogue() {
+    // Entry 0 stands for "no question"; the player's questions are appended after 170.
+    SpeakMoji.clear();
+    SpeakMoji.resize(BuiltinProverbCount + 1);
+    for (const BuiltinProverb& p : BuiltinProverbs) {
+        Q[p.number] = toQString(p.reading);
+        Seikai[p.number] = toQString(p.written);
+        if (!p.speech.empty()) SpeakMoji[p.number] = Cp932::encode(toQString(p.speech));
+    }
+}
