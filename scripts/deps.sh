@@ -14,7 +14,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests in a real window
-  xvfb xdotool python3-xlib x11-apps
+  xvfb xdotool python3-xlib x11-apps imagemagick
 )
 
 missing=()

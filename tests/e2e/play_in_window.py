@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Drives the built game in a real X window, as a player would.
+
+Starts hirari-mojidama under a private Xvfb with a temporary home folder, waits for the title
+screen, checks that the buttons come alive after seven seconds, poses a question with a click,
+closes the window the way a window manager asks it to, checks the saved files, starts again,
+accepts the offer to continue, and checks that the restored game saves the same question.
+
+Usage: play_in_window.py PATH/TO/hirari-mojidama ARTIFACT_DIR
+Screenshots are left in ARTIFACT_DIR when a step fails.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+
+GAME = sys.argv[1]
+ARTIFACTS = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp()
+TITLE = "ひらり文字玉2"
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    def __init__(self):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        self.home = tempfile.mkdtemp(prefix="hirari-home-")
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(read_fd)
+        self.display_name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display_name, HOME=self.home, QT_QPA_PLATFORM="xcb",
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.game = None
+        self.shots = 0
+
+    @property
+    def data_folder(self):
+        return os.path.join(self.home, "Documents", "夜長ラボ", "ひらり文字玉2Data")
+
+    def start_game(self):
+        self.game = subprocess.Popen([GAME], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.main_window = self.wait_for_windows(1)[0]
+        self.started = time.monotonic()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
+
+    def windows(self):
+        return [int(w) for w in self.xdotool("search", "--onlyvisible", "--name", TITLE)]
+
+    def wait_for_windows(self, count, timeout=20):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.game.poll() is not None:
+                raise Failure("the game exited early: " + self.game.stderr.read().decode(errors="replace"))
+            ws = self.windows()
+            if len(ws) >= count:
+                return ws
+            time.sleep(0.2)
+        raise Failure(f"expected {count} window(s) named {TITLE}")
+
+    def screenshot(self, name):
+        self.shots += 1
+        path = os.path.join(ARTIFACTS, f"{self.shots:02d}-{name}.png")
+        xwd = subprocess.run(["xwd", "-silent", "-root", "-display", self.display_name], capture_output=True)
+        subprocess.run(["convert", "xwd:-", path], input=xwd.stdout)
+        return path
+
+    def region_saturation(self, x, y, w, h):
+        """Mean colour saturation of a region of the main window (0 grey .. 1 vivid)."""
+        xwd = subprocess.run(["xwd", "-silent", "-id", str(self.main_window), "-display", self.display_name],
+                             capture_output=True).stdout
+        out = subprocess.run(["convert", "xwd:-", "-crop", f"{w}x{h}+{x}+{y}", "-colorspace", "HSL",
+                              "-format", "%[fx:mean.g]", "info:"], input=xwd, capture_output=True, text=True)
+        return float(out.stdout or "0")
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--window", str(self.main_window), str(x), str(y), "click", "1")
+
+    def request_close(self, window):
+        """Sends WM_DELETE_WINDOW, as a window manager does for the title bar's close button."""
+        d = display.Display(self.display_name)
+        w = d.create_resource_object("window", window)
+        protocols = d.intern_atom("WM_PROTOCOLS")
+        delete = d.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=w, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        w.send_event(event, event_mask=X.NoEventMask)
+        d.flush()
+        d.close()
+
+    def wait_for_exit(self, timeout=15):
+        try:
+            self.game.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not close")
+
+    def sleep_until(self, seconds_after_start):
+        delay = self.started + seconds_after_start - time.monotonic()
+        if delay > 0:
+            time.sleep(delay)
+
+    def close(self):
+        if self.game and self.game.poll() is None:
+            self.game.kill()
+        self.xvfb.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def read_record(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != 2032:
+        raise Failure(f"record1.dat has {len(data)} bytes, not 2032")
+    mondai = struct.unpack_from("<i", data, 0)[0]
+    asked = data[4 + mondai - 1] if 1 <= mondai <= 170 else None
+    return {"MondaiNo": mondai, "asked": asked, "Kaitochu": data[2004],
+            "ShutudaiMojiCount": struct.unpack_from("<I", data, 180)[0],
+            "slots": struct.unpack_from("<40i", data, 984)}
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def main():
+    s = Session()
+    try:
+        # First start: the title screen, then the buttons come alive.
+        s.start_game()
+        time.sleep(2)
+        button_bar = (256, 525, 400, 64)
+        grey = s.region_saturation(*button_bar)
+        s.screenshot("title")
+        s.sleep_until(8)
+        alive = s.region_saturation(*button_bar)
+        s.screenshot("title-after-7s")
+        check(alive > grey + 0.1, f"the buttons did not come alive (saturation {grey:.2f} -> {alive:.2f})")
+
+        # The question button poses a question; closing saves it.
+        s.click(256 + 50, 525 + 32)
+        time.sleep(1.5)
+        s.screenshot("question")
+        s.request_close(s.main_window)
+        s.wait_for_exit()
+        record = os.path.join(s.data_folder, "record1.dat")
+        check(os.path.exists(record), "closing did not write record1.dat")
+        check(os.path.exists(os.path.join(s.data_folder, "Settei.ini")), "closing did not write Settei.ini")
+        saved = read_record(record)
+        check(1 <= saved["MondaiNo"] <= 170, f"no built-in question saved: {saved['MondaiNo']}")
+        check(saved["asked"] == 1, "the posed question is not marked as asked")
+        check(saved["Kaitochu"] == 1, "the saved game is not marked as being answered")
+        check(all(slot == -1 for slot in saved["slots"]), "the answer row should be empty")
+
+        # Second start: the offer to continue; Yes restores the same question.
+        s.start_game()
+        s.sleep_until(7.5)
+        windows = s.wait_for_windows(2, timeout=10)
+        box = [w for w in windows if w != s.main_window][0]
+        s.screenshot("offer")
+        s.xdotool("windowactivate", "--sync", str(box))
+        s.xdotool("windowfocus", "--sync", str(box))
+        s.xdotool("key", "--window", str(box), "Return")  # Yes is the default button
+        end = time.monotonic() + 10
+        while len(s.windows()) > 1 and time.monotonic() < end:
+            time.sleep(0.2)
+        check(len(s.windows()) == 1, "the confirmation box did not go away")
+        time.sleep(1)
+        s.screenshot("restored")
+        s.request_close(s.main_window)
+        s.wait_for_exit()
+        restored = read_record(record)
+        check(restored["MondaiNo"] == saved["MondaiNo"], "the restored game saved another question")
+        check(restored["Kaitochu"] == 1, "the restored game is not being answered")
+        print("played, saved, resumed: ok")
+        return 0
+    except Failure as e:
+        path = s.screenshot("failure")
+        print(f"FAILED: {e}\nscreenshots in {ARTIFACTS} (last: {path})")
+        return 1
+    finally:
+        s.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
