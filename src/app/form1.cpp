@@ -208,7 +208,7 @@ void TForm1::FormCreate() {
 
     // 4: the 40 fireflies (sprites/).
     // 5: the built-in catalogue (catalogue/).
-    // 6: the player's questions (catalogue/).
+    LoadTuikaMondai();
 
     // 7-8: high score and sound from the saved record. A record that cannot be opened or read is
     // treated as absent.
