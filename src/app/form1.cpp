@@ -209,8 +209,8 @@ void TForm1::FormCreate() {
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
 
     // 4: the 40 fireflies (sprites/).
-    FillCatalogue(); // 5
-    // 6: the player's questions (catalogue/).
+    FillCatalogue();   // 5
+    LoadTuikaMondai(); // 6
 
     // 7-8: high score and sound from the saved record. A record that cannot be opened or read is
     // treated as absent.

@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "editor/mecab_reading.h"
 #include "platform/animation_clock.h"
 #include "platform/event_pump.h"
 #include "platform/message_box_dialogs.h"
@@ -24,10 +25,6 @@ class PendingSpeech final : public Speech {
 public:
     void speakSync(const QByteArray&, int) override {}
 };
-class PendingReading final : public ReadingConverter {
-public:
-    std::optional<QString> phonetic(const QString&) override { return std::nullopt; }
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +41,7 @@ int main(int argc, char** argv) {
     AnimationClock animations;
     PendingSound sounds;
     PendingSpeech speech;
-    PendingReading reading;
+    MecabReading reading;
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
 
     TForm1 form(services);

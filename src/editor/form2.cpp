@@ -1,11 +1,92 @@
 #include "editor/form2.h"
 
 #include "app/form1.h"
+#include "platform/dialogs.h"
+#include "platform/face_button.h"
+#include "platform/text_lines.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+QString playerFile(const TForm1& form1) {
+    return form1.DataFolda + QStringLiteral("/NewTuikamondai.txt");
+}
+} // namespace
 
 TForm2::TForm2(TForm1& owner) : QDialog(&owner), form1(owner) {
     setWindowTitle(QStringLiteral("追加問題の編集"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
     setModal(true);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(0, 0, 641, 401);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont memoFont = font();
+    memoFont.setPixelSize(14);
+    Memo1->setFont(memoFont);
+
+    QFont buttonFont = font();
+    buttonFont.setPixelSize(20);
+    auto makeButton = [&](const QString& text, int x, int y, int w, int h) {
+        auto* b = new QPushButton(text, this);
+        b->setGeometry(x, y, w, h);
+        b->setFont(buttonFont);
+        return b;
+    };
+    BtnOK = makeButton(QStringLiteral("OK"), 52, 429, 117, 44);
+    BtnCancel = makeButton(QStringLiteral("キャンセル"), 204, 429, 125, 44);
+    BtnHira = makeButton(QStringLiteral("平仮名に変換"), 372, 428, 173, 44);
+    setTabOrder(Memo1, BtnOK);
+    setTabOrder(BtnOK, BtnCancel);
+    setTabOrder(BtnCancel, BtnHira);
+
+    connect(BtnOK, &QPushButton::clicked, this, &TForm2::BtnOKClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TForm2::BtnCancelClick);
+    connect(BtnHira, &QPushButton::clicked, this, &TForm2::BtnHiraClick);
+    connect(form1.BtnTuikaMondai, &QPushButton::clicked, &form1, &TForm1::BtnTuikaMondaiClick);
+}
+
+bool TForm2::Prepare() {
+    QString path = playerFile(form1);
+    if (!QFileInfo::exists(path)) path = form1.Folda + QStringLiteral("Data/tuikamondai.txt");
+    if (!QFileInfo::exists(path)) {
+        form1.services.dialogs.message(QStringLiteral("ファイルがありません。"));
+        return false;
+    }
+    QStringList lines;
+    if (!TextLines::read(path, lines)) {
+        form1.services.dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
+        return false;
+    }
+    Memo1->setPlainText(lines.join(u'\n'));
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->setFocus();
+    if (QScreen* s = form1.screen()) move(s->availableGeometry().center() - rect().center());
+    return true;
+}
+
+void TForm1::BtnTuikaMondaiClick() {
+    if (Form2->Prepare()) Form2->exec();
+}
+
+void TForm2::BtnOKClick() {
+    const QString text = Memo1->toPlainText();
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    if (!TextLines::write(playerFile(form1), lines)) {
+        // The old file is still whole; keeping the editor open keeps the player's edits too.
+        form1.services.dialogs.message(QStringLiteral("保存できませんでした。"));
+        return;
+    }
+    Memo1->clear();
+    accept();
+}
+
+void TForm2::BtnCancelClick() {
+    Memo1->clear();
+    reject();
 }

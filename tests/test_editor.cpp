@@ -1,0 +1,336 @@
+#include "app/form1.h"
+#include "editor/form2.h"
+#include "editor/mecab_reading.h"
+#include "fakes.h"
+#include "platform/cp932.h"
+#include "platform/face_button.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+class Editor : public ::testing::Test {
+protected:
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+    TForm2* editor = nullptr;
+
+    void SetUp() override {
+        form = std::make_unique<TForm1>(fs.services);
+        editor = form->Form2;
+    }
+    QString playerPath() const { return form->DataFolda + QStringLiteral("/NewTuikamondai.txt"); }
+    QString templatePath() const { return form->Folda + QStringLiteral("Data/tuikamondai.txt"); }
+
+    // Opens the editor as the player does, through the main window's button, and runs `whileOpen`
+    // inside its modal loop. Whatever `whileOpen` leaves open is cancelled, so a test never hangs.
+    void openAndThen(const std::function<void()>& whileOpen) {
+        form->BtnTuikaMondai->setEnabled(true);
+        QTimer::singleShot(0, editor, [this, whileOpen] {
+            whileOpen();
+            if (editor->isVisible()) editor->reject();
+        });
+        form->BtnTuikaMondai->click();
+    }
+
+    // The memo holding `text`, with the caret at `position`, outside the modal loop.
+    void memo(const QString& text, int position) {
+        editor->Memo1->setPlainText(text);
+        QTextCursor c = editor->Memo1->textCursor();
+        c.setPosition(position);
+        editor->Memo1->setTextCursor(c);
+    }
+};
+
+} // namespace
+
+TEST_F(Editor, OpensTheTemplateModallyWithTheCaretAtTheStartAndOkCreatesThePlayersFile) {
+    writeBytes(templatePath(), Cp932::encode(QStringLiteral("# 見出し\n\n# 例\r鬼に金棒")));
+    bool wasOpen = false;
+    openAndThen([&] {
+        wasOpen = editor->isVisible();
+        EXPECT_EQ(QApplication::activeModalWidget(), editor);
+        EXPECT_EQ(editor->focusWidget(), editor->Memo1);
+        EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("# 見出し\n\n# 例\n鬼に金棒"));
+        EXPECT_EQ(editor->Memo1->textCursor().position(), 0);
+        editor->BtnOK->click();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(readBytes(playerPath()), Cp932::encode(QStringLiteral("# 見出し\r\n\r\n# 例\r\n鬼に金棒\r\n")));
+    EXPECT_TRUE(editor->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(fs.dialogs.messages.isEmpty());
+}
+
+TEST_F(Editor, OpensThePlayersFileRatherThanTheTemplate) {
+    writeBytes(templatePath(), "template\r\n");
+    writeBytes(playerPath(), Cp932::encode(QStringLiteral("鬼に金棒\r\nおににかなぼう\r\n")));
+    QString shown;
+    openAndThen([&] { shown = editor->Memo1->toPlainText(); });
+    EXPECT_EQ(shown, QStringLiteral("鬼に金棒\nおににかなぼう"));
+}
+
+TEST_F(Editor, OkWritesTheMemoLinesAsTheyStandWithCrLf) {
+    struct Case {
+        const char* name;
+        QString memo;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"empty memo", QString(), QByteArray()},
+        {"untrimmed lines", QStringLiteral(" 鬼に金棒\t\n\n　おに"),
+         Cp932::encode(QStringLiteral(" 鬼に金棒\t\r\n\r\n　おに\r\n"))},
+        {"a trailing empty line", QStringLiteral("a\n"), QByteArray("a\r\n\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(playerPath(), "old\r\n");
+        openAndThen([&] {
+            editor->Memo1->setPlainText(c.memo);
+            editor->BtnOK->click();
+        });
+        EXPECT_EQ(readBytes(playerPath()), c.file);
+    }
+}
+
+TEST_F(Editor, OkWithUnchangedTextRewritesTheSameLinesWithCrLf) {
+    writeBytes(playerPath(), Cp932::encode(QStringLiteral("鬼に金棒\nおににかなぼう\r\r\n 猫に小判 ")));
+    openAndThen([&] { editor->BtnOK->click(); });
+    EXPECT_EQ(readBytes(playerPath()),
+              Cp932::encode(QStringLiteral("鬼に金棒\r\nおににかなぼう\r\n\r\n 猫に小判 \r\n")));
+}
+
+TEST_F(Editor, CancelAndTheCloseButtonWriteNothingAndTheNextOpeningShowsTheFile) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "close button");
+        writeBytes(playerPath(), "a\r\nb\r\n");
+        openAndThen([&] {
+            editor->Memo1->setPlainText(QStringLiteral("edited"));
+            if (cancel)
+                editor->BtnCancel->click();
+            else
+                editor->close();
+            EXPECT_FALSE(editor->isVisible());
+        });
+        EXPECT_EQ(readBytes(playerPath()), QByteArray("a\r\nb\r\n"));
+        QString shown;
+        openAndThen([&] { shown = editor->Memo1->toPlainText(); });
+        EXPECT_EQ(shown, QStringLiteral("a\nb"));
+    }
+}
+
+TEST_F(Editor, AFailedSaveKeepsTheEditorOpenWithTheEditsAndTheOldFile) {
+    writeBytes(playerPath(), "old\r\n");
+    const QString dataFolder = form->DataFolda;
+    const QString aside = dataFolder + QStringLiteral(".aside");
+    bool stayedOpen = false;
+    QString kept;
+    QByteArray oldFile;
+    openAndThen([&] {
+        editor->Memo1->setPlainText(QStringLiteral("鬼に金棒\nおににかなぼう"));
+        // A plain file where the data folder was: no write can succeed there, not even as root.
+        ASSERT_TRUE(QDir().rename(dataFolder, aside));
+        writeBytes(dataFolder, "not a folder");
+        editor->BtnOK->click();
+        stayedOpen = editor->isVisible();
+        kept = editor->Memo1->toPlainText();
+        oldFile = readBytes(aside + QStringLiteral("/NewTuikamondai.txt"));
+
+        // Once the folder is back, the same OK saves the edits.
+        QFile::remove(dataFolder);
+        ASSERT_TRUE(QDir().rename(aside, dataFolder));
+        editor->BtnOK->click();
+    });
+    EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("保存できませんでした。")});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, QStringLiteral("鬼に金棒\nおににかなぼう"));
+    EXPECT_EQ(oldFile, QByteArray("old\r\n"));
+    EXPECT_EQ(readBytes(playerPath()), Cp932::encode(QStringLiteral("鬼に金棒\r\nおににかなぼう\r\n")));
+}
+
+TEST_F(Editor, DoesNotOpenWhenTheFileIsMissingOrUnreadable) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"neither file", [&] { QFile::remove(templatePath()); }, QStringLiteral("ファイルがありません。")},
+        {"player's file unreadable", [&] { QDir().mkpath(playerPath()); },
+         QStringLiteral("ファイルを読み込めませんでした。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs.dialogs.messages.clear();
+        c.arrange();
+        bool opened = false;
+        openAndThen([&] { opened = editor->isVisible(); });
+        QApplication::processEvents(); // the guard timer runs even when nothing opened
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(fs.dialogs.messages, QStringList{c.message});
+    }
+}
+
+TEST_F(Editor, TheMemoTakesTextFromTheInputMethod) {
+    ASSERT_TRUE(editor->Memo1->testAttribute(Qt::WA_InputMethodEnabled));
+    memo(QStringLiteral("に金棒"), 0);
+    QInputMethodEvent preedit(QStringLiteral("おに"), {});
+    QApplication::sendEvent(editor->Memo1, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("鬼"));
+    QApplication::sendEvent(editor->Memo1, &commit);
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("鬼に金棒"));
+}
+
+TEST_F(Editor, BtnHiraInsertsTheReadingBelowTheCaretLine) {
+    const QString a40(40, u'あ');
+    struct Case {
+        const char* name;
+        QString text;
+        int caret;
+        std::optional<QString> reading;
+        QString after;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"first line, caret at its start",
+         "鬼に金棒\n猫",
+         0,
+         "おににかなぼう",
+         "鬼に金棒\nおににかなぼう\n猫",
+         {}},
+        {"last line, caret at its end",
+         "x\n鬼に金棒",
+         6,
+         "おににかなぼう",
+         "x\n鬼に金棒\nおににかなぼう",
+         {}},
+        {"a reading of 40 letters", "長い", 1, a40, "長い\n" + a40, {}},
+        {"a reading of 41 letters", "長い", 1, a40 + "い", "長い", {"読みの文字数が40文字を超えています。"}},
+        {"the converter fails", "鬼に金棒", 2, std::nullopt, "鬼に金棒", {}},
+        {"an empty reading", "鬼に金棒", 2, "", "鬼に金棒", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs.dialogs.messages.clear();
+        fs.reading.result = c.reading;
+        memo(c.text, c.caret);
+        editor->BtnHira->click();
+        EXPECT_EQ(editor->Memo1->toPlainText(), c.after);
+        EXPECT_EQ(editor->Memo1->textCursor().position(), c.caret);
+        EXPECT_EQ(fs.dialogs.messages, c.messages);
+    }
+}
+
+TEST_F(Editor, BtnHiraOnAnEmptyLineAsksNothing) {
+    fs.reading.result = QStringLiteral("あ");
+    memo(QStringLiteral("鬼に金棒\n\nおに"), 5);
+    editor->BtnHira->click();
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("鬼に金棒\n\nおに"));
+    EXPECT_TRUE(fs.reading.asked.isEmpty());
+}
+
+TEST_F(Editor, BtnHiraTwiceInsertsTheNewerReadingDirectlyUnderTheLine) {
+    memo(QStringLiteral("鬼に金棒\n猫"), 3);
+    fs.reading.result = QStringLiteral("いち");
+    editor->BtnHira->click();
+    fs.reading.result = QStringLiteral("に");
+    editor->BtnHira->click();
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("鬼に金棒\nに\nいち\n猫"));
+    EXPECT_EQ(fs.reading.asked, QStringList(2, QStringLiteral("鬼に金棒")));
+}
+
+TEST_F(Editor, BtnHiraHandsALineOf2048LettersOverEmpty) {
+    fs.reading.result = std::nullopt;
+    for (const int length : {2047, 2048, 5000}) {
+        fs.reading.asked.clear();
+        memo(QString(length, u'字'), 0);
+        editor->BtnHira->click();
+        ASSERT_EQ(fs.reading.asked.size(), 1);
+        EXPECT_EQ(fs.reading.asked[0].size(), length < 2048 ? length : 0) << length;
+    }
+}
+
+TEST_F(Editor, BtnHiraTakesTheStoredReadingOfAKnownQuestion) {
+    form->Seikai[164] = QStringLiteral("紺屋の白袴");
+    form->Q[164] = QStringLiteral("こうやのしろばかま");
+    form->TuikaJukugo = QStringList{QStringLiteral("出でて")};
+    form->TuikaYomi = QStringList{QStringLiteral("いでて")};
+    fs.reading.result = QStringLiteral("まちがい");
+    memo(QStringLiteral("紺屋の白袴\n出でて\n紺屋の白袴 "), 0);
+    editor->BtnHira->click();
+    QTextCursor c = editor->Memo1->textCursor();
+    c.setPosition(editor->Memo1->document()->findBlockByNumber(2).position());
+    editor->Memo1->setTextCursor(c);
+    editor->BtnHira->click();
+    c.setPosition(editor->Memo1->document()->findBlockByNumber(4).position());
+    editor->Memo1->setTextCursor(c);
+    editor->BtnHira->click();
+    EXPECT_EQ(editor->Memo1->toPlainText(),
+              QStringLiteral("紺屋の白袴\nこうやのしろばかま\n出でて\nいでて\n紺屋の白袴 \nまちがい"));
+    EXPECT_EQ(fs.reading.asked, QStringList{QStringLiteral("紺屋の白袴 ")});
+}
+
+TEST(MecabReading, ReadsPhrasesInHiraganaAndKeepsWhatItCannotRead) {
+    MecabReading mecab;
+    struct Case {
+        QString line;
+        QString reading;
+    };
+    const Case cases[] = {
+        {"鬼に金棒", "おににかなぼう"},
+        {"猿も木から落ちる", "さるもきからおちる"},
+        {"犬も 歩けば棒に当たる", "いぬも あるけばぼうにあたる"},
+        {"Time is money.", "Time is money."},
+        {"ヴァイオリン　弾く", "ゔぁいおりん　ひく"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mecab.phonetic(c.line), c.reading) << c.line.toStdString();
+}
+
+TEST(MecabReading, FailsWithoutItsDictionary) {
+    MecabReading mecab(QStringLiteral("/nonexistent/dic"));
+    EXPECT_EQ(mecab.phonetic(QStringLiteral("鬼に金棒")), std::nullopt);
+}
+
+TEST(MecabReading, TheEditorUsesTheDictionaryAndTheCatalogueFirst) {
+    FakeServices fs;
+    MecabReading mecab;
+    Services services{fs.clock,      fs.random, fs.dialogs, fs.folders, fs.events,
+                      fs.animations, fs.sounds, fs.speech,  mecab};
+    TForm1 form(services);
+    form.Seikai[164] = QStringLiteral("紺屋の白袴");
+    form.Q[164] = QStringLiteral("こうやのしろばかま");
+    QPlainTextEdit* memo = form.Form2->Memo1;
+    memo->setPlainText(QStringLiteral("紺屋の白袴\n鬼に金棒"));
+    form.Form2->BtnHira->click();
+    QTextCursor c = memo->textCursor();
+    c.movePosition(QTextCursor::End);
+    memo->setTextCursor(c);
+    form.Form2->BtnHira->click();
+    EXPECT_EQ(memo->toPlainText(),
+              QStringLiteral("紺屋の白袴\nこうやのしろばかま\n鬼に金棒\nおににかなぼう"));
+    // The dictionary alone misreads the idiom, which is why the catalogue comes first.
+    EXPECT_NE(mecab.phonetic(QStringLiteral("紺屋の白袴")), QStringLiteral("こうやのしろばかま"));
+}

@@ -1,0 +1,210 @@
+#include "app/form1.h"
+#include "catalogue/tuika_loader.h"
+#include "fakes.h"
+#include "platform/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString Loaded = QStringLiteral("個の追加問題を読み込みました。");
+const QString Unreadable = QStringLiteral("ファイルを読み込めませんでした。");
+
+// A header of 14 lines whose lines 10 and 11 carry `version`.
+QStringList header(const QString& version = QStringLiteral("v2")) {
+    QStringList h;
+    for (int i = 1; i <= 14; ++i)
+        h << QStringLiteral("# header %1").arg(i);
+    h[9] = QStringLiteral("# 書式 ") + version;
+    h[10] = QStringLiteral("# 例 ") + version;
+    return h;
+}
+
+QByteArray crlf(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += Cp932::encode(l) + "\r\n";
+    return bytes;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files as they lie on disk when the program starts, and the main window built over them.
+struct Start {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    QString playerPath() const { return fs.folders.dataFolder() + QStringLiteral("/NewTuikamondai.txt"); }
+    QString templatePath() const { return fs.folders.program + QStringLiteral("Data/tuikamondai.txt"); }
+
+    void setPlayer(const QByteArray& bytes) {
+        QDir().mkpath(fs.folders.dataFolder());
+        writeBytes(playerPath(), bytes);
+    }
+    void setTemplate(const QByteArray& bytes) { writeBytes(templatePath(), bytes); }
+    void run() { form = std::make_unique<TForm1>(fs.services); }
+};
+
+} // namespace
+
+TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
+    const QString a40(40, u'あ');
+    const QString i41(41, u'い');
+    struct Case {
+        const char* name;
+        QStringList questionLines; // from line 15 on
+        QStringList jukugo;
+        QStringList yomi;
+    };
+    const Case cases[] = {
+        {"one pair on lines 15 and 16", {"鬼に金棒", "おににかなぼう"}, {"鬼に金棒"}, {"おににかなぼう"}},
+        {"blank and space-only lines between and inside pairs",
+         {"", "鬼に金棒", "   ", "\t", "おににかなぼう", "", "猫に小判", " \t ", "ねこにこばん", ""},
+         {"鬼に金棒", "猫に小判"},
+         {"おににかなぼう", "ねこにこばん"}},
+        {"five lines: the fifth is ignored", {"a", "あ", "b", "い", "c"}, {"a", "b"}, {"あ", "い"}},
+        {"a reading of 40 letters is taken, one of 41 is skipped",
+         {"長い", a40, "長すぎる", i41, "次", "つぎ"},
+         {"長い", "次"},
+         {a40, "つぎ"}},
+        {"spaces, tabs and controls are trimmed, ideographic spaces stay",
+         {" \t鬼に金棒  ", "\tおににかなぼう \x01", "　猫に小判", "　ねこにこばん　"},
+         {"鬼に金棒", "　猫に小判"},
+         {"おににかなぼう", "　ねこにこばん　"}},
+        {"a single question line", {"", "鬼に金棒", " "}, {}, {}},
+        {"no question lines", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start s;
+        s.setTemplate(crlf(header()));
+        s.setPlayer(crlf(header() + c.questionLines));
+        s.run();
+        const TForm1& f = *s.form;
+        const auto n = static_cast<int32_t>(c.yomi.size());
+        EXPECT_EQ(f.TuikaJukugos, n);
+        EXPECT_EQ(f.TuikaJukugo, c.jukugo);
+        EXPECT_EQ(f.TuikaYomi, c.yomi);
+        EXPECT_EQ(f.TuikaShutudaiSumi, QList<bool>(n, false));
+        EXPECT_EQ(f.TuikaShutudaiCount, 0);
+        ASSERT_EQ(f.SpeakMoji.size(), 171 + n);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(f.MondaiSeikai(171 + k), c.jukugo[k]);
+            EXPECT_EQ(f.MondaiYomi(171 + k), c.yomi[k]);
+            EXPECT_EQ(f.SpeakMoji[171 + k], Cp932::encode(c.yomi[k]));
+        }
+        EXPECT_EQ(f.MondaiYomi(171 + n), QString());
+        EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(n) + Loaded});
+    }
+}
+
+TEST(TuikaLoader, WithoutAPlayersFileLoadsNothingAndSaysNothing) {
+    Start s;
+    s.setTemplate(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
+    s.run();
+    EXPECT_EQ(s.form->TuikaJukugos, 0);
+    EXPECT_TRUE(s.form->TuikaYomi.isEmpty());
+    EXPECT_EQ(s.form->SpeakMoji.size(), 171);
+    EXPECT_TRUE(s.fs.dialogs.messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(s.playerPath()));
+}
+
+TEST(TuikaLoader, AHeaderMatchingTheTemplateIsNeverRewritten) {
+    Start s;
+    s.setTemplate(crlf(header()));
+    // Lone LF line ends and no end on the last line: any rewrite would show.
+    const QByteArray player =
+        Cp932::encode(header().join(u'\n') + QStringLiteral("\n 鬼に金棒\t\nおににかなぼう"));
+    s.setPlayer(player);
+    s.run();
+    EXPECT_EQ(readBytes(s.playerPath()), player);
+    EXPECT_EQ(s.form->TuikaYomi, QStringList{"おににかなぼう"});
+}
+
+TEST(TuikaLoader, ARefreshedHeaderRewritesOnlyTheChangedLineAndLeavesQuestionLinesUntrimmed) {
+    for (int changed : {9, 10}) {
+        SCOPED_TRACE(changed + 1);
+        Start s;
+        const QStringList tmpl = header(QStringLiteral("v3"));
+        s.setTemplate(crlf(tmpl));
+        QStringList player = header(QStringLiteral("v3"));
+        player[changed] = QStringLiteral("# 古い行");
+        player << QStringLiteral(" 鬼に金棒\t") << QString() << QStringLiteral("　おににかなぼう ");
+        s.setPlayer(crlf(player));
+        s.run();
+
+        QStringList expected = player;
+        expected[changed] = tmpl[changed];
+        EXPECT_EQ(readBytes(s.playerPath()), crlf(expected));
+        EXPECT_EQ(s.form->TuikaYomi, QStringList{"　おににかなぼう"});
+        EXPECT_EQ(s.fs.dialogs.messages, QStringList{"1" + Loaded});
+    }
+}
+
+TEST(TuikaLoader, LeavesThePlayersFileAloneWhenTheHeaderCannotBeRefreshedSafely) {
+    QStringList shortTemplate = header(QStringLiteral("v3")).mid(0, 10);
+    const QStringList questions{"鬼に金棒", "おににかなぼう"};
+    const QByteArray oldHeaderFile = crlf(header(QStringLiteral("v2")) + questions);
+    // A byte that is not CP932 would not survive a rewrite.
+    const QByteArray foreignBytes = oldHeaderFile + "\xFF\xFE\r\n";
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> tmpl;
+        QByteArray player;
+        int questions;
+    };
+    const Case cases[] = {
+        {"no template", std::nullopt, oldHeaderFile, 1},
+        {"template of 10 lines", crlf(shortTemplate), oldHeaderFile, 1},
+        {"player's file of 10 lines", crlf(header(QStringLiteral("v3"))), crlf(header().mid(0, 10)), 0},
+        {"player's file not in CP932", crlf(header(QStringLiteral("v3"))), foreignBytes, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start s;
+        if (c.tmpl) s.setTemplate(*c.tmpl);
+        s.setPlayer(c.player);
+        s.run();
+        EXPECT_EQ(readBytes(s.playerPath()), c.player);
+        EXPECT_EQ(s.form->TuikaJukugos, c.questions);
+        EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(c.questions) + Loaded});
+    }
+}
+
+TEST(TuikaLoader, AnUnreadableTemplateStillLetsTheQuestionsLoad) {
+    Start s;
+    QDir().mkpath(s.templatePath()); // a folder where the template should be
+    s.setPlayer(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
+    s.run();
+    EXPECT_EQ(s.form->TuikaJukugos, 1);
+    EXPECT_EQ(s.fs.dialogs.messages, QStringList{"1" + Loaded});
+}
+
+TEST(TuikaLoader, AnUnreadablePlayersFileIsReportedAndLoadsNothing) {
+    Start s;
+    s.setTemplate(crlf(header(QStringLiteral("v3"))));
+    QDir().mkpath(s.playerPath()); // exists, but cannot be read as a file
+    s.run();
+    EXPECT_EQ(s.form->TuikaJukugos, 0);
+    EXPECT_EQ(s.form->SpeakMoji.size(), 171);
+    EXPECT_EQ(s.fs.dialogs.messages, QStringList{Unreadable});
+    EXPECT_TRUE(QFileInfo(s.playerPath()).isDir());
+}
+
+TEST(TuikaLoader, TrimsOnlyControlCharactersAndSpaces) {
+    EXPECT_EQ(TuikaLoader::trimmed(QStringLiteral("\x01\x1F \tあ い\r\n ")), QStringLiteral("あ い"));
+    EXPECT_EQ(TuikaLoader::trimmed(QStringLiteral("　\u00A0あ\u3000")), QStringLiteral("　\u00A0あ\u3000"));
+    EXPECT_EQ(TuikaLoader::trimmed(QStringLiteral(" \t ")), QString());
+}
