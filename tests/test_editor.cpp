@@ -215,21 +215,21 @@ TEST_F(Editor, BtnHiraInsertsTheReadingBelowTheCaretLine) {
     };
     const Case cases[] = {
         {"first line, caret at its start",
-         "鬼に金棒\n猫",
+         "夏の夜空\n猫",
          0,
-         "おににかなぼう",
-         "鬼に金棒\nおににかなぼう\n猫",
+         "なつのよぞら",
+         "夏の夜空\nなつのよぞら\n猫",
          {}},
         {"last line, caret at its end",
-         "x\n鬼に金棒",
+         "x\n夏の夜空",
          6,
-         "おににかなぼう",
-         "x\n鬼に金棒\nおににかなぼう",
+         "なつのよぞら",
+         "x\n夏の夜空\nなつのよぞら",
          {}},
         {"a reading of 40 letters", "長い", 1, a40, "長い\n" + a40, {}},
         {"a reading of 41 letters", "長い", 1, a40 + "い", "長い", {"読みの文字数が40文字を超えています。"}},
-        {"the converter fails", "鬼に金棒", 2, std::nullopt, "鬼に金棒", {}},
-        {"an empty reading", "鬼に金棒", 2, "", "鬼に金棒", {}},
+        {"the converter fails", "夏の夜空", 2, std::nullopt, "夏の夜空", {}},
+        {"an empty reading", "夏の夜空", 2, "", "夏の夜空", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,20 +245,20 @@ TEST_F(Editor, BtnHiraInsertsTheReadingBelowTheCaretLine) {
 
 TEST_F(Editor, BtnHiraOnAnEmptyLineAsksNothing) {
     fs.reading.result = QStringLiteral("あ");
-    memo(QStringLiteral("鬼に金棒\n\nおに"), 5);
+    memo(QStringLiteral("夏の夜空\n\nおに"), 5);
     editor->BtnHira->click();
-    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("鬼に金棒\n\nおに"));
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("夏の夜空\n\nおに"));
     EXPECT_TRUE(fs.reading.asked.isEmpty());
 }
 
 TEST_F(Editor, BtnHiraTwiceInsertsTheNewerReadingDirectlyUnderTheLine) {
-    memo(QStringLiteral("鬼に金棒\n猫"), 3);
+    memo(QStringLiteral("夏の夜空\n猫"), 3);
     fs.reading.result = QStringLiteral("いち");
     editor->BtnHira->click();
     fs.reading.result = QStringLiteral("に");
     editor->BtnHira->click();
-    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("鬼に金棒\nに\nいち\n猫"));
-    EXPECT_EQ(fs.reading.asked, QStringList(2, QStringLiteral("鬼に金棒")));
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("夏の夜空\nに\nいち\n猫"));
+    EXPECT_EQ(fs.reading.asked, QStringList(2, QStringLiteral("夏の夜空")));
 }
 
 TEST_F(Editor, BtnHiraHandsALineOf2048LettersOverEmpty) {
