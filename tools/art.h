@@ -1,0 +1,58 @@
+#pragma once
+// The drawing and synthesis routines of the asset generator, one group per source file.
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+// Our own small generator (SplitMix64): the same seed gives the same pictures and sounds on
+// every machine and with every standard library, which std::uniform_*_distribution does not.
+class SeededRandom {
+public:
+    explicit SeededRandom(uint64_t seed) : m_state(seed) {}
+    uint64_t next() {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1).
+    double unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+    double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
+
+private:
+    uint64_t m_state;
+};
+
+// scenery.cpp: the riverside at its three moods.
+enum class Mood { Dusk, Evening, Night };
+QImage riverside(Mood mood);
+
+// firefly_art.cpp
+void paintFirefly(QPainter& p, const QRectF& box);
+QImage fireflyBody();
+QImage fireflyLight();
+QImage appIcon();
+
+// lettering.cpp
+QImage titleLettering();
+QImage creditLine();
+enum class ButtonHue { Green, Amber, Blue, Violet };
+QImage buttonFace(const QString& text, ButtonHue hue);
+enum class BannerStyle { Gold, Streak, Record, Clear, Wrong, Over, Bonus };
+QImage banner(const QString& text, BannerStyle style);
+
+// synth.cpp: every sound as mono samples in [-1, 1] at 44.1 kHz, finished (faded, centred, levelled).
+constexpr int SampleRate = 44100;
+enum class Effect { Click, Seikai, RenzokuSeikai, StageClear, GameClear, Fuseikai, GameOver, Bonus };
+std::vector<double> synthesise(Effect effect);
+QByteArray wavFile(const std::vector<double>& samples);
+
+// question_template.cpp: the lines of the player's question file template.
+QStringList questionTemplateLines();
