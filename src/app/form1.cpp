@@ -109,6 +109,7 @@ void TForm1::CreateControls() {
     BtnHint = hint;
     BtnUndo = undo;
     BtnTuikaMondai = tuika;
+    connect(BtnShutudai, &QAbstractButton::clicked, this, &TForm1::BtnShutudaiClick);
     BtnShutudai->setAccessibleName(QStringLiteral("出題"));
     BtnHint->setAccessibleName(QStringLiteral("ヒント"));
     BtnUndo->setAccessibleName(QStringLiteral("戻す"));
@@ -206,7 +207,7 @@ void TForm1::FormCreate() {
     DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
 
-    // 4: the 40 fireflies (sprites/).
+    CreateHotaru();
     // 5: the built-in catalogue (catalogue/).
     // 6: the player's questions (catalogue/).
 
@@ -233,7 +234,7 @@ void TForm1::FormCreate() {
     ShutudaiBun = QStringLiteral("ひらりもじたま");
     ShutudaiMojiCount = static_cast<int32_t>(ShutudaiBun.size());
 
-    // 13: the title word on the fireflies (game/posing.cpp).
+    SetMondai();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
