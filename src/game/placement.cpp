@@ -25,7 +25,10 @@ bool tryRandomLayout(int count, int xRange, int yRange, RandomSource& random, st
         bool free = false;
         QPoint p;
         for (int draw = 0; draw < MaxDraws && !free; ++draw) {
-            p = QPoint(random.Random(xRange), random.Random(yRange));
+            // x is drawn before y; the order of function arguments is unspecified.
+            const int x = random.Random(xRange);
+            const int y = random.Random(yRange);
+            p = QPoint(x, y);
             free = std::none_of(places.begin(), places.end(), [p](QPoint q) { return overlaps(p, q); });
         }
         if (!free) return false;

@@ -15,7 +15,7 @@ namespace HotaruPlacement {
 constexpr int Width = 50;
 constexpr int Height = 100;
 constexpr int MaxDraws = 200;
-constexpr int MaxLayouts = 3;
+constexpr int MaxLayouts = 2;
 // One pixel more than a firefly each way, so neighbouring cells never touch.
 constexpr int CellWidth = Width + 1;
 constexpr int CellHeight = Height + 1;
