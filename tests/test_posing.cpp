@@ -314,6 +314,31 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
     EXPECT_FLOAT_EQ(form->RectHotaru[1]->positionX(), 110 + (700 - 110) * 0.5f / 10);
 }
 
+TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlaces) {
+    fillBuiltIn(reading(8));
+    form->Title = false;
+    form->SeikaiCount = 15;
+    form->SetMondai();
+    fs.animations.advance(2.5);
+    // The stops of the running flights chain new legs before the letters are placed; those legs
+    // must not carry the fireflies off their places.
+    form->SetMondai();
+    for (int k = 0; k < 8; ++k) {
+        const float x = form->RectHotaru[k]->positionX(), y = form->RectHotaru[k]->positionY();
+        if (k % 2 == 0) {
+            EXPECT_TRUE(x != 0 && x != 705) << k << " sits on the edge at x " << x;
+        } else {
+            EXPECT_TRUE(y != 0 && y != 325) << k << " sits on the edge at y " << y;
+        }
+        for (int j = 0; j < k; ++j) {
+            EXPECT_FALSE(
+                HotaruPlacement::overlaps(QPoint(int(x), int(y)), form->RectHotaru[j]->pos().toPoint()))
+                << k << " touches " << j;
+        }
+        EXPECT_TRUE(form->FloatAniX[k]->isRunning());
+    }
+}
+
 TEST_F(Posing, ASkipChargesTheTimeSpentToTheNextQuestionAndEndsTheRun) {
     fillBuiltIn(reading(4));
     form->BtnShutudaiClick();
