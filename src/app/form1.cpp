@@ -109,6 +109,7 @@ void TForm1::CreateControls() {
     BtnHint = hint;
     BtnUndo = undo;
     BtnTuikaMondai = tuika;
+    connect(BtnShutudai, &QPushButton::clicked, this, &TForm1::BtnShutudaiClick);
     connect(BtnHint, &QPushButton::clicked, this, &TForm1::BtnHintClick);
     connect(BtnUndo, &QPushButton::clicked, this, &TForm1::BtnUndoClick);
     BtnShutudai->setAccessibleName(QStringLiteral("出題"));
@@ -208,7 +209,7 @@ void TForm1::FormCreate() {
     DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
 
-    // 4: the 40 fireflies (sprites/).
+    CreateHotaru();    // 4
     FillCatalogue();   // 5
     LoadTuikaMondai(); // 6
 
@@ -235,7 +236,7 @@ void TForm1::FormCreate() {
     ShutudaiBun = QStringLiteral("ひらりもじたま");
     ShutudaiMojiCount = static_cast<int32_t>(ShutudaiBun.size());
 
-    // 13: the title word on the fireflies (game/posing.cpp).
+    SetMondai();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

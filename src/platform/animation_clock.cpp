@@ -29,10 +29,13 @@ void AnimationClock::tick() {
 
 void AnimationClock::advance(double seconds) {
     // Finish handlers start and stop animations while we walk; walk a copy and skip the ones
-    // that stopped meanwhile.
-    const std::vector<FloatAnimation*> snapshot = m_running;
-    for (FloatAnimation* a : snapshot) {
+    // that stopped meanwhile. A run begun during this tick starts counting at the next one.
+    std::vector<std::pair<FloatAnimation*, quint64>> snapshot;
+    snapshot.reserve(m_running.size());
+    for (FloatAnimation* a : m_running) snapshot.emplace_back(a, a->runNumber());
+    for (const auto& [a, run] : snapshot) {
         if (std::find(m_running.begin(), m_running.end(), a) == m_running.end()) continue;
+        if (a->runNumber() != run) continue;
         a->advance(seconds);
     }
 }

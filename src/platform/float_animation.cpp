@@ -32,7 +32,7 @@ void FloatAnimation::write(float v) {
 }
 
 void FloatAnimation::start() {
-    if (m_running) stop();
+    ++m_runNumber;
     m_from = m_startFromCurrent ? read() : m_startValue;
     m_forward = true;
     m_time = 0;
@@ -52,13 +52,15 @@ void FloatAnimation::setEnabled(bool on) {
 
 void FloatAnimation::stop() {
     if (!m_running) return;
-    write(m_forward ? m_stopValue : m_from);
-    finish();
+    finish(m_forward ? m_stopValue : m_from);
 }
 
-void FloatAnimation::finish() {
+void FloatAnimation::finish(float endValue) {
+    // Idle before the value is written, so that a handler reached through the write finds the
+    // run already over.
     m_running = false;
     if (m_clock) m_clock->remove(this);
+    write(endValue);
     if (m_onFinish) m_onFinish(this);
 }
 
@@ -79,8 +81,7 @@ void FloatAnimation::advance(double seconds) {
         } else if (m_loop) {
             m_forward = true;
         } else {
-            write(m_forward ? m_stopValue : m_from);
-            finish();
+            finish(m_forward ? m_stopValue : m_from);
             return;
         }
         m_time -= d;

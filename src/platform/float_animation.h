@@ -12,6 +12,8 @@ class Control;
 //  - A run that neither loops nor reverses ends exactly on the stop value and raises the finish event.
 //  - stop() on a running animation puts the property at the end of the direction it was running,
 //    ends the run and raises the finish event before returning; on an idle animation it does nothing.
+//  - start() on a running animation begins a new run without a finish event: the old run did not
+//    reach an end, and a jump to its stop value would undo a place set just before.
 class FloatAnimation : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
     // True while the current run goes from the start value towards the stop value.
     bool isForward() const { return m_forward; }
 
+    // Counts the runs begun so far; the clock uses it to leave a run begun during a tick alone.
+    quint64 runNumber() const { return m_runNumber; }
+
     // Called by the animation clock.
     void advance(double seconds);
     void detachClock() { m_clock = nullptr; }
@@ -57,7 +62,7 @@ public:
 private:
     float read() const;
     void write(float v);
-    void finish();
+    void finish(float endValue);
 
     Control* m_target;
     AnimationClock* m_clock;
@@ -73,6 +78,7 @@ private:
     std::function<void(FloatAnimation*)> m_onFinish;
 
     bool m_running = false;
+    quint64 m_runNumber = 0;
     bool m_forward = true;
     double m_delayLeft = 0;
     double m_time = 0; // seconds into the current direction

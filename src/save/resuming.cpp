@@ -34,7 +34,7 @@ bool TForm1::IsRestorable(const TDataRec& r) {
     int asked = 0;
     for (int k = 1; k <= 170; ++k) asked += r.ShutudaiSumi[k] ? 1 : 0;
     if (asked != r.ShutudaiCount) return false;
-    // The answer row: distinct fireflies from slot 0 on, exactly the ones flagged.
+    // The answer row: distinct letter fireflies from slot 0 on, exactly the ones flagged.
     std::set<int> listed;
     bool ended = false;
     for (int k = 0; k < HotaruCount; ++k) {
@@ -43,10 +43,11 @@ bool TForm1::IsRestorable(const TDataRec& r) {
             ended = true;
             continue;
         }
-        if (ended || f < 0 || f >= HotaruCount || !listed.insert(f).second) return false;
+        if (ended || f < 0 || f >= static_cast<int>(r.ShutudaiMojiCount) || !listed.insert(f).second) return false;
     }
     for (int i = 0; i < HotaruCount; ++i) {
-        if (r.IsHotaruOnKaitoran[i] != (listed.count(i) == 1)) return false;
+        // Fireflies beyond the reading may keep a flag from an earlier, longer question.
+        if (i < static_cast<int>(r.ShutudaiMojiCount) && r.IsHotaruOnKaitoran[i] != (listed.count(i) == 1)) return false;
         for (float v : {r.HotaruX[i], r.HotaruY[i], r.HotaruOldPosX[i], r.HotaruOldPosY[i]}) {
             if (!std::isfinite(v)) return false;
         }

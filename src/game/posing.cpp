@@ -1,0 +1,193 @@
+// Posing a question: the question button and the laying out of a reading on the fireflies.
+#include "app/form1.h"
+
+#include "game/placement.h"
+#include "platform/clock.h"
+#include "platform/face_button.h"
+#include "platform/float_animation.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/random_source.h"
+#include "platform/shape_controls.h"
+#include "platform/text_control.h"
+
+#include <cmath>
+
+namespace {
+
+const QColor Indigo = QColor::fromRgba(0xFF4B0082);
+const QColor DeepPink = QColor::fromRgba(0xFFFF1493);
+constexpr uint32_t GoldArgb = 0xFFFFD700;
+
+QColor letterColour(QChar c) {
+    switch (c.unicode()) {
+    case u'っ':
+    case u'ゃ':
+    case u'ゅ':
+    case u'ょ':
+        return Indigo;
+    default:
+        return DeepPink;
+    }
+}
+
+} // namespace
+
+void TForm1::BtnShutudaiClick() {
+    ImgTitle->setVisible(false);
+    ImgLogo->setVisible(false);
+    Title = false;
+    LblMsg->setVisible(false);
+    Bonus = false;
+    BtnTuikaMondai->setEnabled(false);
+
+    // Skip: no wrong answer, but the run of correct answers ends.
+    if (Kaitochu) {
+        RenzokuSeikaiCount = 0;
+        ShowRenzokuSeikaiCount();
+    }
+
+    // New game. The asked-question flags stay: the cycle of questions runs on across games.
+    if (GameOver || GameClear) {
+        LoadHaikei(QStringLiteral("Haikei0.jpg"));
+        RectClickZone->setVisible(false);
+        SeikaiCount = 0;
+        RenzokuSeikaiCount = 0;
+        FuseikaiCount = 0;
+        Score = 0;
+        ShowSeikaiCount();
+        ShowRenzokuSeikaiCount();
+        ShowFuseikaiCount();
+        ShowScore();
+        ShowHighScore();
+        StopFuseikaiBlink();
+        UseHintCount = 0;
+        LblHintCount->setText(QStringLiteral("HINT:0010"));
+    }
+
+    // New stage: the state a stage clear leaves. The clear zeroed the counters without touching
+    // their labels.
+    if (SeikaiCount >= 10 && SeikaiCount % 10 == 0 && !Kaitochu && FuseikaiCount == 0) {
+        if (SeikaiCount == 10) {
+            LoadHaikei(QStringLiteral("Haikei1.jpg"));
+        } else {
+            LoadHaikei(QStringLiteral("Haikei2.jpg"));
+            RectClickZone->setVisible(true);
+        }
+        StopFuseikaiBlink();
+        ShowFuseikaiCount();
+        ShowRenzokuSeikaiCount();
+        LblHintCount->setText(QStringLiteral("HINT:0010"));
+    }
+
+    SetMondai();
+
+    const uint32_t perLetter =
+        SeikaiCount < 20 ? 5000u : static_cast<uint32_t>(5000 - 250 * (SeikaiCount - 19));
+    KaitoLimitTime = static_cast<uint32_t>(ShutudaiMojiCount) * perLetter;
+
+    // After a skip the new question's time counts from when the skipped one was posed, and its
+    // hint flag carries over.
+    if (!Kaitochu) {
+        IsUseHint = false;
+        KaitoStartTime = static_cast<int32_t>(services.clock.milliseconds());
+        Kaitochu = true;
+    }
+
+    GameOver = false;
+    GameClear = false;
+
+    if ((FuseikaiCount == 3 && services.random.Random(20) == 0) ||
+        (FuseikaiCount == 4 && services.random.Random(10) == 0)) {
+        Bonus = true;
+        PlayEffect(QStringLiteral("bonus.wav"));
+        ShowEventPicture(QStringLiteral("Bonus.png"), 20, GoldArgb);
+        BonusTime = services.clock.milliseconds();
+    }
+
+    if (UseHintCount < 10) BtnHint->setEnabled(true);
+}
+
+void TForm1::SetMondai() {
+    for (int i = 0; i < HotaruCount; ++i) {
+        // On the title screen and from stage 2 a stopped flight may start a new leg through its
+        // finish event; the letter fireflies get their own legs below.
+        for (FloatAnimation* a : {FloatAniWidth[i], FloatAniHeight[i], FloatAniX[i], FloatAniY[i]}) {
+            a->stop();
+            a->setEnabled(false);
+        }
+        HotaruNoOnKaitoran[i] = -1;
+    }
+
+    if (!Title) {
+        // Question numbers are drawn until one not yet asked in this cycle comes up.
+        const int32_t total = 170 + TuikaJukugos;
+        if (TuikaShutudaiSumi.size() < TuikaJukugos) TuikaShutudaiSumi.resize(TuikaJukugos, false);
+        for (;;) {
+            MondaiNo = services.random.Random(total) + 1;
+            if (MondaiNo <= 170) {
+                if (ShutudaiSumi[MondaiNo]) continue;
+                ShutudaiSumi[MondaiNo] = true;
+                ++ShutudaiCount;
+            } else {
+                bool& asked = TuikaShutudaiSumi[MondaiNo - 171];
+                if (asked) continue;
+                asked = true;
+                ++TuikaShutudaiCount;
+            }
+            ShutudaiBun = MondaiYomi(MondaiNo);
+            break;
+        }
+        if (ShutudaiCount + TuikaShutudaiCount == total) {
+            ShutudaiSumi.fill(false);
+            TuikaShutudaiSumi.fill(false);
+            ShutudaiCount = 0;
+            TuikaShutudaiCount = 0;
+        }
+        // Only a hand-edited file can bring a longer reading; the answer row and judging work
+        // on the letters that fit on the fireflies.
+        if (ShutudaiBun.size() > HotaruCount) ShutudaiBun.truncate(HotaruCount);
+        ShutudaiMojiCount = static_cast<int32_t>(ShutudaiBun.size());
+    }
+    const int count = std::min<int>(ShutudaiMojiCount, HotaruCount);
+
+    for (int i = 0; i < HotaruCount; ++i)
+        RectHotaru[i]->setVisible(i < count);
+
+    const int W = ClientWidth;
+    const float B = Rectangle3->positionY();
+    const int R = static_cast<int>(std::nearbyint(B)); // halves to even
+    const HotaruPlacement::Result placed = HotaruPlacement::place(count, W - 50, R - 200, services.random);
+    for (int j = 0; j < count; ++j) {
+        TextMoji[j]->setText(ShutudaiBun.mid(j, 1));
+        TextMoji[j]->setColor(letterColour(ShutudaiBun.at(j)));
+        RectHotaru[j]->setSize(50, 100);
+        RectHotaru[j]->setPosition(static_cast<float>(placed.places[j].x()),
+                                   static_cast<float>(placed.places[j].y()));
+        FloatAniLight[j]->start();
+        IsHotaruOnKaitoran[j] = false;
+    }
+
+    if (Title || SeikaiCount >= 10) {
+        for (int k = 0; k < count; ++k) {
+            FloatAniWidth[k]->start();
+            FloatAniHeight[k]->start();
+            if (k % 2 != 0) {
+                FloatAniY[k]->setStopValue(services.random.Random(2) != 0 ? 0 : B - 200);
+                FloatAniX[k]->setStopValue(services.random.Random(W - 50));
+            } else {
+                FloatAniX[k]->setStopValue(services.random.Random(2) != 0 ? 0 : W - 50);
+                FloatAniY[k]->setStopValue(services.random.Random(R - 200));
+            }
+            const int seconds = 7 + services.random.Random(4);
+            FloatAniX[k]->setDuration(seconds);
+            FloatAniY[k]->setDuration(seconds);
+            FloatAniX[k]->start();
+            FloatAniY[k]->start();
+        }
+    }
+
+    KaitoranText.clear();
+    BtnUndo->setEnabled(false); // an empty row has nothing to take back
+    LblSeikaiBun->setVisible(false);
+}

@@ -1,0 +1,626 @@
+#include "app/form1.h"
+#include "fakes.h"
+#include "game/placement.h"
+#include "platform/face_button.h"
+#include "platform/float_animation.h"
+#include "platform/glow_effect.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/mt_random_source.h"
+#include "platform/shape_controls.h"
+#include "platform/stage_view.h"
+#include "platform/text_control.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <set>
+
+namespace {
+
+const QColor Pink(0xFF, 0x14, 0x93);
+const QColor Indigo(0x4B, 0x00, 0x82);
+
+// A reading of `n` distinct-looking letters.
+QString reading(int n) {
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(0x3042 + i % 80);
+    return s;
+}
+
+struct Posing : ::testing::Test {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        fs.folders.copyBuiltData();
+        form = std::make_unique<TForm1>(fs.services);
+        useRealRandom(1);
+    }
+
+    void useRealRandom(uint32_t seed, std::function<std::optional<int>(int)> override = {}) {
+        fs.random.fallback = [engine = std::mt19937(seed), override](int n) mutable {
+            if (override) {
+                if (std::optional<int> v = override(n)) return *v;
+            }
+            return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
+        };
+    }
+
+    // Distinct two-letter readings for the 170 built-in questions.
+    void fillBuiltIn() {
+        for (int n = 1; n <= 170; ++n)
+            form->Q[n] = QString(QChar(0x3041 + n % 83)) + QChar(0x3041 + n / 83);
+    }
+    void fillBuiltIn(const QString& r) {
+        for (int n = 1; n <= 170; ++n)
+            form->Q[n] = r;
+    }
+    void addTuika(const QStringList& readings) {
+        form->TuikaJukugos = static_cast<int32_t>(readings.size());
+        form->TuikaYomi = readings;
+        form->TuikaJukugo.clear();
+        for (const QString& r : readings)
+            form->TuikaJukugo << QStringLiteral("書") + r;
+        form->TuikaShutudaiSumi = QList<bool>(readings.size(), false);
+        form->SpeakMoji.resize(171 + readings.size());
+    }
+
+    QImage picture(const char* name) const { return QImage(form->PicturePath(QString::fromLatin1(name))); }
+
+    void expectNoFlight(int count) {
+        for (int k = 0; k < count; ++k) {
+            for (FloatAnimation* a :
+                 {form->FloatAniWidth[k], form->FloatAniHeight[k], form->FloatAniX[k], form->FloatAniY[k]})
+                EXPECT_FALSE(a->isRunning()) << k;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Posing, OneHundredSeventyQuestionsComeWithoutRepeatThenTheCycleStartsOver) {
+    fillBuiltIn();
+    form->Title = false;
+    std::set<int> seen;
+    for (int q = 1; q <= 170; ++q) {
+        form->SetMondai();
+        EXPECT_TRUE(seen.insert(form->MondaiNo).second) << "question " << form->MondaiNo << " came twice";
+        EXPECT_EQ(form->ShutudaiBun, form->Q[form->MondaiNo]);
+        EXPECT_EQ(form->ShutudaiMojiCount, 2);
+        EXPECT_EQ(form->ShutudaiCount, q == 170 ? 0 : q);
+    }
+    EXPECT_EQ(seen.size(), 170u);
+    EXPECT_EQ(std::count(form->ShutudaiSumi.begin(), form->ShutudaiSumi.end(), true), 0);
+    // The question just asked may come again at once.
+    const int last = form->MondaiNo;
+    fs.random.script = {last - 1};
+    form->SetMondai();
+    EXPECT_EQ(form->MondaiNo, last);
+    EXPECT_EQ(form->ShutudaiCount, 1);
+}
+
+TEST_F(Posing, AdditionalQuestionsAreDrawnLikeBuiltInOnesAndReadFromTheirOwnList) {
+    fillBuiltIn();
+    addTuika({QStringLiteral("あいう"), QStringLiteral("えおかき")});
+    form->Title = false;
+
+    fs.random.asked.clear();
+    fs.random.script = {170};
+    form->SetMondai();
+    EXPECT_EQ(fs.random.asked.front(), 172);
+    EXPECT_EQ(form->MondaiNo, 171);
+    EXPECT_EQ(form->ShutudaiBun, QStringLiteral("あいう"));
+    EXPECT_EQ(form->ShutudaiMojiCount, 3);
+    EXPECT_EQ(form->TuikaShutudaiSumi, (QList<bool>{true, false}));
+    EXPECT_EQ(form->TuikaShutudaiCount, 1);
+
+    fs.random.script = {170, 171}; // 171 again is drawn anew
+    form->SetMondai();
+    EXPECT_EQ(form->MondaiNo, 172);
+    EXPECT_EQ(form->ShutudaiBun, QStringLiteral("えおかき"));
+    EXPECT_EQ(form->TuikaShutudaiCount, 2);
+
+    // The rest of the cycle: the 170 built-in ones, then every flag clears.
+    std::set<int> seen{171, 172};
+    for (int q = 0; q < 170; ++q) {
+        form->SetMondai();
+        EXPECT_TRUE(seen.insert(form->MondaiNo).second) << form->MondaiNo;
+    }
+    EXPECT_EQ(seen.size(), 172u);
+    EXPECT_EQ(form->ShutudaiCount, 0);
+    EXPECT_EQ(form->TuikaShutudaiCount, 0);
+    EXPECT_EQ(form->TuikaShutudaiSumi, (QList<bool>{false, false}));
+}
+
+TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
+    struct Case {
+        QString reading;
+        std::vector<QColor> colours;
+    };
+    const Case cases[] = {
+        {QStringLiteral("きゃっかん"), {Pink, Indigo, Indigo, Pink, Pink}},
+        {QStringLiteral("ぁゅょゎ"), {Pink, Indigo, Indigo, Pink}},
+        {QStringLiteral("A fool"), {Pink, Pink, Pink, Pink, Pink, Pink}},
+        {QStringLiteral("っ"), {Indigo}},
+    };
+    form->Title = false;
+    for (const Case& c : cases) {
+        fillBuiltIn(c.reading);
+        form->SetMondai();
+        const int n = static_cast<int>(c.reading.size());
+        ASSERT_EQ(form->ShutudaiMojiCount, n);
+        for (int i = 0; i < TForm1::HotaruCount; ++i) {
+            EXPECT_EQ(form->RectHotaru[i]->isVisible(), i < n) << c.reading.toStdString() << " " << i;
+            if (i >= n) continue;
+            EXPECT_EQ(form->TextMoji[i]->text(), c.reading.mid(i, 1));
+            EXPECT_EQ(form->TextMoji[i]->color(), c.colours[i]) << c.reading.toStdString() << " " << i;
+            EXPECT_FLOAT_EQ(form->RectHotaru[i]->width(), 50);
+            EXPECT_FLOAT_EQ(form->RectHotaru[i]->height(), 100);
+            EXPECT_TRUE(form->FloatAniLight[i]->isRunning());
+        }
+    }
+}
+
+TEST_F(Posing, SetMondaiEmptiesTheAnswerRowAndResetsAShrunkenFirefly) {
+    fillBuiltIn(reading(5));
+    form->Title = false;
+    form->SetMondai();
+    form->KaitoranText = QStringLiteral("あい");
+    form->HotaruNoOnKaitoran[0] = 3;
+    form->HotaruNoOnKaitoran[1] = 0;
+    form->IsHotaruOnKaitoran[3] = form->IsHotaruOnKaitoran[0] = true;
+    form->RectHotaru[3]->setSize(25, 50);
+    form->LblSeikaiBun->setVisible(true);
+    form->SetMondai();
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    for (int i = 0; i < TForm1::HotaruCount; ++i)
+        EXPECT_EQ(form->HotaruNoOnKaitoran[i], -1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(form->IsHotaruOnKaitoran[i]);
+    EXPECT_FLOAT_EQ(form->ImgLight[3]->height(), 50);
+    EXPECT_FLOAT_EQ(form->TextMoji[3]->width(), 30);
+    EXPECT_FALSE(form->LblSeikaiBun->isVisible());
+}
+
+TEST_F(Posing, TheTimeLimitIsFiveSecondsALetterShrinkingInStageThree) {
+    struct Case {
+        int letters, seikai;
+        uint32_t limit;
+    };
+    const Case cases[] = {
+        {7, 0, 35000}, {12, 25, 42000}, {5, 19, 25000}, {5, 20, 23750}, {4, 29, 10000}, {40, 9, 200000},
+    };
+    for (const Case& c : cases) {
+        fillBuiltIn(reading(c.letters));
+        form->SeikaiCount = c.seikai;
+        form->Kaitochu = false;
+        form->BtnShutudaiClick();
+        EXPECT_EQ(form->ShutudaiMojiCount, c.letters);
+        EXPECT_EQ(form->KaitoLimitTime, c.limit) << c.letters << " letters at " << c.seikai;
+    }
+}
+
+TEST_F(Posing, AnEmptyReadingShowsNoFireflyAndGetsNoTime) {
+    fillBuiltIn();
+    addTuika({QString()});
+    fs.random.script = {170};
+    form->BtnShutudaiClick();
+    EXPECT_EQ(form->MondaiNo, 171);
+    EXPECT_EQ(form->ShutudaiMojiCount, 0);
+    EXPECT_EQ(form->KaitoLimitTime, 0u);
+    for (RectangleControl* r : form->RectHotaru)
+        EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersIsCutToTheFireflies) {
+    fillBuiltIn();
+    addTuika({reading(47)});
+    fs.random.script = {170};
+    form->BtnShutudaiClick();
+    EXPECT_EQ(form->ShutudaiBun, reading(40));
+    EXPECT_EQ(form->ShutudaiMojiCount, 40);
+    EXPECT_EQ(form->KaitoLimitTime, 200000u);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_TRUE(form->RectHotaru[i]->isVisible());
+        for (int k = 0; k < i; ++k) {
+            const QRectF a(form->RectHotaru[i]->positionX(), form->RectHotaru[i]->positionY(), 50, 100);
+            const QRectF b(form->RectHotaru[k]->positionX(), form->RectHotaru[k]->positionY(), 50, 100);
+            EXPECT_FALSE(a.adjusted(0, 0, 1, 1).intersects(b)) << i << " touches " << k;
+        }
+    }
+}
+
+TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
+    fillBuiltIn(reading(3));
+    form->BtnShutudai->setEnabled(true);
+    form->BtnTuikaMondai->setEnabled(true);
+    form->LblMsg->setVisible(true);
+    form->BtnShutudai->click();
+
+    EXPECT_FALSE(form->Title);
+    EXPECT_FALSE(form->ImgTitle->isVisible());
+    EXPECT_FALSE(form->ImgLogo->isVisible());
+    EXPECT_FALSE(form->LblMsg->isVisible());
+    EXPECT_FALSE(form->BtnTuikaMondai->isEnabled());
+    EXPECT_TRUE(form->BtnHint->isEnabled());
+    EXPECT_TRUE(form->Kaitochu);
+    EXPECT_EQ(form->KaitoStartTime, static_cast<int32_t>(fs.clock.now));
+    EXPECT_FALSE(form->Bonus);
+
+    // Stage 1: the letters stand still and keep their size; only their light pulses.
+    std::vector<QPointF> at;
+    for (int k = 0; k < 3; ++k)
+        at.emplace_back(form->RectHotaru[k]->pos());
+    for (int frame = 0; frame < 20 * 60; ++frame)
+        fs.animations.advance(1.0 / 60);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(form->RectHotaru[k]->pos(), at[k]);
+        EXPECT_FLOAT_EQ(form->RectHotaru[k]->width(), 50);
+        EXPECT_TRUE(form->FloatAniLight[k]->isRunning());
+    }
+    expectNoFlight(TForm1::HotaruCount);
+}
+
+TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
+    fillBuiltIn(reading(6));
+    form->SeikaiCount = 12;
+    form->Title = false;
+    form->GameLoading = true; // keep the stops of the previous flights quiet
+    for (int k = 0; k < TForm1::HotaruCount; ++k) {
+        form->FloatAniX[k]->stop();
+        form->FloatAniY[k]->stop();
+    }
+    form->GameLoading = false;
+    struct Leg {
+        int edge, cross, duration;
+        float x, y;
+    };
+    const Leg legs[] = {{1, 100, 0, 0, 100}, {0, 700, 3, 700, 325}, {0, 5, 1, 705, 5},
+                        {3, 704, 2, 704, 0}, {1, 0, 3, 0, 0},       {0, 0, 0, 0, 325}};
+    // Script the question and a free placement, then for each firefly the edge, the other
+    // coordinate and the duration.
+    fs.random.script = {0};
+    for (int k = 0; k < 6; ++k) {
+        fs.random.script.push_back(k * 110);
+        fs.random.script.push_back(0);
+    }
+    for (const Leg& l : legs) {
+        fs.random.script.push_back(l.edge);
+        fs.random.script.push_back(l.cross);
+        fs.random.script.push_back(l.duration);
+    }
+    fs.random.asked.clear();
+    form->SetMondai();
+    EXPECT_TRUE(fs.random.script.empty());
+    for (int k = 0; k < 6; ++k) {
+        const Leg& l = legs[k];
+        EXPECT_FLOAT_EQ(form->FloatAniX[k]->stopValue(), l.x) << k;
+        EXPECT_FLOAT_EQ(form->FloatAniY[k]->stopValue(), l.y) << k;
+        EXPECT_FLOAT_EQ(form->FloatAniX[k]->duration(), float(7 + l.duration)) << k;
+        EXPECT_FLOAT_EQ(form->FloatAniY[k]->duration(), float(7 + l.duration)) << k;
+        EXPECT_EQ(fs.random.asked[13 + 3 * k], 2);
+        EXPECT_EQ(fs.random.asked[14 + 3 * k], k % 2 ? 705 : 325);
+        EXPECT_EQ(fs.random.asked[15 + 3 * k], 4);
+        for (FloatAnimation* a :
+             {form->FloatAniWidth[k], form->FloatAniHeight[k], form->FloatAniX[k], form->FloatAniY[k]})
+            EXPECT_TRUE(a->isRunning()) << k;
+        // Each leg starts from the place the firefly was given.
+        EXPECT_FLOAT_EQ(form->RectHotaru[k]->positionX(), float(k * 110));
+        EXPECT_FLOAT_EQ(form->RectHotaru[k]->positionY(), 0);
+    }
+    fs.animations.advance(0.5);
+    EXPECT_FLOAT_EQ(form->RectHotaru[1]->positionX(), 110 + (700 - 110) * 0.5f / 10);
+}
+
+TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlaces) {
+    fillBuiltIn(reading(8));
+    form->Title = false;
+    form->SeikaiCount = 15;
+    form->SetMondai();
+    fs.animations.advance(2.5);
+    // The stops of the running flights chain new legs before the letters are placed; those legs
+    // must not carry the fireflies off their places.
+    form->SetMondai();
+    for (int k = 0; k < 8; ++k) {
+        const float x = form->RectHotaru[k]->positionX(), y = form->RectHotaru[k]->positionY();
+        if (k % 2 == 0) {
+            EXPECT_TRUE(x != 0 && x != 705) << k << " sits on the edge at x " << x;
+        } else {
+            EXPECT_TRUE(y != 0 && y != 325) << k << " sits on the edge at y " << y;
+        }
+        for (int j = 0; j < k; ++j) {
+            EXPECT_FALSE(
+                HotaruPlacement::overlaps(QPoint(int(x), int(y)), form->RectHotaru[j]->pos().toPoint()))
+                << k << " touches " << j;
+        }
+        EXPECT_TRUE(form->FloatAniX[k]->isRunning());
+    }
+}
+
+TEST_F(Posing, ASkipChargesTheTimeSpentToTheNextQuestionAndEndsTheRun) {
+    fillBuiltIn(reading(4));
+    form->BtnShutudaiClick();
+    form->KaitoStartTime = 500;
+    form->IsUseHint = true;
+    form->RenzokuSeikaiCount = 2;
+    form->FuseikaiCount = 1;
+    fs.clock.now = 9000;
+    const int asked = form->ShutudaiCount;
+
+    form->BtnShutudaiClick();
+    EXPECT_EQ(form->ShutudaiCount, asked + 1);
+    EXPECT_TRUE(form->Kaitochu);
+    EXPECT_EQ(form->KaitoStartTime, 500);
+    EXPECT_TRUE(form->IsUseHint);
+    EXPECT_EQ(form->RenzokuSeikaiCount, 0);
+    EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
+    EXPECT_EQ(form->FuseikaiCount, 1);
+
+    // After a judged answer the clock starts afresh and the run goes on.
+    form->Kaitochu = false;
+    form->RenzokuSeikaiCount = 2;
+    form->BtnShutudaiClick();
+    EXPECT_EQ(form->KaitoStartTime, 9000);
+    EXPECT_FALSE(form->IsUseHint);
+    EXPECT_EQ(form->RenzokuSeikaiCount, 2);
+}
+
+TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBehind) {
+    struct Case {
+        const char* name;
+        int seikai, fuseikai;
+        bool kaitochu;
+        const char* background; // nullptr: no new stage
+        bool zone;
+    };
+    const Case cases[] = {
+        {"stage 2", 10, 0, false, "Haikei1.jpg", false},
+        {"stage 3", 20, 0, false, "Haikei2.jpg", true},
+        {"a wrong answer since", 10, 1, false, nullptr, false},
+        {"a skip at ten", 10, 0, true, nullptr, false},
+        {"mid-stage", 15, 0, false, nullptr, false},
+    };
+    fillBuiltIn(reading(3));
+    for (const Case& c : cases) {
+        form->View->setBackgroundPicture(picture("Haikei0.jpg"));
+        form->RectClickZone->setVisible(false);
+        form->SeikaiCount = c.seikai;
+        form->FuseikaiCount = c.fuseikai;
+        form->RenzokuSeikaiCount = 0;
+        form->UseHintCount = 0;
+        form->Kaitochu = c.kaitochu;
+        form->LblFuseikaiCount->setText(QStringLiteral("不正解:02"));
+        form->LblRenzokuSeikaiCount->setText(QStringLiteral("連続正解:05"));
+        form->LblHintCount->setText(QStringLiteral("HINT:0003"));
+        form->FloatAniFuseikaiCount->start();
+        fs.animations.advance(0.3);
+
+        form->BtnShutudaiClick();
+        const bool stage = c.background != nullptr;
+        EXPECT_EQ(form->View->backgroundPicture(), picture(stage ? c.background : "Haikei0.jpg")) << c.name;
+        EXPECT_EQ(form->RectClickZone->isVisible(), c.zone) << c.name;
+        EXPECT_EQ(form->FloatAniFuseikaiCount->isRunning(), !stage) << c.name;
+        if (stage) {
+            EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1) << c.name;
+            EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:00")) << c.name;
+            EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00")) << c.name;
+            EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0010")) << c.name;
+        } else {
+            EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0003")) << c.name;
+        }
+        form->FloatAniFuseikaiCount->stop();
+    }
+}
+
+TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuestions) {
+    fillBuiltIn(reading(3));
+    for (bool over : {true, false}) {
+        form->GameOver = over;
+        form->GameClear = !over;
+        form->Kaitochu = false;
+        form->SeikaiCount = over ? 17 : 30;
+        form->RenzokuSeikaiCount = 2;
+        form->FuseikaiCount = over ? 5 : 3;
+        form->Score = 1200;
+        form->HighScore = 3150;
+        form->UseHintCount = 4;
+        form->FloatAniFuseikaiCount->start();
+        fs.animations.advance(0.3);
+        form->RectClickZone->setVisible(true);
+        form->View->setBackgroundPicture(picture("Haikei2.jpg"));
+        form->ShutudaiSumi.fill(false);
+        form->ShutudaiSumi[5] = true;
+        form->ShutudaiCount = 1;
+
+        form->BtnShutudaiClick();
+        EXPECT_EQ(form->SeikaiCount, 0);
+        EXPECT_EQ(form->RenzokuSeikaiCount, 0);
+        EXPECT_EQ(form->FuseikaiCount, 0);
+        EXPECT_EQ(form->Score, 0);
+        EXPECT_EQ(form->UseHintCount, 0);
+        EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:00"));
+        EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
+        EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:00"));
+        EXPECT_EQ(form->LblScore->text(), QStringLiteral("SCORE:0000"));
+        EXPECT_EQ(form->LblHighScore->text(), QStringLiteral("HIGHSCORE:3150"));
+        EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0010"));
+        EXPECT_FALSE(form->FloatAniFuseikaiCount->isRunning());
+        EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1);
+        EXPECT_FALSE(form->RectClickZone->isVisible());
+        EXPECT_EQ(form->View->backgroundPicture(), picture("Haikei0.jpg"));
+        EXPECT_FALSE(form->GameOver);
+        EXPECT_FALSE(form->GameClear);
+        EXPECT_TRUE(form->ShutudaiSumi[5]);
+        EXPECT_EQ(form->ShutudaiCount, 2);
+        EXPECT_TRUE(form->Kaitochu);
+        expectNoFlight(3);
+    }
+}
+
+TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
+    struct Case {
+        int fuseikai;
+        int draw; // answer to the bonus draw
+        int asks; // the bonus draw's range, 0 when none is made
+        bool bonus;
+    };
+    const Case cases[] = {
+        {3, 0, 20, true},  {3, 1, 20, false}, {3, 19, 20, false}, {4, 0, 10, true},
+        {4, 9, 10, false}, {2, 0, 0, false},  {5, 0, 0, false},   {0, 0, 0, false},
+    };
+    fillBuiltIn(reading(2));
+    for (const Case& c : cases) {
+        useRealRandom(3, [&](int n) -> std::optional<int> {
+            if (n == 20 || n == 10) return c.draw;
+            return std::nullopt;
+        });
+        form->Kaitochu = false;
+        form->FuseikaiCount = c.fuseikai;
+        form->BonusTime = 0;
+        form->ImgTitle->loadPicture(form->PicturePath(QStringLiteral("seikai.png")));
+        fs.sounds.played.clear();
+        fs.random.asked.clear();
+        fs.clock.now += 1000;
+
+        form->BtnShutudaiClick();
+        const std::string name = std::to_string(c.fuseikai) + " wrong, draw " + std::to_string(c.draw);
+        EXPECT_EQ(form->Bonus, c.bonus) << name;
+        EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 20), c.asks == 20 ? 1 : 0)
+            << name;
+        EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 10), c.asks == 10 ? 1 : 0)
+            << name;
+        if (c.asks) {
+            EXPECT_EQ(fs.random.asked.back(), c.asks) << name;
+        }
+        EXPECT_EQ(form->ImgTitle->isVisible(), c.bonus) << name;
+        EXPECT_EQ(fs.sounds.played, c.bonus ? QStringList{QStringLiteral("bonus.wav")} : QStringList{})
+            << name;
+        if (c.bonus) {
+            EXPECT_EQ(form->ImgTitle->picture(),
+                      picture("Bonus.png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            EXPECT_FLOAT_EQ(form->ImgTitle->rotationAngle(), 20);
+            EXPECT_EQ(form->GlowEffectTitle->glowColor(), QColor(0xFF, 0xD7, 0x00));
+            EXPECT_EQ(form->BonusTime, fs.clock.now);
+        } else {
+            EXPECT_EQ(form->BonusTime, 0u);
+        }
+    }
+}
+
+TEST_F(Posing, TheHintButtonIsEnabledOnlyWhileHintsAreLeftInTheStage) {
+    fillBuiltIn(reading(2));
+    for (int used : {10, 9, 0}) {
+        form->BtnHint->setEnabled(false);
+        form->UseHintCount = used;
+        form->Kaitochu = false;
+        form->BtnShutudaiClick();
+        EXPECT_EQ(form->BtnHint->isEnabled(), used < 10) << used;
+    }
+}
+
+TEST(PosingWithoutData, MissingBackgroundAndPictureFilesLeaveTheCurrentOnesAndTheGameGoesOn) {
+    FakeServices fs; // the program folder has an empty Data folder
+    TForm1 form(fs.services);
+    for (int n = 1; n <= 170; ++n)
+        form.Q[n] = QStringLiteral("いぬ");
+    fs.random.fallback = [engine = std::mt19937(5)](int n) mutable {
+        return n == 20 ? 0 : std::uniform_int_distribution<int>(0, std::max(n, 1) - 1)(engine);
+    };
+    const QImage background = form.View->backgroundPicture();
+    const QImage banner = form.ImgTitle->picture();
+    form.SeikaiCount = 20;
+    form.BtnShutudaiClick(); // a new stage 3
+    form.Kaitochu = false;
+    form.FuseikaiCount = 3;
+    form.BtnShutudaiClick(); // a bonus question
+    form.GameOver = true;
+    form.Kaitochu = false;
+    form.BtnShutudaiClick(); // a new game
+    EXPECT_EQ(form.View->backgroundPicture(), background);
+    EXPECT_EQ(form.ImgTitle->picture(), banner);
+    EXPECT_TRUE(form.Kaitochu);
+    EXPECT_EQ(form.ShutudaiMojiCount, 2);
+}
+
+// ---- placement ----
+
+TEST(Placement, TouchingCountsAsOverlapAndOnePixelApartIsFree) {
+    struct Case {
+        QPoint b;
+        bool overlaps;
+    };
+    const QPoint a(100, 100);
+    const Case cases[] = {
+        {{100, 100}, true},  {{150, 100}, true}, {{50, 100}, true},   {{100, 200}, true},
+        {{100, 0}, true},    {{150, 200}, true}, {{151, 100}, false}, {{49, 100}, false},
+        {{100, 201}, false}, {{100, -1}, false}, {{151, 201}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HotaruPlacement::overlaps(c.b, a), c.overlaps) << c.b.x() << "," << c.b.y();
+        EXPECT_EQ(HotaruPlacement::overlaps(a, c.b), c.overlaps) << c.b.x() << "," << c.b.y();
+    }
+}
+
+TEST(Placement, AFireflyThatTouchesAnEarlierOneDrawsBothCoordinatesAgain) {
+    ScriptedRandom random;
+    random.script = {100, 100, 150, 150, 151, 100, 60, 0, 0, 201};
+    const HotaruPlacement::Result r = HotaruPlacement::place(3, 705, 325, random);
+    EXPECT_EQ(r.places, (std::vector<QPoint>{{100, 100}, {151, 100}, {0, 201}}));
+    EXPECT_EQ(random.asked, (std::vector<int>{705, 325, 705, 325, 705, 325, 705, 325, 705, 325}));
+    EXPECT_EQ(r.restarts, 0);
+    EXPECT_FALSE(r.grid);
+}
+
+namespace {
+
+void expectFreeAndInside(const std::vector<QPoint>& places, size_t count, const std::string& where) {
+    ASSERT_EQ(places.size(), count) << where;
+    for (size_t j = 0; j < places.size(); ++j) {
+        const QRect a(places[j], QSize(51, 101)); // one pixel more: touching is caught
+        ASSERT_TRUE(places[j].x() >= 0 && places[j].x() <= 704 && places[j].y() >= 0 && places[j].y() <= 324)
+            << where << ": firefly " << j << " outside";
+        for (size_t k = 0; k < j; ++k)
+            ASSERT_FALSE(a.intersects(QRect(places[k], QSize(51, 101))))
+                << where << ": " << j << " and " << k;
+    }
+}
+
+} // namespace
+
+TEST(Placement, AnyReadingOfOneToFortyLettersIsPlacedWithoutTouchingOverManySeeds) {
+    EXPECT_EQ(HotaruPlacement::gridCapacity(705, 325), 56);
+    int grids = 0;
+    for (int count = 1; count <= 40; ++count) {
+        for (uint32_t seed = 0; seed < 200; ++seed) {
+            MtRandomSource random(seed * 7919 + count);
+            const HotaruPlacement::Result r = HotaruPlacement::place(count, 705, 325, random);
+            expectFreeAndInside(r.places, count,
+                                std::to_string(count) + " letters, seed " + std::to_string(seed));
+            grids += r.grid;
+            if (count <= 20) {
+                EXPECT_FALSE(r.grid) << count;
+            }
+        }
+    }
+    EXPECT_GT(grids, 0); // the longest readings needed the grid
+}
+
+TEST(Placement, ADegenerateRandomSourceStillEndsWithAFreeLayout) {
+    const std::function<int(int)> sources[] = {
+        [](int) { return 0; },
+        [](int n) { return n - 1; },
+        [](int n) { return n / 2; },
+    };
+    for (const auto& source : sources) {
+        for (int count : {2, 24, 40}) {
+            ScriptedRandom random;
+            random.fallback = source;
+            const HotaruPlacement::Result r = HotaruPlacement::place(count, 705, 325, random);
+            EXPECT_TRUE(r.grid);
+            EXPECT_EQ(r.restarts, HotaruPlacement::MaxLayouts);
+            expectFreeAndInside(r.places, count, std::to_string(count));
+        }
+    }
+}
