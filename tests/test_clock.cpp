@@ -3,6 +3,8 @@
 #include "platform/image_control.h"
 #include "platform/label_control.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 TEST(TitlePeriod, EndsAtSevenSecondsWithTheButtonsAndTheStartMessage) {
@@ -88,4 +90,14 @@ TEST(BonusPicture, IsHiddenAtTheFirstTickAtLeastOneSecondLater) {
     f.Timer1Timer();
     EXPECT_FALSE(f.ImgTitle->isVisible());
     EXPECT_EQ(f.BonusTime, 0u);
+}
+
+TEST(TitlePeriod, Timer1DrivesTheTickFromTheEventLoop) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    fs.clock.now += 7000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!form.BtnShutudai->isEnabled() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(form.BtnShutudai->isEnabled());
 }

@@ -180,6 +180,7 @@ void TForm1::CreateControls() {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     LblTimeCount = makeLabel(nullptr, 0, 0, ClientWidth, 39, QStringLiteral("0000"), 26, QColor(0xFF, 0x00, 0xFF),
                              Qt::AlignHCenter);

@@ -89,8 +89,8 @@ class Session:
         xwd = subprocess.run(["xwd", "-silent", "-id", str(self.main_window), "-display", self.display_name],
                              capture_output=True).stdout
         out = subprocess.run(["convert", "xwd:-", "-crop", f"{w}x{h}+{x}+{y}", "-colorspace", "HSL",
-                              "-format", "%[fx:mean.g]", "info:"], input=xwd, capture_output=True, text=True)
-        return float(out.stdout or "0")
+                              "-format", "%[fx:mean.g]", "info:"], input=xwd, capture_output=True)
+        return float(out.stdout.decode() or "0")
 
     def click(self, x, y):
         self.xdotool("mousemove", "--window", str(self.main_window), str(x), str(y), "click", "1")
