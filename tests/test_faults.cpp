@@ -1,0 +1,99 @@
+// The game keeps going, says the right thing and loses nothing when the machine misbehaves.
+#include "app/form1.h"
+#include "fakes.h"
+#include "platform/cp932.h"
+#include "platform/face_button.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/stage_view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(Faults, ADataFolderThatCannotBeCreatedStillPlaysAndReportsEachFailedSave) {
+    FakeServices fs;
+    // A plain file where the maker's folder should be: the data folder can never exist.
+    writeBytes(fs.folders.documents + QStringLiteral("/夜長ラボ"), "not a folder");
+    TForm1 form(fs.services);
+    EXPECT_TRUE(fs.dialogs.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo(form.DataFolda).exists());
+    fs.clock.now += 7000;
+    form.Timer1Timer();
+    form.BtnShutudai->click();
+    EXPECT_TRUE(form.Kaitochu);
+    bool canClose = false;
+    form.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(fs.dialogs.messages,
+              (QStringList{QStringLiteral("ゲームを保存できませんでした。"), QStringLiteral("保存できませんでした。")}));
+    QFile blocker(fs.folders.documents + QStringLiteral("/夜長ラボ"));
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), QByteArray("not a folder"));
+}
+
+TEST(Faults, AMissingPictureLeavesTheCurrentOneAndTheGameGoesOn) {
+    FakeServices fs;
+    fs.folders.copyBuiltData();
+    TForm1 form(fs.services);
+    const char* banners[] = {"seikai.png", "renzokuseikai.png", "fuseikai.png", "10toppa.png", "20toppa.png",
+                             "GameClear.png", "newrecord.png", "GameOver.png", "Bonus.png"};
+    for (const char* name : banners) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromLatin1(name);
+        form.ShowEventPicture(n, 0, 0xFFFFD700);
+        const QImage shown = form.ImgTitle->picture();
+        EXPECT_FALSE(shown.isNull());
+        ASSERT_TRUE(QFile::remove(form.PicturePath(n)));
+        form.ImgTitle->setVisible(false);
+        form.ShowEventPicture(QStringLiteral("seikai.png") == n ? QStringLiteral("fuseikai.png") : QStringLiteral("seikai.png"), 0,
+                              0xFFFFD700);
+        const QImage other = form.ImgTitle->picture();
+        form.ShowEventPicture(n, 20, 0xFF006400);
+        EXPECT_EQ(form.ImgTitle->picture(), other); // unchanged
+        EXPECT_TRUE(form.ImgTitle->isVisible());
+        EXPECT_FLOAT_EQ(form.ImgTitle->rotationAngle(), 20);
+        QFile::copy(QStringLiteral(HIRARI_BUILD_DIR "/Data/") + n, form.PicturePath(n));
+    }
+    for (const char* name : {"Haikei0.jpg", "Haikei1.jpg", "Haikei2.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromLatin1(name);
+        const QImage before = form.View->backgroundPicture();
+        ASSERT_TRUE(QFile::remove(form.PicturePath(n)));
+        form.LoadHaikei(n);
+        EXPECT_EQ(form.View->backgroundPicture(), before);
+    }
+}
+
+TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
+    FakeServices fs;
+    QByteArray file;
+    for (int i = 1; i <= 14; ++i) file += "#\r\n";
+    for (int i = 15; i <= 100000; i += 2) {
+        file += Cp932::encode(QStringLiteral("言葉%1").arg(i)) + "\r\n";
+        file += Cp932::encode(QStringLiteral("ことば")) + "\r\n";
+    }
+    writeBytes(fs.folders.dataFolder() + QStringLiteral("/NewTuikamondai.txt"), file);
+    TForm1 form(fs.services);
+    EXPECT_EQ(form.TuikaJukugos, 49993);
+    EXPECT_EQ(form.SpeakMoji.size(), 171 + 49993);
+    EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("49993個の追加問題を読み込みました。")});
+    fs.random.fallback = [](int n) { return n - 1; }; // the last additional question
+    fs.clock.now += 7000;
+    form.Timer1Timer();
+    form.BtnShutudai->click();
+    EXPECT_EQ(form.MondaiNo, 170 + 49993);
+    EXPECT_EQ(form.ShutudaiBun, QStringLiteral("ことば"));
+}
