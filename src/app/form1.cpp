@@ -205,6 +205,7 @@ void TForm1::FormCreate() {
     Folda = services.folders.programFolder();
     DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
+    PreloadEffects();
 
     // 4: the 40 fireflies (sprites/).
     // 5: the built-in catalogue (catalogue/).

@@ -8,22 +8,15 @@
 #include "platform/speech.h"
 #include "platform/steady_clock.h"
 #include "platform/system_folders.h"
+#include "sound/espeak_speech.h"
+#include "sound/qt_sound_effects.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
 
 namespace {
-// Placeholders until the sound and editor rooms land.
-class PendingSound final : public SoundEffects {
-public:
-    void preload(const QStringList&) override {}
-    void play(const QString&) override {}
-};
-class PendingSpeech final : public Speech {
-public:
-    void speakSync(const QByteArray&, int) override {}
-};
+// Placeholder until the editor room lands.
 class PendingReading final : public ReadingConverter {
 public:
     std::optional<QString> phonetic(const QString&) override { return std::nullopt; }
@@ -42,8 +35,8 @@ int main(int argc, char** argv) {
     SystemFolders folders;
     QtEventPump events;
     AnimationClock animations;
-    PendingSound sounds;
-    PendingSpeech speech;
+    QtSoundEffects sounds;
+    EspeakSpeech speech;
     PendingReading reading;
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
 
