@@ -97,9 +97,13 @@ public:
 class RecordingSounds final : public SoundEffects {
 public:
     QStringList played; // file names only, e.g. "click.wav"
+    QStringList playedPaths;
     QStringList preloaded;
     void preload(const QStringList& paths) override { preloaded = paths; }
-    void play(const QString& path) override { played << path.section(u'/', -1); }
+    void play(const QString& path) override {
+        played << path.section(u'/', -1);
+        playedPaths << path;
+    }
 };
 
 class RecordingSpeech final : public Speech {

@@ -209,6 +209,7 @@ void TForm1::FormCreate() {
     Folda = services.folders.programFolder();
     DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
+    PreloadEffects();
 
     CreateHotaru();    // 4
     FillCatalogue();   // 5

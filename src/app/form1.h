@@ -189,6 +189,7 @@ public:
     // ---- sound/ ----
     void PlayEffect(const QString& name); // "click.wav" etc.; only while CheckBoxSound is ticked
     void SpeakMondai();                   // speaks SpeakMoji[MondaiNo] when sound is on
+    void PreloadEffects();                // loads the eight effects of Data/ so the first one starts at once
 
     // ---- game/counters.cpp ----
     static QString ZeroPad(int32_t Value, int32_t Width);

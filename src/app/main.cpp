@@ -4,28 +4,15 @@
 #include "platform/event_pump.h"
 #include "platform/message_box_dialogs.h"
 #include "platform/mt_random_source.h"
-#include "platform/reading_converter.h"
-#include "platform/sound_effects.h"
-#include "platform/speech.h"
 #include "platform/steady_clock.h"
 #include "platform/system_folders.h"
+#include "sound/espeak_speech.h"
+#include "sound/qt_sound_effects.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
 
-namespace {
-// Placeholders until the sound and editor rooms land.
-class PendingSound final : public SoundEffects {
-public:
-    void preload(const QStringList&) override {}
-    void play(const QString&) override {}
-};
-class PendingSpeech final : public Speech {
-public:
-    void speakSync(const QByteArray&, int) override {}
-};
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -39,8 +26,8 @@ int main(int argc, char** argv) {
     SystemFolders folders;
     QtEventPump events;
     AnimationClock animations;
-    PendingSound sounds;
-    PendingSpeech speech;
+    QtSoundEffects sounds;
+    EspeakSpeech speech;
     MecabReading reading;
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
 

@@ -10,6 +10,14 @@ void TForm1::PlayEffect(const QString& name) {
     services.sounds.play(Folda + QStringLiteral("Data/") + name);
 }
 
+void TForm1::PreloadEffects() {
+    QStringList paths;
+    for (const char* name : {"click.wav", "seikai.wav", "renzokuseikai.wav", "stageclear.wav",
+                             "gameclear.wav", "fuseikai.wav", "gameover.wav", "bonus.wav"})
+        paths << Folda + QStringLiteral("Data/") + QLatin1String(name);
+    services.sounds.preload(paths);
+}
+
 void TForm1::SpeakMondai() {
     if (!CheckBoxSound->isChecked()) return;
     if (MondaiNo < 0 || MondaiNo >= SpeakMoji.size()) return;

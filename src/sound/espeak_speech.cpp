@@ -1,0 +1,107 @@
+#include "sound/espeak_speech.h"
+
+#include "platform/cp932.h"
+#include "sound/quiet_audio.h"
+
+#include <algorithm>
+#include <espeak-ng/speak_lib.h>
+#include <future>
+#include <mutex>
+
+namespace {
+
+struct Engine {
+    bool ready = false;
+    int sampleRate = 22050;
+};
+
+int collectSamples(short* wav, int count, espeak_EVENT* events) {
+    if (wav && count > 0 && events && events->user_data) {
+        auto* samples = static_cast<std::vector<qint16>*>(events->user_data);
+        samples->insert(samples->end(), wav, wav + count);
+    }
+    return 0; // go on
+}
+
+Engine loadEngine() {
+    Engine engine;
+    // DONT_EXIT: a missing data folder must not end the game.
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0) return engine;
+    engine.sampleRate = rate;
+    espeak_SetSynthCallback(&collectSamples);
+    engine.ready = espeak_SetVoiceByName("ja") == EE_OK;
+    return engine;
+}
+
+// One engine for the process: espeak keeps its state in globals. The first call starts loading
+// it on another thread; engine() waits for it.
+std::shared_future<Engine>& loading() {
+    static std::shared_future<Engine> future = std::async(std::launch::async, &loadEngine).share();
+    return future;
+}
+
+const Engine& engine() {
+    return loading().get();
+}
+
+std::mutex synthMutex;
+int currentRate = -1;
+
+// Speed 100 is the voice's normal rate.
+int espeakRate(int speed) {
+    return std::clamp(espeakRATE_NORMAL * speed / 100, int(espeakRATE_MINIMUM), int(espeakRATE_MAXIMUM));
+}
+
+} // namespace
+
+EspeakSpeech::EspeakSpeech() {
+    quietAudioWarnings();
+    // Start loading now; the first speech then finds the voice ready.
+    loading();
+    // Connecting to the sound server also takes a moment: do it at start too.
+    PcmOutput::deviceAvailable();
+}
+
+EspeakSpeech::~EspeakSpeech() = default;
+
+QString EspeakSpeech::toEspeakText(const QString& notation) {
+    QString text;
+    text.reserve(notation.size());
+    for (const QChar c : notation) {
+        if (c == u'\'' || c == QChar::ReplacementCharacter) continue;
+        text += c == u'/' ? QChar(u' ') : c;
+    }
+    return text;
+}
+
+bool EspeakSpeech::engineAvailable() {
+    return engine().ready;
+}
+
+int EspeakSpeech::sampleRate() {
+    return engine().sampleRate;
+}
+
+std::vector<qint16> EspeakSpeech::synthesize(const QByteArray& cp932Text, int speed) {
+    std::vector<qint16> samples;
+    if (!engine().ready) return samples;
+    const QByteArray utf8 = toEspeakText(Cp932::decode(cp932Text)).trimmed().toUtf8();
+    if (utf8.isEmpty()) return samples;
+
+    std::lock_guard lock(synthMutex);
+    const int rate = espeakRate(speed);
+    if (rate != currentRate && espeak_SetParameter(espeakRATE, rate, 0) == EE_OK) currentRate = rate;
+    espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 &samples);
+    return samples;
+}
+
+void EspeakSpeech::speakSync(const QByteArray& cp932Text, int speed) {
+    // No device: nothing to wait for, so do not even synthesise.
+    if (!PcmOutput::deviceAvailable()) return;
+    const std::vector<qint16> samples = synthesize(cp932Text, speed);
+    if (samples.empty()) return;
+    const QByteArray pcm(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 2));
+    if (m_output.start(pcm, sampleRate())) m_output.waitUntilPlayed();
+}
