@@ -2,10 +2,26 @@
 #include "platform/face_button.h"
 #include "platform/image_control.h"
 #include "platform/label_control.h"
+#include "platform/shape_controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+// Poses the next question through the question button, every question reading `yomi`.
+void poseByButton(GameFixture& g, const QString& yomi) {
+    g.fs.random.fallback = [engine = std::mt19937(3)](int n) mutable {
+        return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
+    };
+    for (int n = 1; n <= 170; ++n)
+        g.form->Q[n] = yomi;
+    g.form->BtnShutudaiClick();
+}
+
+} // namespace
 
 TEST(TitlePeriod, EndsAtSevenSecondsWithTheButtonsAndTheStartMessage) {
     FakeServices fs;
@@ -75,6 +91,49 @@ TEST(Countdown, TimeOutSpeaksFirstThenCountsAWrongAnswer) {
     g.fs.clock.now += 5000;
     f.Timer1Timer();
     EXPECT_EQ(f.FuseikaiCount, 1);
+}
+
+TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsTheNewLimit) {
+    struct Case {
+        const char* name;
+        const char* next; // reading of the question posed by the skip, 5 s a letter
+        uint32_t tickAt;
+        const char* shown;
+        bool timesOut;
+    };
+    // A 50 s question is posed at 1000 and skipped at 20 500.
+    const Case cases[] = {
+        {"10 s, 20.4 s spent", "いぬ", 21400, "0000", true},
+        {"25 s, 20.4 s spent", "いぬもある", 21400, "0004", false},
+        {"20 s, all of it spent", "いぬもあ", 21000, "0000", true},
+        {"20 s, one millisecond left", "いぬもあ", 20999, "0000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture g;
+        TForm1& f = *g.form;
+        g.fs.clock.now = 1000;
+        poseByButton(g, QStringLiteral("あいうえおかきくけこ"));
+        EXPECT_EQ(f.KaitoLimitTime, 50000u);
+        g.fs.clock.now = 20500;
+        f.Timer1Timer();
+        EXPECT_EQ(f.LblTimeCount->text(), QStringLiteral("0030"));
+        poseByButton(g, QString::fromUtf8(c.next));
+        EXPECT_EQ(f.KaitoStartTime, 1000);
+        EXPECT_TRUE(f.Kaitochu);
+        g.fs.sounds.played.clear();
+        g.fs.clock.now = c.tickAt;
+        f.Timer1Timer();
+        EXPECT_EQ(f.LblTimeCount->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(f.Kaitochu, !c.timesOut);
+        EXPECT_EQ(f.FuseikaiCount, c.timesOut ? 1 : 0);
+        EXPECT_EQ(g.fs.sounds.played, c.timesOut ? QStringList{"fuseikai.wav"} : QStringList{});
+
+        // After a time-out the fireflies take no clicks.
+        f.HotaruMouseDown(f.RectHotaru[0], Qt::LeftButton, Qt::NoModifier, 1, 1);
+        EXPECT_EQ(f.KaitoranText.isEmpty(), c.timesOut);
+        EXPECT_EQ(g.fs.sounds.played.contains(QStringLiteral("click.wav")), !c.timesOut);
+    }
 }
 
 TEST(BonusPicture, IsHiddenAtTheFirstTickAtLeastOneSecondLater) {

@@ -1,0 +1,519 @@
+// Answer entry: clicking fireflies into the answer row, the click zone, undo and hints.
+#include "app/form1.h"
+#include "fakes.h"
+#include "platform/face_button.h"
+#include "platform/float_animation.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/shape_controls.h"
+#include "platform/stage_view.h"
+#include "platform/text_control.h"
+
+#include <QGraphicsScene>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+// A reading of `n` different letters, あいうえお...
+QString reading(int n) {
+    static const QString letters = QStringLiteral(
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわ");
+    return letters.left(n);
+}
+
+constexpr float RowW = 755.0f / 22; // a firefly in the answer row
+constexpr float RowH = 2 * RowW;
+constexpr float BarTop = 525;
+
+struct Entry : ::testing::Test {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        form.reset();
+        form = std::make_unique<TForm1>(fs.services);
+        fs.random.fallback = [engine = std::mt19937(11)](int n) mutable {
+            return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
+        };
+    }
+
+    // Poses `yomi` through the question button, as a judged game at `seikai` correct answers
+    // would (20 and more: the click zone counts).
+    void pose(const QString& yomi, int seikai = 0, int hintsUsed = 0) {
+        for (int n = 1; n <= 170; ++n)
+            form->Q[n] = yomi;
+        form->SeikaiCount = seikai;
+        form->UseHintCount = hintsUsed;
+        form->Kaitochu = false;
+        form->BtnShutudaiClick();
+        fs.sounds.played.clear();
+    }
+
+    void click(int f, float x = 1, float y = 1) {
+        form->HotaruMouseDown(form->RectHotaru[f], Qt::LeftButton, Qt::NoModifier, x, y);
+    }
+
+    // Ends the flights of firefly f without a new leg, and sets it on a leg of `seconds` from
+    // (x, y) to (toX, toY).
+    void setLeg(int f, float x, float y, float toX, float toY, float seconds = 9) {
+        form->GameLoading = true;
+        form->FloatAniX[f]->stop();
+        form->FloatAniY[f]->stop();
+        form->GameLoading = false;
+        form->RectHotaru[f]->setPosition(x, y);
+        form->FloatAniX[f]->setStopValue(toX);
+        form->FloatAniY[f]->setStopValue(toY);
+        form->FloatAniX[f]->setDuration(seconds);
+        form->FloatAniY[f]->setDuration(seconds);
+        form->FloatAniX[f]->start();
+        form->FloatAniY[f]->start();
+    }
+
+    std::vector<FloatAnimation*> animations(int f) const {
+        return {form->FloatAniWidth[f], form->FloatAniHeight[f], form->FloatAniX[f], form->FloatAniY[f],
+                form->FloatAniLight[f]};
+    }
+};
+
+} // namespace
+
+TEST_F(Entry, FromTwentyCorrectAnswersOnlyClicksInsideTheZoneCountEdgesIncluded) {
+    // The zone is 152..609 across and 104..417 down; the click point is the firefly's place
+    // plus the point within it.
+    struct Case {
+        const char* name;
+        int seikai;
+        float x, y;   // the firefly's place
+        float cx, cy; // the click within the firefly
+        bool zoneShown;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"left edge", 20, 130, 200, 22, 50, true, true},
+        {"one pixel left of it", 20, 130, 200, 21, 50, true, false},
+        {"right edge", 20, 580, 200, 29, 50, true, true},
+        {"one pixel right of it", 20, 580, 200, 30, 50, true, false},
+        {"top edge", 25, 300, 60, 10, 44, true, true},
+        {"one pixel above it", 25, 300, 60, 10, 43, true, false},
+        {"bottom edge", 29, 300, 325, 10, 92, true, true},
+        {"one pixel below it", 29, 300, 325, 10, 93, true, false},
+        {"top left corner", 20, 152, 104, 0, 0, true, true},
+        {"bottom right corner", 20, 559, 317, 50, 100, true, true},
+        {"the zone counts even when hidden", 20, 0, 0, 1, 1, false, false},
+        {"below twenty anywhere counts", 19, 0, 0, 1, 1, false, true},
+        {"below twenty, far corner", 19, 655, 225, 49, 99, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pose(reading(3), c.seikai);
+        form->RectClickZone->setVisible(c.zoneShown);
+        setLeg(1, c.x, c.y, c.x, c.y);
+        click(1, c.cx, c.cy);
+        EXPECT_EQ(form->KaitoranText, c.accepted ? QStringLiteral("い") : QString());
+        EXPECT_EQ(form->IsHotaruOnKaitoran[1], c.accepted);
+        EXPECT_EQ(fs.sounds.played, c.accepted ? QStringList{"click.wav"} : QStringList{});
+        EXPECT_EQ(form->BtnUndo->isEnabled(), c.accepted);
+        if (!c.accepted) {
+            // Ignored means untouched: still flying, same size and place.
+            EXPECT_TRUE(form->FloatAniX[1]->isRunning());
+            EXPECT_FLOAT_EQ(form->RectHotaru[1]->width(), 50);
+            EXPECT_FLOAT_EQ(form->RectHotaru[1]->positionX(), c.x);
+        }
+    }
+}
+
+TEST_F(Entry, LettersFillOneRowUpToTwentyAndTwoRowsBeyond) {
+    for (int letters : {3, 20, 21, 40}) {
+        SCOPED_TRACE(letters);
+        SetUp();
+        pose(reading(letters));
+        for (int n = 0; n < letters; ++n) {
+            // Firefly order is not letter order: take them from the back.
+            const int f = letters - 1 - n;
+            click(f);
+            const RectangleControl* r = form->RectHotaru[f];
+            const bool upper = letters > 20 && n < 20;
+            const int place = letters > 20 && n >= 20 ? n - 20 : n;
+            EXPECT_FLOAT_EQ(r->width(), RowW) << n;
+            EXPECT_FLOAT_EQ(r->height(), RowH) << n;
+            EXPECT_FLOAT_EQ(form->ImgLight[f]->height(), RowW) << n;
+            EXPECT_FLOAT_EQ(r->positionX(), RowW * place + 5) << n;
+            EXPECT_FLOAT_EQ(r->positionY(), BarTop - (upper ? 2 : 1) * RowH) << n;
+            EXPECT_EQ(form->HotaruNoOnKaitoran[n], f);
+        }
+        EXPECT_EQ(form->KaitoranText.size(), letters);
+        // The reading was clicked backwards: judged, and wrong.
+        EXPECT_FALSE(form->Kaitochu);
+        EXPECT_EQ(form->FuseikaiCount, 1);
+        if (letters == 20) {
+            const RectangleControl* last = form->RectHotaru[form->HotaruNoOnKaitoran[19]];
+            EXPECT_NEAR(last->positionX() + last->width(), 691.4, 0.05);
+        }
+    }
+}
+
+TEST_F(Entry, AnAcceptedClickStopsTheFireflyWhereItsLegEndsAtFullLight) {
+    struct Case {
+        const char* name;
+        int seikai, f;
+    };
+    const Case cases[] = {
+        {"resting in stage 1", 0, 0},
+        {"flying across in stage 2", 12, 2},
+        {"flying up and down in stage 3", 24, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pose(reading(5), c.seikai);
+        if (c.seikai >= 20) setLeg(c.f, 300, 200, 444, 325, 8); // clicked inside the zone
+        fs.animations.advance(1.3);
+        const bool flying = c.seikai >= 10;
+        const RectangleControl* r = form->RectHotaru[c.f];
+        EXPECT_LT(r->opacityValue(), 1);
+        if (flying) {
+            EXPECT_LT(r->width(), 50);
+        }
+        const QPointF end =
+            flying ? QPointF(form->FloatAniX[c.f]->stopValue(), form->FloatAniY[c.f]->stopValue())
+                   : QPointF(r->positionX(), r->positionY());
+        fs.random.asked.clear();
+
+        click(c.f);
+        EXPECT_EQ(fs.sounds.played, QStringList{"click.wav"});
+        for (FloatAnimation* a : animations(c.f))
+            EXPECT_FALSE(a->isRunning());
+        EXPECT_TRUE(fs.random.asked.empty()) << "a new flight leg was drawn";
+        EXPECT_FLOAT_EQ(r->opacityValue(), 1);
+        EXPECT_FLOAT_EQ(form->HotaruOldPosX[c.f], end.x());
+        EXPECT_FLOAT_EQ(form->HotaruOldPosY[c.f], end.y());
+        EXPECT_FLOAT_EQ(r->positionX(), 5);
+        EXPECT_FLOAT_EQ(r->positionY(), BarTop - RowH);
+        EXPECT_TRUE(form->BtnUndo->isEnabled());
+
+        // In the row it neither moves, breathes nor pulses.
+        fs.animations.advance(12);
+        EXPECT_FLOAT_EQ(r->positionX(), 5);
+        EXPECT_FLOAT_EQ(r->width(), RowW);
+        EXPECT_FLOAT_EQ(r->opacityValue(), 1);
+
+        // A second click on it is ignored.
+        click(c.f);
+        EXPECT_EQ(form->KaitoranText, QStringLiteral("あいうえお").mid(c.f, 1));
+        EXPECT_EQ(fs.sounds.played.size(), 1);
+    }
+}
+
+TEST_F(Entry, ClicksOnTheTitleScreenOrWithNoQuestionBeingAnsweredAreIgnored) {
+    form->Timer1Timer();
+    click(0); // title word on fireflies 0..6
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    EXPECT_TRUE(form->FloatAniX[0]->isRunning());
+
+    pose(reading(3));
+    form->Kaitochu = false;
+    click(0);
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    EXPECT_TRUE(fs.sounds.played.isEmpty());
+    EXPECT_FALSE(form->IsHotaruOnKaitoran[0]);
+}
+
+TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
+    pose(reading(4));
+    const QPointF at = form->RectHotaru[2]->pos();
+    fs.animations.advance(0.5);
+    click(2);
+    click(0);
+    fs.animations.advance(1);
+    form->BtnUndo->click();
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("う"));
+    EXPECT_TRUE(form->IsHotaruOnKaitoran[2]);
+    EXPECT_TRUE(form->BtnUndo->isEnabled());
+    form->BtnUndo->click();
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    EXPECT_EQ(form->HotaruNoOnKaitoran[0], -1);
+    EXPECT_FALSE(form->IsHotaruOnKaitoran[2]);
+    EXPECT_EQ(form->RectHotaru[2]->pos(), at);
+    EXPECT_FLOAT_EQ(form->RectHotaru[2]->width(), 50);
+    EXPECT_FLOAT_EQ(form->RectHotaru[2]->height(), 100);
+    EXPECT_FLOAT_EQ(form->ImgLight[2]->height(), 50);
+    EXPECT_EQ(fs.sounds.played, (QStringList{"click.wav", "click.wav", "click.wav", "click.wav"}));
+    // Nothing left to take back.
+    EXPECT_FALSE(form->BtnUndo->isEnabled());
+
+    EXPECT_TRUE(form->FloatAniLight[2]->isRunning());
+    for (FloatAnimation* a :
+         {form->FloatAniWidth[2], form->FloatAniHeight[2], form->FloatAniX[2], form->FloatAniY[2]})
+        EXPECT_FALSE(a->isRunning());
+    fs.animations.advance(20);
+    EXPECT_EQ(form->RectHotaru[2]->pos(), at);
+    EXPECT_FLOAT_EQ(form->RectHotaru[2]->width(), 50);
+    // The firefly can be clicked again.
+    click(2);
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("う"));
+}
+
+TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide) {
+    // Even fireflies choose by the middle across (755 div 2 = 377), odd ones by the middle down
+    // (600 div 2 = 300); the other coordinate is drawn.
+    struct Case {
+        const char* name;
+        int seikai, f;
+        float endX, endY;
+        float wantX, wantY; // -1: the drawn value
+        int drawRange;
+    };
+    const Case cases[] = {
+        {"even, right of the middle, flies to the left edge", 12, 2, 378, 100, 0, -1, 325},
+        {"even, on the middle, flies to the right edge", 12, 2, 377, 100, 705, -1, 325},
+        {"even, at the right edge", 15, 0, 705, 30, 0, -1, 325},
+        {"even, at the left edge", 24, 4, 0, 250, 705, -1, 325},
+        {"odd, below the middle, flies to the top", 12, 1, 200, 301, -1, 0, 705},
+        {"odd, on the middle, flies to the bottom", 12, 1, 200, 300, -1, 325, 705},
+        {"odd, at the top", 27, 3, 600, 0, -1, 325, 705},
+        {"odd, at the bottom", 19, 3, 10, 325, -1, 0, 705},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pose(reading(5), c.seikai);
+        setLeg(c.f, 300, 200, c.endX, c.endY, 9);
+        fs.animations.advance(0.1);
+        click(c.f);
+        form->BtnHint->setEnabled(false);
+        fs.random.script = {123};
+        fs.random.asked.clear();
+        form->BtnUndo->click();
+
+        const RectangleControl* r = form->RectHotaru[c.f];
+        EXPECT_FLOAT_EQ(r->positionX(), c.endX);
+        EXPECT_FLOAT_EQ(r->positionY(), c.endY);
+        EXPECT_EQ(fs.random.asked, std::vector<int>{c.drawRange});
+        EXPECT_FLOAT_EQ(form->FloatAniX[c.f]->stopValue(), c.wantX < 0 ? 123 : c.wantX);
+        EXPECT_FLOAT_EQ(form->FloatAniY[c.f]->stopValue(), c.wantY < 0 ? 123 : c.wantY);
+        EXPECT_FLOAT_EQ(form->FloatAniX[c.f]->duration(), 9);
+        EXPECT_FLOAT_EQ(form->FloatAniY[c.f]->duration(), 9);
+        for (FloatAnimation* a : animations(c.f))
+            EXPECT_TRUE(a->isRunning());
+        EXPECT_FALSE(form->IsHotaruOnKaitoran[c.f]);
+        EXPECT_TRUE(form->KaitoranText.isEmpty());
+        EXPECT_TRUE(form->BtnHint->isEnabled());
+
+        // It breathes from full size again and flies off from where it was.
+        fs.animations.advance(0.9);
+        EXPECT_GT(r->width(), 25);
+        EXPECT_LT(r->width(), 50);
+        EXPECT_NEAR(r->height(), 2 * r->width(), 1e-3);
+        const float wantX = c.wantX < 0 ? 123 : c.wantX;
+        EXPECT_NEAR(r->positionX(), c.endX + (wantX - c.endX) * 0.1f, 0.01);
+        // It reaches the other side and goes on leg after leg.
+        fs.random.script.clear();
+        fs.animations.advance(8.2);
+        EXPECT_TRUE(form->FloatAniX[c.f]->isRunning());
+    }
+}
+
+TEST_F(Entry, UndoEnablesTheHintAgainBelowThreeLettersWhileHintsAreLeft) {
+    struct Case {
+        int hintsUsed, clicked;
+        bool enabled;
+    };
+    const Case cases[] = {{0, 3, true}, {9, 3, true}, {10, 3, false}, {0, 4, false}, {0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hintsUsed) + " hints used, " + std::to_string(c.clicked) + " letters");
+        SetUp();
+        pose(reading(6), 0, c.hintsUsed);
+        for (int f = 0; f < c.clicked; ++f)
+            click(f);
+        EXPECT_EQ(form->BtnHint->isEnabled(), c.clicked < 3 && c.hintsUsed < 10);
+        form->BtnHint->setEnabled(false);
+        form->BtnUndo->click();
+        EXPECT_EQ(form->KaitoranText.size(), c.clicked - 1);
+        EXPECT_EQ(form->BtnHint->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(Entry, UndoWithAnEmptyRowDoesNothing) {
+    pose(reading(3));
+    EXPECT_FALSE(form->BtnUndo->isEnabled());
+    form->BtnUndoClick();
+    EXPECT_TRUE(fs.sounds.played.isEmpty());
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    // A skip empties the row and leaves nothing to undo.
+    click(0);
+    EXPECT_TRUE(form->BtnUndo->isEnabled());
+    form->BtnShutudaiClick();
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    EXPECT_FALSE(form->BtnUndo->isEnabled());
+}
+
+TEST_F(Entry, AHintEntersTheLetterOfTheFireflyAtTheRowsLengthAndIsCountedAnyway) {
+    // Reading あいう. The hint clicks firefly n, n being the letters in the row.
+    struct Case {
+        const char* name;
+        int first; // firefly the player clicked first
+        QString want;
+        bool hintClickedAfter;
+    };
+    const Case cases[] = {
+        {"after う the hint enters い", 2, QStringLiteral("うい"), false},
+        {"after い the hint finds firefly 1 taken and moves nothing", 1, QStringLiteral("い"), true},
+        {"after あ the hint enters い", 0, QStringLiteral("あい"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pose(QStringLiteral("あいう"));
+        click(c.first);
+        const QPointF zero = form->RectHotaru[0]->pos();
+        form->BtnHint->click();
+        EXPECT_EQ(form->KaitoranText, c.want);
+        EXPECT_EQ(form->UseHintCount, 1);
+        EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0009"));
+        EXPECT_TRUE(form->IsUseHint);
+        EXPECT_EQ(form->HintClicked, c.hintClickedAfter);
+        EXPECT_EQ(fs.sounds.played.size(), c.want.size());
+        if (c.first != 0) {
+            EXPECT_EQ(form->RectHotaru[0]->pos(), zero);
+            EXPECT_FALSE(form->IsHotaruOnKaitoran[0]);
+        }
+        EXPECT_TRUE(form->Kaitochu);
+    }
+}
+
+TEST_F(Entry, AHintThatWasNotTakenLetsTheNextClickPassOutsideTheZone) {
+    pose(QStringLiteral("あいう"), 20);
+    setLeg(1, 300, 200, 300, 200);
+    click(1);
+    ASSERT_EQ(form->KaitoranText, QStringLiteral("い"));
+    form->BtnHint->click(); // firefly 1 is taken
+    EXPECT_TRUE(form->HintClicked);
+    setLeg(0, 0, 0, 0, 0);
+    setLeg(2, 700, 0, 700, 0);
+    click(0, 1, 1);
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("いあ"));
+    EXPECT_FALSE(form->HintClicked);
+    click(2, 1, 1); // the exemption was used up
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("いあ"));
+}
+
+TEST_F(Entry, AHintEntersItsLetterOutsideTheZone) {
+    pose(QStringLiteral("あいう"), 20);
+    setLeg(0, 0, 0, 0, 0);
+    form->BtnHint->click();
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("あ"));
+    EXPECT_FALSE(form->HintClicked);
+}
+
+TEST_F(Entry, HintsSupplyOnlyTheFirstThreeLetters) {
+    pose(reading(5));
+    for (int i = 0; i < 4; ++i)
+        form->BtnHint->click();
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("あいう"));
+    EXPECT_EQ(form->UseHintCount, 3);
+    EXPECT_FALSE(form->BtnHint->isEnabled());
+    EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0007"));
+}
+
+TEST_F(Entry, TheTenthHintOfAStageDisablesTheButton) {
+    pose(reading(5), 3, 9);
+    EXPECT_TRUE(form->BtnHint->isEnabled());
+    form->BtnHint->click();
+    EXPECT_EQ(form->UseHintCount, 10);
+    EXPECT_FALSE(form->BtnHint->isEnabled());
+    EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0000"));
+    // Taking the letter back leaves it disabled.
+    form->BtnUndo->click();
+    EXPECT_FALSE(form->BtnHint->isEnabled());
+}
+
+TEST_F(Entry, AHintThatFillsTheRowIsJudgedWithinTheClick) {
+    pose(QStringLiteral("いぬ"));
+    click(0);
+    form->BtnHint->click();
+    EXPECT_FALSE(form->Kaitochu);
+    EXPECT_EQ(form->SeikaiCount, 1);
+    EXPECT_EQ(form->UseHintCount, 1);
+    EXPECT_EQ(fs.sounds.played, (QStringList{"click.wav", "click.wav", "seikai.wav"}));
+}
+
+TEST_F(Entry, ASkipCarriesTheHintFlagToTheNextQuestion) {
+    pose(reading(4));
+    form->RenzokuSeikaiCount = 2;
+    form->BtnHint->click();
+    form->BtnShutudaiClick(); // skip
+    EXPECT_TRUE(form->IsUseHint);
+    for (int f = 0; f < 4; ++f)
+        click(f);
+    EXPECT_EQ(form->SeikaiCount, 1);
+    EXPECT_EQ(form->RenzokuSeikaiCount, 0); // hinted: no run begins
+    EXPECT_EQ(form->EventPictureName, QStringLiteral("seikai.png"));
+}
+
+// ---- real presses through the scene ----
+
+namespace {
+
+struct ScenePresses : Entry {
+    void SetUp() override {
+        Entry::SetUp();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void press(QPointF scenePoint, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = form->View->mapFromScene(scenePoint);
+        QTest::mousePress(form->View->viewport(), button, Qt::NoModifier, at);
+        QTest::mouseRelease(form->View->viewport(), button, Qt::NoModifier, at);
+    }
+};
+
+} // namespace
+
+TEST_F(ScenePresses, APressOnAFireflyReachesTheClickHandlerWithItsOwnCoordinates) {
+    pose(reading(4), 20);
+    setLeg(0, 400, 150, 400, 150);
+    setLeg(1, 600, 0, 600, 0);
+    setLeg(3, 0, 0, 0, 0);
+    // The press point is judged in the window: 151 is outside the zone, 152 on its edge.
+    setLeg(2, 130, 200, 130, 200);
+    press({151, 230});
+    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    press({152, 230});
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("う"));
+    // Any mouse button counts.
+    press({420, 240}, Qt::RightButton);
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("うあ"));
+    // A press where no firefly is does nothing.
+    press({600, 400});
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("うあ"));
+}
+
+TEST_F(ScenePresses, LabelsAndPicturesLyingOverAFireflyLetThePressThrough) {
+    pose(reading(3));
+    // The written proverb and the message are brought in front of everything, at their places
+    // below the event picture; the event picture too.
+    form->RectHotaru[1]->setPosition(300, 300);
+    form->LblSeikaiBun->setPositionY(339);
+    form->LblSeikaiBun->setVisible(true);
+    form->LblSeikaiBun->bringToFront();
+    form->RectHotaru[0]->setPosition(100, 380);
+    form->LblMsg->setPositionY(372);
+    form->LblMsg->setVisible(true);
+    form->LblMsg->bringToFront();
+    form->RectHotaru[2]->setPosition(360, 200);
+    form->ImgTitle->setVisible(true);
+    form->ImgTitle->bringToFront();
+    const QPointF onProverb(320, 355), onMessage(120, 420), onPicture(380, 250);
+    ASSERT_EQ(form->Scene->items(onProverb).first(), form->LblSeikaiBun);
+    ASSERT_EQ(form->Scene->items(onMessage).first(), form->LblMsg);
+    ASSERT_EQ(form->Scene->items(onPicture).first(), form->ImgTitle);
+
+    press(onProverb);
+    press(onMessage);
+    press(onPicture);
+    EXPECT_EQ(form->KaitoranText, QStringLiteral("いあう"));
+}
