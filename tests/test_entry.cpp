@@ -1,6 +1,7 @@
 // Answer entry: clicking fireflies into the answer row, the click zone, undo and hints.
 #include "app/form1.h"
 #include "fakes.h"
+#include "game_fixture.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/image_control.h"
@@ -516,4 +517,15 @@ TEST_F(ScenePresses, LabelsAndPicturesLyingOverAFireflyLetThePressThrough) {
     press(onMessage);
     press(onPicture);
     EXPECT_EQ(form->KaitoranText, QStringLiteral("いあう"));
+}
+
+TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
+    GameFixture g;
+    TForm1& f = *g.form;
+    g.pose(1, QString(), QStringLiteral("x"));
+    f.TextMoji[0]->setText(QStringLiteral("あ"));
+    f.BtnHintClick();
+    EXPECT_TRUE(f.KaitoranText.isEmpty());
+    EXPECT_FALSE(f.IsHotaruOnKaitoran[0]);
+    EXPECT_EQ(f.UseHintCount, 1);
 }

@@ -12,6 +12,8 @@ void TForm1::HotaruMouseDown(Control* Sender, Qt::MouseButton, Qt::KeyboardModif
     const int f = Sender->tag();
     if (f < 0 || f >= HotaruCount) return;
     if (Title || !Kaitochu || IsHotaruOnKaitoran[f]) return;
+    // A hint on an empty reading would reach a hidden firefly with a stale letter.
+    if (f >= ShutudaiMojiCount) return;
     RectangleControl* hotaru = RectHotaru[f];
 
     if (!HintClicked && SeikaiCount >= 20) {

@@ -2,4 +2,6 @@
 
 #include <QCoreApplication>
 
-void QtEventPump::processPendingEvents() { QCoreApplication::processEvents(); }
+// Painting and timers run; a queued press waits, so no click can pose the next question while the
+// current answer is being judged.
+void QtEventPump::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
