@@ -1,0 +1,149 @@
+// Ten thousand questions through the real handlers: right and wrong answers, time-outs, skips,
+// undo and hints mixed, across many games. Nothing may fail and memory must stay flat.
+#include "app/form1.h"
+#include "fakes.h"
+#include "platform/face_button.h"
+#include "platform/shape_controls.h"
+#include "platform/text_control.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return 0;
+}
+
+struct Soak {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+    std::mt19937 dice{7};
+
+    Soak() {
+        fs.random.fallback = [engine = std::mt19937(99)](int n) mutable {
+            return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
+        };
+        form = std::make_unique<TForm1>(fs.services);
+        pass(7000);
+    }
+    int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(dice); }
+
+    void pass(int ms) {
+        fs.clock.now += static_cast<uint32_t>(ms);
+        fs.animations.advance(ms / 1000.0);
+        form->Timer1Timer();
+    }
+    // A click whose point lies in the click zone, wherever the firefly is.
+    void click(int f) {
+        TForm1& t = *form;
+        const float zx = t.RectClickZone->positionX() + 10, zy = t.RectClickZone->positionY() + 10;
+        t.HotaruMouseDown(t.RectHotaru[f], Qt::LeftButton, Qt::NoModifier, zx - t.RectHotaru[f]->positionX(),
+                          zy - t.RectHotaru[f]->positionY());
+    }
+    int fireflyFor(int pos) const {
+        const QString letter = form->ShutudaiBun.mid(pos, 1);
+        int found = -1;
+        for (int i = 0; i < form->ShutudaiMojiCount; ++i) {
+            if (form->IsHotaruOnKaitoran[i] || form->TextMoji[i]->text() != letter) continue;
+            if (found < 0 || i == pos) found = i;
+        }
+        return found;
+    }
+
+    void oneQuestion() {
+        TForm1& t = *form;
+        // The fakes keep a log of everything; only the game's own memory is measured.
+        fs.random.asked.clear();
+        fs.sounds.played.clear();
+        fs.sounds.playedPaths.clear();
+        fs.speech.spoken.clear();
+        fs.dialogs.messages.clear();
+        t.BtnShutudai->click();
+        pass(100 + roll(400));
+        switch (roll(6)) {
+        case 0: // a time-out
+            pass(static_cast<int>(t.KaitoLimitTime) + 500);
+            break;
+        case 1: // skipped: the next press poses another question
+            break;
+        case 2: { // wrong: the letters in reverse
+            for (int pos = t.ShutudaiMojiCount - 1; pos >= 0 && t.Kaitochu; --pos) click(pos);
+            break;
+        }
+        default: { // right, with hints and undo now and then
+            if (roll(4) == 0 && t.BtnHint->isEnabled()) t.BtnHint->click();
+            for (int pos = static_cast<int>(t.KaitoranText.size()); pos < t.ShutudaiMojiCount && t.Kaitochu;) {
+                const int f = fireflyFor(pos);
+                if (f < 0) break;
+                click(f);
+                ++pos;
+                if (roll(10) == 0 && t.Kaitochu && t.BtnUndo->isEnabled()) {
+                    t.BtnUndo->click();
+                    --pos;
+                }
+                if (roll(5) == 0) pass(200);
+            }
+            break;
+        }
+        }
+        // The invariants that tie the answer row together.
+        const int n = static_cast<int>(t.KaitoranText.size());
+        ASSERT_LE(n, t.ShutudaiMojiCount);
+        for (int k = 0; k < TForm1::HotaruCount; ++k) {
+            const int f = t.HotaruNoOnKaitoran[k];
+            if (k < n) {
+                ASSERT_GE(f, 0);
+                ASSERT_TRUE(t.IsHotaruOnKaitoran[f]);
+                ASSERT_EQ(t.TextMoji[f]->text(), t.KaitoranText.mid(k, 1));
+            } else {
+                ASSERT_EQ(f, -1);
+            }
+        }
+        ASSERT_GE(t.Score, 0);
+        ASSERT_LE(t.FuseikaiCount, 5);
+        ASSERT_LE(t.SeikaiCount, 30);
+        ASSERT_LE(t.UseHintCount, 10);
+        ASSERT_LT(t.ShutudaiCount + t.TuikaShutudaiCount, 170 + t.TuikaJukugos);
+    }
+};
+
+} // namespace
+
+TEST(Soak, TenThousandMixedQuestionsKeepTheStateWholeAndMemoryFlat) {
+    const int questions = qEnvironmentVariableIntValue("HIRARI_SOAK_QUESTIONS") > 0
+                              ? qEnvironmentVariableIntValue("HIRARI_SOAK_QUESTIONS")
+                              : 10000;
+    Soak s;
+    const int warmUp = std::min(500, questions / 10);
+    for (int q = 0; q < warmUp; ++q) {
+        s.oneQuestion();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "question " << q;
+    }
+    const long before = residentKb();
+    int clears = 0, overs = 0, rights = 0;
+    for (int q = warmUp; q < questions; ++q) {
+        const int seikai = s.form->SeikaiCount;
+        s.oneQuestion();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "question " << q;
+        clears += s.form->GameClear ? 1 : 0;
+        overs += s.form->GameOver ? 1 : 0;
+        rights += s.form->SeikaiCount > seikai ? 1 : 0;
+    }
+    const long grown = residentKb() - before;
+    EXPECT_LT(grown, 5 * 1024) << "resident memory grew by " << grown << " kB";
+    EXPECT_GT(overs, 0);
+    EXPECT_GT(rights, questions / 4);
+    RecordProperty("rss_growth_kb", static_cast<int>(grown));
+    RecordProperty("game_clears", clears);
+    std::printf("%d questions: %d right, %d game overs, %d game clears, memory grew %ld kB\n", questions, rights,
+                overs, clears, grown);
+}
