@@ -3,8 +3,21 @@
 #include "app/form1.h"
 #include "fakes.h"
 #include "platform/cp932.h"
+#include "platform/text_control.h"
 
 #include <memory>
+
+// The free firefly that carries letter `pos` of the reading. Letters may repeat: then it is the
+// one whose index is the position.
+inline int FireflyFor(const TForm1& form, int pos) {
+    const QString letter = form.ShutudaiBun.mid(pos, 1);
+    int found = -1;
+    for (int i = 0; i < form.ShutudaiMojiCount; ++i) {
+        if (form.IsHotaruOnKaitoran[i] || form.TextMoji[i]->text() != letter) continue;
+        if (found < 0 || i == pos) found = i;
+    }
+    return found;
+}
 
 struct GameFixture {
     FakeServices fs;

@@ -2,6 +2,7 @@
 // game over, with time passing on the clock, the timer ticks and the animations.
 #include "app/form1.h"
 #include "fakes.h"
+#include "game_fixture.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
@@ -59,17 +60,7 @@ struct FullGame : ::testing::Test {
         }
     }
 
-    // The free firefly that carries letter `pos` of the reading. Letters may repeat: then it is
-    // the one whose index is the position.
-    int fireflyFor(int pos) const {
-        const QString letter = form->ShutudaiBun.mid(pos, 1);
-        int found = -1;
-        for (int i = 0; i < form->ShutudaiMojiCount; ++i) {
-            if (form->IsHotaruOnKaitoran[i] || form->TextMoji[i]->text() != letter) continue;
-            if (found < 0 || i == pos) found = i;
-        }
-        return found;
-    }
+    int fireflyFor(int pos) const { return FireflyFor(*form, pos); }
 
     // Clicks firefly f as a player would: from 20 correct answers on, waits until part of it is
     // inside the click zone and clicks there; otherwise clicks its middle.

@@ -2,6 +2,7 @@
 // undo and hints mixed, across many games. Nothing may fail and memory must stay flat.
 #include "app/form1.h"
 #include "fakes.h"
+#include "game_fixture.h"
 #include "platform/face_button.h"
 #include "platform/shape_controls.h"
 #include "platform/text_control.h"
@@ -49,15 +50,7 @@ struct Soak {
         t.HotaruMouseDown(t.RectHotaru[f], Qt::LeftButton, Qt::NoModifier, zx - t.RectHotaru[f]->positionX(),
                           zy - t.RectHotaru[f]->positionY());
     }
-    int fireflyFor(int pos) const {
-        const QString letter = form->ShutudaiBun.mid(pos, 1);
-        int found = -1;
-        for (int i = 0; i < form->ShutudaiMojiCount; ++i) {
-            if (form->IsHotaruOnKaitoran[i] || form->TextMoji[i]->text() != letter) continue;
-            if (found < 0 || i == pos) found = i;
-        }
-        return found;
-    }
+    int fireflyFor(int pos) const { return FireflyFor(*form, pos); }
 
     void oneQuestion() {
         TForm1& t = *form;
