@@ -1,5 +1,7 @@
 #include "save/data_rec.h"
 
+#include "platform/whole_file.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -176,3 +178,5 @@ TDataRec DataRecCodec::decode(const QByteArray& bytes) {
     r.IsSound = getBool(b, Offset::IsSound);
     return r;
 }
+
+bool DataRecCodec::save(const QString& path, const TDataRec& rec) { return WholeFile::replace(path, encode(rec)); }
