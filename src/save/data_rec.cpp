@@ -179,4 +179,6 @@ TDataRec DataRecCodec::decode(const QByteArray& bytes) {
     return r;
 }
 
-bool DataRecCodec::save(const QString& path, const TDataRec& rec) { return WholeFile::replace(path, encode(rec)); }
+bool DataRecCodec::save(const QString& path, const TDataRec& rec) {
+    return WholeFile::replace(path, encode(rec));
+}
