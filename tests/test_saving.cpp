@@ -9,10 +9,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -504,43 +506,58 @@ TEST(SavingCrash, AKilledSaveLeavesEachFileAsOneCompleteVersion) {
         return ini.lines() == want ? v : -1;
     };
 
+    // The first versions, timed: the writer is killed within about three saves of its start.
+    QElapsedTimer timer;
+    timer.start();
     {
         IniFile ini;
         ASSERT_TRUE(ini.open(settings));
-        ASSERT_TRUE(saveVersion(ini, 0));
+        for (int v = 0; v < 20; ++v)
+            ASSERT_TRUE(saveVersion(ini, v));
     }
+    const auto oneSaveUs = std::max<qint64>(timer.nsecsElapsed() / 20 / 1000, 50);
 
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(200, 12000);
-    int newest = 0; // the highest version any writer may have begun
-    int changed = 0;
-    constexpr int Rounds = 60;
+    std::uniform_int_distribution<qint64> delayUs(0, 3 * oneSaveUs);
+    constexpr int Rounds = 40;
     for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
         const int base = round * 100000;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             IniFile ini;
             if (!ini.open(settings)) _exit(2);
-            for (int v = base;; ++v)
+            for (int v = base;; ++v) {
                 saveVersion(ini, v);
+                if (v == base && write(ready[1], "r", 1) != 1) _exit(3);
+            }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        close(ready[1]);
+        // Killed only once its first save is complete, so that each round has a new version to
+        // find and the kill falls among the saves that follow.
+        pollfd p{ready[0], POLLIN, 0};
+        char c = 0;
+        const bool started = poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1;
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
-        newest = base + 99999;
+        close(ready[0]);
+        ASSERT_TRUE(started) << "the writer did not save";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
 
         const QByteArray bytes = readBytes(record);
-        ASSERT_EQ(bytes.size(), 2032) << "round " << round;
+        ASSERT_EQ(bytes.size(), 2032);
         const TDataRec rec = DataRecCodec::decode(bytes);
-        EXPECT_EQ(rec, versionRecord(rec.Score)) << "round " << round << ": a torn record";
-        EXPECT_LE(rec.Score, newest);
+        EXPECT_EQ(rec, versionRecord(rec.Score)) << "a torn record";
+        EXPECT_GE(rec.Score, base);
+        EXPECT_LT(rec.Score, base + 100000);
         const int v = versionOfSettings();
-        EXPECT_GE(v, 0) << "round " << round << ": a torn settings file";
-        if (rec.Score >= base || v >= base) ++changed;
+        EXPECT_GE(v, base) << "a torn settings file, or one from before this writer's first save";
+        EXPECT_LT(v, base + 100000);
     }
-    // The writers did get to save: the check above saw new versions, not only the first one.
-    EXPECT_GT(changed, Rounds / 2);
 }
