@@ -55,12 +55,14 @@ public:
     QStringList questions;
     bool answer = false;
     std::function<void(const QString&)> onMessage;
+    std::function<void(const QString&)> onConfirm; // runs while the box is "open"
     void message(const QString& text) override {
         messages << text;
         if (onMessage) onMessage(text);
     }
     bool confirm(const QString& text) override {
         questions << text;
+        if (onConfirm) onConfirm(text);
         return answer;
     }
 };

@@ -15,7 +15,7 @@ int64_t elapsedAbs(uint32_t now, uint32_t since) {
 } // namespace
 
 void TForm1::Timer1Timer() {
-    const uint32_t now = services.clock.milliseconds();
+    uint32_t now = services.clock.milliseconds();
 
     if (Title && elapsedAbs(now, TitleStartTime) >= 7000) {
         BtnShutudai->setEnabled(true);
@@ -24,7 +24,11 @@ void TForm1::Timer1Timer() {
         LblMsg->setVisible(true);
         LblMsg->setPositionY(ImgTitle->positionY() + ImgTitle->height() + 10 + LblSeikaiBun->height());
         LblMsg->bringToFront();
-        if (!GameLoaded) OfferResume();
+        if (!GameLoaded) {
+            OfferResume();
+            // The offer's box may have been open for a while: a restored countdown goes on from now.
+            now = services.clock.milliseconds();
+        }
     }
 
     if (Kaitochu) {

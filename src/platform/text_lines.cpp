@@ -1,9 +1,9 @@
 #include "platform/text_lines.h"
 
 #include "platform/cp932.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QStringList TextLines::split(const QString& text) {
     QStringList lines;
@@ -39,11 +39,5 @@ bool TextLines::write(const QString& path, const QStringList& lines) {
         bytes += Cp932::encode(line);
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WholeFile::replace(path, bytes);
 }

@@ -1,5 +1,7 @@
 #include "save/data_rec.h"
 
+#include "platform/whole_file.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -175,4 +177,8 @@ TDataRec DataRecCodec::decode(const QByteArray& bytes) {
     r.IsUseHint = getBool(b, Offset::IsUseHint);
     r.IsSound = getBool(b, Offset::IsSound);
     return r;
+}
+
+bool DataRecCodec::save(const QString& path, const TDataRec& rec) {
+    return WholeFile::replace(path, encode(rec));
 }

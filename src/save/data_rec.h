@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -38,6 +39,9 @@ namespace DataRecCodec {
 QByteArray encode(const TDataRec& rec);
 // Short input fills the front and leaves the rest zero; bytes past the record are ignored.
 TDataRec decode(const QByteArray& bytes);
+// Writes the record whole to a temporary file beside `path` and renames it over the old one, so
+// a failed or interrupted write leaves the previous file as it was. False on any failure.
+bool save(const QString& path, const TDataRec& rec);
 
 // The 10-byte x87 extended format: widened exactly from single precision, and rounded to the
 // nearest single precision value on the way back.

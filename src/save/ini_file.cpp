@@ -6,17 +6,17 @@
 
 namespace {
 
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
 // Only the space and the control characters; an ideographic space stays.
-QString trimControls(const QString& s) {
+QString IniFile::trimmed(const QString& s) {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b].unicode() <= 32) ++b;
     while (e > b && s[e - 1].unicode() <= 32) --e;
     return s.mid(b, e - b);
 }
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-} // namespace
 
 bool IniFile::open(const QString& path) {
     m_path = path;
@@ -32,10 +32,10 @@ void IniFile::parse(const QStringList& raw) {
     m_sections.clear();
     Section* current = nullptr;
     for (const QString& r : raw) {
-        const QString line = trimControls(r);
+        const QString line = trimmed(r);
         if (line.isEmpty() || line.startsWith(u';')) continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
-            m_sections.append(Section{trimControls(line.mid(1, line.size() - 2)), {}});
+            m_sections.append(Section{trimmed(line.mid(1, line.size() - 2)), {}});
             current = &m_sections.last();
             continue;
         }
@@ -44,8 +44,8 @@ void IniFile::parse(const QStringList& raw) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq >= 0) {
             l.isEntry = true;
-            l.key = trimControls(line.left(eq));
-            l.value = trimControls(line.mid(eq + 1));
+            l.key = trimmed(line.left(eq));
+            l.value = trimmed(line.mid(eq + 1));
         } else {
             l.text = line;
         }

@@ -18,6 +18,8 @@ public:
     // Writes the whole content to the file opened, through a temporary file. False on failure.
     bool updateFile() const;
     QStringList lines() const;
+    // How the file trims keys and values: only the space and the control characters go.
+    static QString trimmed(const QString& s);
 
 private:
     struct Line {

@@ -65,11 +65,21 @@ bool TForm1::ReadResumeTexts(ResumeTexts& t) const {
         t.seikai = ini.readString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"), QStringLiteral("ひらり文字玉"));
     }
     t.kaitoran = ini.readString(QStringLiteral("KaitoranText"), QStringLiteral("Value"), QString());
-    // Nothing may ride beyond the 40 fireflies, and the row must hold exactly the saved letters.
+    // Nothing may ride beyond the 40 fireflies.
     if (t.yomi.size() > HotaruCount) return false;
+    // The row must hold the letters its saved fireflies carry; a settings file left from another
+    // save does not. The file keeps them in the ANSI code page and trims blanks at both ends of a
+    // value (the row of an English saying may begin or end with a space), so it is compared in
+    // that form and the letters themselves are taken from the fireflies.
+    QString row;
     int used = 0;
-    while (used < HotaruCount && DataRec.HotaruNoOnKaitoran[used] != -1) ++used;
-    return t.kaitoran.size() == used && used <= static_cast<int>(DataRec.ShutudaiMojiCount);
+    for (; used < HotaruCount && DataRec.HotaruNoOnKaitoran[used] != -1; ++used) {
+        const int f = DataRec.HotaruNoOnKaitoran[used];
+        if (f < t.yomi.size()) row += t.yomi[f];
+    }
+    if (row.size() != used || IniFile::trimmed(Cp932::decode(Cp932::encode(row))) != t.kaitoran) return false;
+    t.kaitoran = row;
+    return true;
 }
 
 void TForm1::OfferResume() {
@@ -123,6 +133,15 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     for (int k = 1; k <= 170; ++k) ShutudaiSumi[k] = DataRec.ShutudaiSumi[k];
     ShutudaiCount = DataRec.ShutudaiCount;
     ShutudaiMojiCount = static_cast<int32_t>(DataRec.ShutudaiMojiCount);
+    // With every question asked no next question could ever be drawn: the cycle starts over, as
+    // posing its last question would have done. (A record from a run with more additional
+    // questions, or the restored additional question itself, can complete it.)
+    if (ShutudaiCount + TuikaShutudaiCount >= 170 + TuikaJukugos) {
+        ShutudaiSumi.fill(false);
+        TuikaShutudaiSumi.fill(false);
+        ShutudaiCount = 0;
+        TuikaShutudaiCount = 0;
+    }
     for (int i = 0; i < HotaruCount; ++i) {
         RectHotaru[i]->setPosition(DataRec.HotaruX[i], DataRec.HotaruY[i]);
         HotaruNoOnKaitoran[i] = DataRec.HotaruNoOnKaitoran[i];

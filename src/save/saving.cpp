@@ -1,13 +1,14 @@
 #include "app/form1.h"
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/float_animation.h"
 #include "platform/shape_controls.h"
 #include "save/ini_file.h"
 
 #include <QCheckBox>
-#include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 
 void TForm1::FormCloseQuery(bool& CanClose) {
     CanClose = true;
@@ -47,7 +48,14 @@ void TForm1::SaveGame() {
     DataRec.SeikaiCount = SeikaiCount;
     DataRec.RenzokuSeikaiCount = RenzokuSeikaiCount;
     DataRec.FuseikaiCount = FuseikaiCount;
+    // The time left as it is now: the last tick may lie up to half a second back, or belong to
+    // the previous question when this one was posed since.
     DataRec.TimeCount = TimeCount;
+    if (Kaitochu) {
+        const auto left = static_cast<int32_t>(KaitoLimitTime + static_cast<uint32_t>(KaitoStartTime) -
+                                               services.clock.milliseconds());
+        DataRec.TimeCount = std::max(left, 0);
+    }
     DataRec.KaitoLimitTime = KaitoLimitTime;
     DataRec.Kaitochu = Kaitochu;
     DataRec.Score = Score;
@@ -57,17 +65,8 @@ void TForm1::SaveGame() {
     DataRec.IsUseHint = IsUseHint;
     DataRec.IsSound = CheckBoxSound->isChecked();
 
-    // Written whole to a temporary file and renamed over the old one: a full disk or a crash
-    // leaves the previous record intact instead of a short one.
-    {
-        const QByteArray bytes = DataRecCodec::encode(DataRec);
-        QSaveFile record(DataFolda + QStringLiteral("/record1.dat"));
-        const bool ok = record.open(QIODevice::WriteOnly) && record.write(bytes) == bytes.size() && record.commit();
-        if (!ok) {
-            record.cancelWriting();
-            services.dialogs.message(QStringLiteral("ゲームを保存できませんでした。"));
-        }
-    }
+    if (!DataRecCodec::save(DataFolda + QStringLiteral("/record1.dat"), DataRec))
+        services.dialogs.message(QStringLiteral("ゲームを保存できませんでした。"));
 
     IniFile ini;
     bool ok = ini.open(DataFolda + QStringLiteral("/Settei.ini"));
