@@ -13,6 +13,7 @@
 #include "save/data_rec.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -161,6 +162,7 @@ public:
     // ---- game/ ----
     void BtnShutudaiClick();
     void SetMondai();
+    static QColor MojiColour(QChar c); // a firefly's letter colour
     void HotaruMouseDown(Control* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
     void BtnUndoClick();
     void BtnHintClick();

@@ -14,24 +14,20 @@
 #include <cmath>
 
 namespace {
-
-const QColor Indigo = QColor::fromRgba(0xFF4B0082);
-const QColor DeepPink = QColor::fromRgba(0xFFFF1493);
 constexpr uint32_t GoldArgb = 0xFFFFD700;
+} // namespace
 
-QColor letterColour(QChar c) {
+QColor TForm1::MojiColour(QChar c) {
     switch (c.unicode()) {
     case u'っ':
     case u'ゃ':
     case u'ゅ':
     case u'ょ':
-        return Indigo;
+        return QColor::fromRgba(0xFF4B0082); // indigo for the small letters that shape a sound
     default:
-        return DeepPink;
+        return QColor::fromRgba(0xFFFF1493); // the fireflies' deep pink
     }
 }
-
-} // namespace
 
 void TForm1::BtnShutudaiClick() {
     ImgTitle->setVisible(false);
@@ -160,7 +156,7 @@ void TForm1::SetMondai() {
     const HotaruPlacement::Result placed = HotaruPlacement::place(count, W - 50, R - 200, services.random);
     for (int j = 0; j < count; ++j) {
         TextMoji[j]->setText(ShutudaiBun.mid(j, 1));
-        TextMoji[j]->setColor(letterColour(ShutudaiBun.at(j)));
+        TextMoji[j]->setColor(MojiColour(ShutudaiBun.at(j)));
         RectHotaru[j]->setSize(50, 100);
         RectHotaru[j]->setPosition(static_cast<float>(placed.places[j].x()),
                                    static_cast<float>(placed.places[j].y()));

@@ -18,12 +18,6 @@
 #include <cmath>
 #include <set>
 
-namespace {
-const QColor Indigo = QColor::fromRgba(0xFF4B0082);
-const QColor DeepPink = QColor::fromRgba(0xFFFF1493);
-
-bool isSmallKana(QChar c) { return c == u'っ' || c == u'ゃ' || c == u'ゅ' || c == u'ょ'; }
-} // namespace
 
 bool TForm1::IsRestorable(const TDataRec& r) {
     if (r.MondaiNo < 1 || r.ShutudaiMojiCount > 40) return false;
@@ -197,7 +191,7 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
         hotaru->setVisible(true);
         const QString letter = i < ShutudaiBun.size() ? QString(ShutudaiBun[i]) : QString();
         TextMoji[i]->setText(letter);
-        TextMoji[i]->setColor(!letter.isEmpty() && isSmallKana(letter[0]) ? Indigo : DeepPink);
+        TextMoji[i]->setColor(MojiColour(letter.isEmpty() ? QChar() : letter[0]));
         if (IsHotaruOnKaitoran[i]) {
             FloatAniWidth[i]->stop();
             FloatAniHeight[i]->stop();
