@@ -132,7 +132,12 @@ TEST(Soak, TenThousandMixedQuestionsKeepTheStateWholeAndMemoryFlat) {
         rights += s.form->SeikaiCount > seikai ? 1 : 0;
     }
     const long grown = residentKb() - before;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back on purpose; the memory figure means nothing there.
+    (void)grown;
+#else
     EXPECT_LT(grown, 5 * 1024) << "resident memory grew by " << grown << " kB";
+#endif
     EXPECT_GT(overs, 0);
     EXPECT_GT(rights, questions / 4);
     RecordProperty("rss_growth_kb", static_cast<int>(grown));
