@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/control.h"
+#include "platform/device_picture.h"
 #include "platform/glow_effect.h"
 
 #include <QImage>
@@ -36,4 +37,5 @@ private:
     WrapMode m_mode = WrapMode::Stretch;
     std::unique_ptr<GlowEffect> m_glow;
     QImage m_cache; // picture with its glow, at the box size
+    DevicePicture m_onDevice;
 };

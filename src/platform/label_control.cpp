@@ -71,5 +71,5 @@ void LabelControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         }
         m_cache = m_glow ? m_glow->apply(img) : img;
     }
-    p->drawImage(QPointF(-m, -m), m_cache);
+    m_onDevice.draw(p, QPointF(-m, -m), m_cache);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/control.h"
+#include "platform/device_picture.h"
 #include "platform/glow_effect.h"
 
 #include <QColor>
@@ -42,4 +43,5 @@ private:
     bool m_wrap = false;
     std::unique_ptr<GlowEffect> m_glow;
     QImage m_cache;
+    DevicePicture m_onDevice;
 };

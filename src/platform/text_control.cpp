@@ -1,5 +1,7 @@
 #include "platform/text_control.h"
 
+#include "platform/device_picture.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -34,6 +36,5 @@ void TextControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) 
         ip.setPen(m_color);
         ip.drawText(QPointF(0, fm.ascent()), m_text);
     }
-    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p->drawImage(Control::boundingRect(), m_cache);
+    DevicePicture::drawStretched(p, Control::boundingRect(), m_cache);
 }
