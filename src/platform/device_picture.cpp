@@ -58,16 +58,21 @@ void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImag
     blit(p, world, {x0, y0}, scaled(picture, size));
 }
 
-void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& picture) {
-    if (picture.isNull()) return;
+void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture) {
     const QTransform world = p->worldTransform();
-    if (p->deviceTransform() != world) {
+    if (world.type() > QTransform::TxTranslate || p->deviceTransform() != world) {
         p->drawImage(topLeft, picture);
         return;
     }
-    if (world.type() <= QTransform::TxTranslate) {
-        const QPointF d = world.map(topLeft);
-        blit(p, world, {qRound(d.x()), qRound(d.y())}, picture);
+    const QPointF d = world.map(topLeft);
+    blit(p, world, {qRound(d.x()), qRound(d.y())}, picture);
+}
+
+void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& picture) {
+    if (picture.isNull()) return;
+    const QTransform world = p->worldTransform();
+    if (world.type() <= QTransform::TxTranslate || p->deviceTransform() != world) {
+        drawAtPixel(p, topLeft, picture);
         return;
     }
     const QTransform t = QTransform::fromTranslate(topLeft.x(), topLeft.y()) * world;

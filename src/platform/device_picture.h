@@ -16,6 +16,9 @@ public:
     // at the same device size, is blitted with its edges on the nearest pixels; otherwise the
     // picture is scaled on the fly.
     static void drawStretched(QPainter* p, const QRectF& target, const QImage& picture);
+    // Draws `picture` unscaled at the whole pixel nearest to `topLeft` (item coordinates) under a
+    // painter that only moves; under any other painter, as the painter maps it.
+    static void drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture);
 
     // Draws `picture` unscaled with its top left corner at `topLeft` (item coordinates). Under a
     // painter that turns or scales, the transformed picture is kept in device space and only

@@ -34,7 +34,7 @@ GlowEffect* ImageControl::glow() {
 
 void ImageControl::invalidate() {
     m_cache = QImage();
-    update();
+    changed();
 }
 
 QRectF ImageControl::pictureRect() const {
@@ -50,7 +50,7 @@ QRectF ImageControl::boundingRect() const {
     return Control::boundingRect().adjusted(-m, -m, m, m);
 }
 
-void ImageControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void ImageControl::paintContent(QPainter* p) {
     if (m_picture.isNull()) return;
     if (!m_glow || !m_glow->isEnabled()) {
         DevicePicture::drawStretched(p, pictureRect(), m_picture);

@@ -24,9 +24,9 @@ public:
     GlowEffect* glow(); // created on first use
 
     QRectF boundingRect() const override;
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
+    void paintContent(QPainter* p) override;
     void sizeChanged() override { m_cache = QImage(); }
 
 private:

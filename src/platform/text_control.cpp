@@ -9,17 +9,17 @@ void TextControl::setText(const QString& t) {
     if (t == m_text) return;
     m_text = t;
     m_cache = QImage();
-    update();
+    changed();
 }
 
 void TextControl::setColor(QColor c) {
     if (c == m_color) return;
     m_color = c;
     m_cache = QImage();
-    update();
+    changed();
 }
 
-void TextControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void TextControl::paintContent(QPainter* p) {
     if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
     if (m_cache.isNull()) {
         QFont f = p->font();
