@@ -1,7 +1,11 @@
 #include "platform/control.h"
 
+#include "platform/device_picture.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <algorithm>
 
 Control::Control(QGraphicsItem* parent) : QGraphicsObject(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -14,6 +18,7 @@ void Control::setPositionX(float x) {
     if (x == m_x) return;
     m_x = x;
     setPos(m_x, m_y);
+    if (m_drawnBy) m_drawnBy->update();
     rememberFractions();
 }
 
@@ -21,6 +26,7 @@ void Control::setPositionY(float y) {
     if (y == m_y) return;
     m_y = y;
     setPos(m_x, m_y);
+    if (m_drawnBy) m_drawnBy->update();
     rememberFractions();
 }
 
@@ -28,6 +34,7 @@ void Control::setPosition(float x, float y) {
     m_x = x;
     m_y = y;
     setPos(m_x, m_y);
+    if (m_drawnBy) m_drawnBy->update();
     rememberFractions();
 }
 
@@ -39,14 +46,21 @@ void Control::setSize(float w, float h) {
     prepareGeometryChange();
     m_w = w;
     m_h = h;
-    setTransformOriginPoint(m_w / 2.0, m_h / 2.0);
+    // Only a turned control needs its centre as the origin; keeping it unset spares every
+    // unturned one a second geometry change per resize.
+    if (rotation() != 0) setTransformOriginPoint(m_w / 2.0, m_h / 2.0);
     for (QGraphicsItem* child : childItems()) {
         if (auto* c = dynamic_cast<Control*>(child)) c->parentResized();
     }
     rememberFractions();
     sizeChanged();
-    update();
+    repaint();
     if (onResize) onResize(this);
+}
+
+void Control::setRotationAngle(float degrees) {
+    setTransformOriginPoint(m_w / 2.0, m_h / 2.0);
+    setRotation(degrees);
 }
 
 void Control::setBounds(float x, float y, float w, float h) {
@@ -104,4 +118,120 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         onMouseDown(this, event->button(), event->modifiers(), static_cast<float>(p.x()),
                     static_cast<float>(p.y()));
     }
+}
+
+void Control::repaint() {
+    if (m_drawnBy) {
+        m_drawnBy->update();
+    } else {
+        update();
+    }
+}
+
+void Control::changed() {
+    ++m_content;
+    repaint();
+}
+
+void Control::setDrawsDescendants(bool on) {
+    m_drawsDescendants = on;
+    m_composed = QImage();
+    m_composedLooks.clear();
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* c = dynamic_cast<Control*>(child)) c->setDrawnBy(on ? this : nullptr);
+    }
+    update();
+}
+
+void Control::setDrawnBy(Control* drawer) {
+    m_drawnBy = drawer;
+    // The drawer paints this control: the scene need neither paint it nor track what it covers.
+    setFlag(QGraphicsItem::ItemHasNoContents, drawer != nullptr);
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* c = dynamic_cast<Control*>(child)) c->setDrawnBy(drawer);
+    }
+}
+
+QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (m_drawnBy && (change == ItemVisibleHasChanged || change == ItemOpacityHasChanged ||
+                      change == ItemZValueHasChanged || change == ItemRotationHasChanged)) {
+        m_drawnBy->update();
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+namespace {
+
+// Children in stacking order: z, then the order they were added in.
+QList<QGraphicsItem*> stacked(QList<QGraphicsItem*> children) {
+    std::stable_sort(children.begin(), children.end(),
+                     [](QGraphicsItem* a, QGraphicsItem* b) { return a->zValue() < b->zValue(); });
+    return children;
+}
+
+QRect wholePixels(const QRectF& r) {
+    const int x0 = qRound(r.left()), y0 = qRound(r.top());
+    return QRect(x0, y0, qRound(r.right()) - x0, qRound(r.bottom()) - y0);
+}
+
+} // namespace
+
+void Control::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (m_drawsDescendants) {
+        paintComposed(p);
+    } else {
+        paintContent(p);
+    }
+}
+
+void Control::paintChildren(QPainter* p) {
+    const QTransform world = p->worldTransform();
+    const qreal opacity = p->opacity();
+    for (QGraphicsItem* child : stacked(childItems())) {
+        auto* c = dynamic_cast<Control*>(child);
+        if (!c || !c->isVisible()) continue;
+        p->setWorldTransform(c->itemTransform(this) * world);
+        p->setOpacity(opacity * c->opacity());
+        c->paintContent(p);
+        c->paintChildren(p);
+    }
+    p->setWorldTransform(world);
+    p->setOpacity(opacity);
+}
+
+bool Control::collectLooks(const QTransform& toDrawer, float opacity, std::vector<Look>& looks) const {
+    looks.push_back({this, wholePixels(toDrawer.mapRect(boundingRect())), opacity, m_content});
+    for (QGraphicsItem* child : stacked(childItems())) {
+        auto* c = dynamic_cast<Control*>(child);
+        if (!c || !c->isVisible()) continue;
+        const QTransform t = c->itemTransform(this) * toDrawer;
+        // Only moved pieces can be composed at whole pixels.
+        if (t.type() > QTransform::TxTranslate) return false;
+        if (!c->collectLooks(t, opacity * static_cast<float>(c->opacity()), looks)) return false;
+    }
+    return true;
+}
+
+void Control::paintComposed(QPainter* p) {
+    const QTransform world = p->worldTransform();
+    std::vector<Look> looks;
+    looks.reserve(m_composedLooks.size());
+    if (world.type() > QTransform::TxTranslate || p->deviceTransform() != world ||
+        !collectLooks(QTransform(), 1.0f, looks)) {
+        paintContent(p);
+        paintChildren(p);
+        return;
+    }
+    const QRect area = boundingRect().toAlignedRect();
+    if (area.isEmpty()) return;
+    if (looks != m_composedLooks || m_composed.isNull()) {
+        m_composed = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        m_composed.fill(Qt::transparent);
+        QPainter cp(&m_composed);
+        cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
+        paintContent(&cp);
+        paintChildren(&cp);
+        m_composedLooks = std::move(looks);
+    }
+    DevicePicture::drawAtPixel(p, area.topLeft(), m_composed);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QGraphicsObject>
+#include <QImage>
 #include <functional>
+#include <vector>
 
 // A scene item with the desktop library's control model: single-precision place and size,
 // opacity that children inherit, rotation about the centre, an integer tag, optional
@@ -28,7 +30,7 @@ public:
 
     // Degrees clockwise about the centre.
     float rotationAngle() const { return static_cast<float>(rotation()); }
-    void setRotationAngle(float degrees) { setRotation(degrees); }
+    void setRotationAngle(float degrees);
 
     int tag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
@@ -43,22 +45,49 @@ public:
     // Above every sibling.
     void bringToFront();
 
+    // Draws this control's descendants as part of itself, from one picture composed whenever
+    // their look on screen changes. They keep their geometry, properties and hit-testing, but
+    // the scene repaints one item per frame, not one per picture. They must stay within this
+    // control's box. Call it once the descendants are built.
+    void setDrawsDescendants(bool on);
+    bool drawsDescendants() const { return m_drawsDescendants; }
+
     std::function<void(Control* sender)> onResize;
     std::function<void(Control* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)>
         onMouseDown;
 
     QRectF boundingRect() const override { return {0, 0, m_w, m_h}; }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+    // Draws the content, and the descendants when this control draws them.
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) final;
 
 protected:
+    // What the control itself shows, in its own coordinates.
+    virtual void paintContent(QPainter*) {}
+    // What the control shows has changed (not its place or size): repaint it.
+    void changed();
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     // Called after every change of size, before onResize.
     virtual void sizeChanged() {}
     Control* parentControl() const;
 
 private:
+    // One drawn control as the composed picture shows it.
+    struct Look {
+        const Control* control;
+        QRect box; // whole pixels, in the drawing control's coordinates
+        float opacity;
+        quint64 content;
+        bool operator==(const Look&) const = default;
+    };
+
     void parentResized();
     void rememberFractions();
+    void repaint();
+    void setDrawnBy(Control* drawer);
+    void paintChildren(QPainter* p);
+    bool collectLooks(const QTransform& toDrawer, float opacity, std::vector<Look>& looks) const;
+    void paintComposed(QPainter* p);
 
     float m_x = 0, m_y = 0, m_w = 0, m_h = 0;
     int m_tag = 0;
@@ -66,4 +95,9 @@ private:
     bool m_proportional = false;
     bool m_applyingLayout = false;
     QRectF m_fraction;
+    quint64 m_content = 0;        // counts changes of what the control shows
+    Control* m_drawnBy = nullptr; // the ancestor that draws this control, if any
+    bool m_drawsDescendants = false;
+    std::vector<Look> m_composedLooks; // what m_composed shows
+    QImage m_composed;
 };

@@ -1,5 +1,7 @@
 #include "platform/image_control.h"
 
+#include "platform/device_picture.h"
+
 #include <QPainter>
 
 void ImageControl::setPicture(const QImage& picture) {
@@ -32,7 +34,7 @@ GlowEffect* ImageControl::glow() {
 
 void ImageControl::invalidate() {
     m_cache = QImage();
-    update();
+    changed();
 }
 
 QRectF ImageControl::pictureRect() const {
@@ -48,11 +50,10 @@ QRectF ImageControl::boundingRect() const {
     return Control::boundingRect().adjusted(-m, -m, m, m);
 }
 
-void ImageControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void ImageControl::paintContent(QPainter* p) {
     if (m_picture.isNull()) return;
     if (!m_glow || !m_glow->isEnabled()) {
-        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p->drawImage(pictureRect(), m_picture);
+        DevicePicture::drawStretched(p, pictureRect(), m_picture);
         return;
     }
     const int m = m_glow->margin();
@@ -67,5 +68,5 @@ void ImageControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         }
         m_cache = m_glow->apply(src);
     }
-    p->drawImage(QPointF(-m, -m), m_cache);
+    m_onDevice.draw(p, QPointF(-m, -m), m_cache);
 }

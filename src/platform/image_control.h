@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/control.h"
+#include "platform/device_picture.h"
 #include "platform/glow_effect.h"
 
 #include <QImage>
@@ -23,9 +24,9 @@ public:
     GlowEffect* glow(); // created on first use
 
     QRectF boundingRect() const override;
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
+    void paintContent(QPainter* p) override;
     void sizeChanged() override { m_cache = QImage(); }
 
 private:
@@ -36,4 +37,5 @@ private:
     WrapMode m_mode = WrapMode::Stretch;
     std::unique_ptr<GlowEffect> m_glow;
     QImage m_cache; // picture with its glow, at the box size
+    DevicePicture m_onDevice;
 };

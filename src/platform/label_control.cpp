@@ -4,7 +4,7 @@
 
 void LabelControl::invalidate() {
     m_cache = QImage();
-    update();
+    changed();
 }
 
 void LabelControl::setText(const QString& t) {
@@ -49,7 +49,7 @@ QRectF LabelControl::boundingRect() const {
     return Control::boundingRect().adjusted(-m, -m, m, m);
 }
 
-void LabelControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void LabelControl::paintContent(QPainter* p) {
     if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
     const int m = m_glow ? m_glow->margin() : 0;
     if (m_cache.isNull()) {
@@ -71,5 +71,5 @@ void LabelControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         }
         m_cache = m_glow ? m_glow->apply(img) : img;
     }
-    p->drawImage(QPointF(-m, -m), m_cache);
+    m_onDevice.draw(p, QPointF(-m, -m), m_cache);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/control.h"
+#include "platform/device_picture.h"
 #include "platform/glow_effect.h"
 
 #include <QColor>
@@ -27,9 +28,9 @@ public:
     GlowEffect* glow(); // created on first use
 
     QRectF boundingRect() const override;
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
+    void paintContent(QPainter* p) override;
     void sizeChanged() override { invalidate(); }
 
 private:
@@ -42,4 +43,5 @@ private:
     bool m_wrap = false;
     std::unique_ptr<GlowEffect> m_glow;
     QImage m_cache;
+    DevicePicture m_onDevice;
 };

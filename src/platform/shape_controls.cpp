@@ -7,7 +7,7 @@ void RectangleControl::setStroke(QColor c, float thickness, Qt::PenStyle style) 
     m_stroke = c;
     m_thickness = thickness;
     m_style = style;
-    update();
+    changed();
 }
 
 QRectF RectangleControl::boundingRect() const {
@@ -15,7 +15,7 @@ QRectF RectangleControl::boundingRect() const {
     return Control::boundingRect().adjusted(-half, -half, half, half);
 }
 
-void RectangleControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void RectangleControl::paintContent(QPainter* p) {
     const bool hasFill = m_fill.alpha() > 0;
     const bool hasStroke = m_stroke.alpha() > 0 && m_thickness > 0;
     if (!hasFill && !hasStroke) return;

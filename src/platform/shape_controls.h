@@ -8,16 +8,18 @@ class RectangleControl : public Control {
     Q_OBJECT
 public:
     explicit RectangleControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
-    void setFill(QColor c) { m_fill = c; update(); }
+    void setFill(QColor c) { m_fill = c; changed(); }
     QColor fill() const { return m_fill; }
     void setStroke(QColor c, float thickness, Qt::PenStyle style = Qt::SolidLine);
     QColor strokeColor() const { return m_stroke; }
     float strokeThickness() const { return m_thickness; }
     Qt::PenStyle strokeStyle() const { return m_style; }
-    void setCornerRadius(float r) { m_radius = r; update(); }
+    void setCornerRadius(float r) { m_radius = r; changed(); }
 
     QRectF boundingRect() const override;
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    void paintContent(QPainter* p) override;
 
 private:
     QColor m_fill = Qt::transparent;

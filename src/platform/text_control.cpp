@@ -1,5 +1,7 @@
 #include "platform/text_control.h"
 
+#include "platform/device_picture.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -7,17 +9,17 @@ void TextControl::setText(const QString& t) {
     if (t == m_text) return;
     m_text = t;
     m_cache = QImage();
-    update();
+    changed();
 }
 
 void TextControl::setColor(QColor c) {
     if (c == m_color) return;
     m_color = c;
     m_cache = QImage();
-    update();
+    changed();
 }
 
-void TextControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void TextControl::paintContent(QPainter* p) {
     if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
     if (m_cache.isNull()) {
         QFont f = p->font();
@@ -34,6 +36,5 @@ void TextControl::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) 
         ip.setPen(m_color);
         ip.drawText(QPointF(0, fm.ascent()), m_text);
     }
-    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p->drawImage(Control::boundingRect(), m_cache);
+    DevicePicture::drawStretched(p, Control::boundingRect(), m_cache);
 }

@@ -16,7 +16,8 @@ public:
     QColor color() const { return m_color; }
     void setColor(QColor c);
 
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+protected:
+    void paintContent(QPainter* p) override;
 
 private:
     QString m_text;

@@ -63,6 +63,8 @@ void TForm1::CreateHotaru() {
         text->setProportional(true);
         text->setColor(DeepPink);
         TextMoji[i] = text;
+        // The frame draws body, light and letter: one item for the scene to repaint per firefly.
+        frame->setDrawsDescendants(true);
 
         FloatAnimation* pulse =
             makeAnimation(frame, clock, P::Opacity, i, 1.0f, 0.2f, static_cast<float>(i % 3 + 1));
@@ -92,8 +94,8 @@ void TForm1::CreateHotaru() {
 void TForm1::HotaruResize(Control* Sender) {
     const int i = Sender->tag();
     if (i < 0 || i >= HotaruCount || !ImgHotaru[i]) return;
-    ImgHotaru[i]->setWidth(RectHotaru[i]->width());
-    ImgHotaru[i]->setHeight(RectHotaru[i]->height() * 0.5f);
+    // Width and height at once: the body has no resize handler to see the step between.
+    ImgHotaru[i]->setSize(RectHotaru[i]->width(), RectHotaru[i]->height() * 0.5f);
     ImgLight[i]->setBounds(0, ImgHotaru[i]->height(), ImgHotaru[i]->width(), ImgHotaru[i]->height());
 }
 

@@ -1,0 +1,184 @@
+// The real main window with its real services, put into a scene and left running, to measure
+// what one frame costs. Not part of the game: the game itself reads no arguments.
+//
+// Usage:
+//   hirari_framebench title|stage2|stage2-hidden [SECONDS]
+//       title          the title screen as it opens (seven fireflies flying)
+//       stage2         the first question of stage 2, "Yet the earth does move." (24 letters)
+//       stage2-hidden  a 24-letter question skipped for a 5-letter one: 19 fireflies hidden
+//                      while their flights chain on
+//     Prints frames painted per second, CPU time as a percentage of one core, and resident
+//     memory, measured over SECONDS (20 by default) after one second of warm-up.
+//   hirari_framebench first-paint
+//       Quits after the first painted title frame and prints the milliseconds from
+//       HIRARI_T0 (seconds since the epoch, as bash's $EPOCHREALTIME gives) to the end of it.
+#include "app/form1.h"
+#include "editor/mecab_reading.h"
+#include "platform/animation_clock.h"
+#include "platform/event_pump.h"
+#include "platform/message_box_dialogs.h"
+#include "platform/mt_random_source.h"
+#include "platform/sound_effects.h"
+#include "platform/speech.h"
+#include "platform/stage_view.h"
+#include "platform/steady_clock.h"
+#include "platform/system_folders.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <time.h>
+
+namespace {
+
+// The same stand-ins the program uses until its sound room lands.
+class SilentSound final : public SoundEffects {
+public:
+    void preload(const QStringList&) override {}
+    void play(const QString&) override {}
+};
+class SilentSpeech final : public Speech {
+public:
+    void speakSync(const QByteArray&, int) override {}
+};
+
+double realtimeSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+double cpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return s(ru.ru_utime) + s(ru.ru_stime);
+}
+
+// "VmRSS" or "VmHWM" from /proc/self/status, in MB.
+double statusMegabytes(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(qstrlen(key)) + 1).trimmed().split(' ')[0].toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Counts the frames the view actually paints; in first-paint mode it paints the first one
+// itself, so that the time taken includes the painting.
+class PaintCounter : public QObject {
+public:
+    long frames = 0;
+    std::function<void()> afterFirst;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        ++frames;
+        if (frames == 1 && afterFirst) {
+            static_cast<QWidget*>(watched)->removeEventFilter(this);
+            QCoreApplication::sendEvent(watched, event);
+            afterFirst();
+            return true;
+        }
+        return false;
+    }
+};
+
+// Marks every question but `keep` as asked, so that the next draw of a question lands on it.
+void leaveOnly(TForm1& form, int keep) {
+    for (int n = 1; n <= 170; ++n)
+        form.ShutudaiSumi[n] = n != keep;
+    form.ShutudaiCount = 169;
+    form.TuikaShutudaiSumi.fill(true);
+    form.TuikaShutudaiCount = form.TuikaJukugos;
+}
+
+// The state a cleared first stage leaves, then the question button, as a player would press it.
+void enterStageTwo(TForm1& form, int question) {
+    form.SeikaiCount = 10;
+    form.FuseikaiCount = 0;
+    form.Kaitochu = false;
+    leaveOnly(form, question);
+    form.BtnShutudaiClick();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("stage2");
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 20.0;
+
+    SteadyClock clock;
+    MtRandomSource random;
+    MessageBoxDialogs dialogs;
+    SystemFolders folders;
+    QtEventPump events;
+    AnimationClock animations;
+    SilentSound sounds;
+    SilentSpeech speech;
+    MecabReading reading;
+    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+
+    TForm1 form(services);
+    dialogs.setOwner(&form);
+    PaintCounter counter;
+    form.View->viewport()->installEventFilter(&counter);
+
+    if (mode == QLatin1String("first-paint")) {
+        const double t0 = qEnvironmentVariable("HIRARI_T0").toDouble();
+        counter.afterFirst = [t0] {
+            std::printf("first-paint-ms %.1f\n", (realtimeSeconds() - t0) * 1000.0);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        };
+        form.show();
+        animations.startTimer();
+        return QApplication::exec();
+    }
+
+    if (mode == QLatin1String("stage2")) {
+        enterStageTwo(form, 169);
+    } else if (mode == QLatin1String("stage2-hidden")) {
+        enterStageTwo(form, 169);
+        // A skip: the next question is posed while the first is being answered.
+        leaveOnly(form, 4);
+        form.BtnShutudaiClick();
+    } else if (mode != QLatin1String("title")) {
+        std::fprintf(stderr, "unknown scene %s\n", argv[1]);
+        return 2;
+    }
+    form.show();
+    animations.startTimer();
+
+    double cpu0 = 0;
+    long frames0 = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(1000, [&] {
+        cpu0 = cpuSeconds();
+        frames0 = counter.frames;
+        wall.start();
+        QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
+            const double elapsed = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+            const double fps = static_cast<double>(counter.frames - frames0) / elapsed;
+            const double cpu = (cpuSeconds() - cpu0) / elapsed * 100.0;
+            std::printf("scene %s letters %d: %.1f fps, CPU %.1f %% of one core, %.2f ms CPU per frame, "
+                        "RSS %.1f MB (peak %.1f MB)\n",
+                        qPrintable(mode), form.ShutudaiMojiCount, fps, cpu, fps > 0 ? cpu * 10.0 / fps : 0.0,
+                        statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    });
+    return QApplication::exec();
+}

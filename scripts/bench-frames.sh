@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Frame cost, start-up and memory of the real window under a private Xvfb.
+# Usage: scripts/bench-frames.sh [BUILD_DIR] [SECONDS] [START_RUNS]
+#   Runs the title screen and stage 2 with a 24-letter question for SECONDS each (20 by
+#   default) and prints frames per second, CPU time as a percentage of one core and resident
+#   memory; then starts the game and a bare Qt window START_RUNS times each (15 by default),
+#   alternately, and prints the median time to the first painted frame and their ratio.
+set -euo pipefail
+build=${1:-build}; seconds=${2:-20}; runs=${3:-15}
+bench="$build/hirari_framebench"; bare="$build/hirari_barewindow"
+[[ -x $bench && -x $bare ]] || { echo "build $bench and $bare first" >&2; exit 1; }
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xpid <&3
+read -r num <&3
+home=$(mktemp -d)
+trap 'kill "$xpid" 2>/dev/null || true; rm -rf "$home"' EXIT
+export DISPLAY=":$num" HOME="$home" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$home/.config"
+unset WAYLAND_DISPLAY
+
+for scene in title stage2 stage2-hidden; do
+    "$bench" "$scene" "$seconds" 2>/dev/null
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+game=(); plain=()
+for ((i = 0; i < runs; i++)); do
+    plain+=("$(HIRARI_T0=$EPOCHREALTIME "$bare" 2>/dev/null | awk '{print $2}')")
+    game+=("$(HIRARI_T0=$EPOCHREALTIME "$bench" first-paint 2>/dev/null | awk '{print $2}')")
+done
+g=$(printf '%s\n' "${game[@]}" | median)
+p=$(printf '%s\n' "${plain[@]}" | median)
+awk -v g="$g" -v p="$p" -v n="$runs" 'BEGIN {
+    printf "start-up to first painted frame (median of %d): game %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", n, g, p, g / p }'

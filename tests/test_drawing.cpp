@@ -1,0 +1,146 @@
+// What the stage shows: pictures drawn at whole pixels, sprites drawn by their frame, turned
+// pictures kept in device space.
+#include "platform/image_control.h"
+#include "platform/shape_controls.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+QImage render(QGraphicsScene& scene) {
+    QImage out(scene.sceneRect().size().toSize(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    scene.render(&p, QRectF(out.rect()), scene.sceneRect());
+    return out;
+}
+
+QImage filled(QColor c, int w = 50, int h = 50) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(c);
+    return img;
+}
+
+QColor at(const QImage& img, QPointF p) {
+    return img.pixelColor(p.toPoint());
+}
+
+} // namespace
+
+TEST(Drawing, PicturesLaidEdgeToEdgeLeaveNoGapAndDoNotOverlapAtAnySizeOrPlace) {
+    struct Row {
+        float x, y, w, h;
+    };
+    const Row rows[] = {{10.4f, 20.6f, 50, 100},      {10.5f, 20.5f, 37.3f, 74.6f},
+                        {3.49f, 7.51f, 25, 50},       {0.2f, 0.7f, 41.8f, 83.6f},
+                        {12.0f, 9.45f, 29.9f, 59.8f}, {5.4f, 20.4f, 37.4f, 74.8f}};
+    for (const bool composed : {true, false})
+        for (const Row& r : rows) {
+            const std::string where = std::string(composed ? "composed, " : "apart, ") + std::to_string(r.w) +
+                                      "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + "," +
+                                      std::to_string(r.y);
+            QGraphicsScene scene(0, 0, 80, 140);
+            auto* frame = new RectangleControl();
+            scene.addItem(frame);
+            auto* upper = new ImageControl(frame);
+            auto* lower = new ImageControl(frame);
+            upper->setPicture(filled(Qt::red));
+            lower->setPicture(filled(Qt::green));
+            frame->setDrawsDescendants(composed);
+            frame->setPosition(r.x, r.y);
+            frame->setSize(r.w, r.h);
+            upper->setBounds(0, 0, r.w, r.h / 2);
+            lower->setBounds(0, r.h / 2, r.w, r.h / 2);
+
+            const QImage img = render(scene);
+            const int column = qRound(r.x + r.w / 2);
+            int firstRed = -1, lastRed = -1, firstGreen = -1, lastGreen = -1;
+            for (int y = 0; y < img.height(); ++y) {
+                const QColor c = img.pixelColor(column, y);
+                if (c == Qt::red) (firstRed < 0 ? firstRed : lastRed) = y, lastRed = y;
+                if (c == Qt::green) (firstGreen < 0 ? firstGreen : lastGreen) = y, lastGreen = y;
+            }
+            ASSERT_GE(firstRed, 0) << where;
+            ASSERT_GE(firstGreen, 0) << where;
+            EXPECT_EQ(firstGreen, lastRed + 1) << where << ": the halves should touch";
+            // Whole pixels: each half and the whole stay within a pixel of their true height.
+            EXPECT_NEAR(lastRed - firstRed + 1, r.h / 2, 1.0) << where;
+            EXPECT_NEAR(lastGreen - firstGreen + 1, r.h / 2, 1.0) << where;
+            EXPECT_NEAR(lastGreen - firstRed + 1, r.h, 1.0) << where;
+            EXPECT_NEAR(firstRed, r.y, 1.0) << where;
+        }
+}
+
+TEST(Drawing, AFrameThatDrawsItsDescendantsShowsEveryChangeOfThem) {
+    QGraphicsScene scene(0, 0, 100, 100);
+    auto* frame = new RectangleControl();
+    scene.addItem(frame);
+    frame->setBounds(10.4f, 20.6f, 50, 60);
+    auto* body = new RectangleControl(frame);
+    body->setBounds(0, 0, 50, 30);
+    body->setFill(Qt::red);
+    auto* light = new RectangleControl(frame);
+    light->setBounds(0, 30, 50, 30);
+    light->setFill(Qt::green);
+    auto* letter = new RectangleControl(light);
+    letter->setBounds(10, 5, 30, 20);
+    letter->setFill(Qt::blue);
+    frame->setDrawsDescendants(true);
+
+    // Points in scene coordinates: on the body, on the letter, on the light beside the letter.
+    const QPointF bodyAt(35, 35), letterAt(35, 65), besideLetter(53, 62);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QPointF where;
+        QColor expected;
+    };
+    const Step steps[] = {
+        {"body as built", [] {}, bodyAt, Qt::red},
+        {"letter as built", [] {}, letterAt, Qt::blue},
+        {"light as built", [] {}, besideLetter, Qt::green},
+        {"a child's fill", [&] { body->setFill(Qt::yellow); }, bodyAt, Qt::yellow},
+        {"a grandchild hidden", [&] { letter->setVisible(false); }, letterAt, Qt::green},
+        {"a grandchild shown again", [&] { letter->setVisible(true); }, letterAt, Qt::blue},
+        {"a grandchild moved", [&] { letter->setPosition(15, 5); }, besideLetter, Qt::blue},
+        {"a grandchild moved back", [&] { letter->setPosition(10, 5); }, besideLetter, Qt::green},
+        {"a grandchild turned transparent", [&] { letter->setOpacityValue(0); }, letterAt, Qt::green},
+        {"the frame moved", [&] { frame->setPosition(40.4f, 20.6f); }, bodyAt + QPointF(30, 0), Qt::yellow},
+        {"where the frame was", [] {}, bodyAt, Qt::black},
+        {"a child shrunk", [&] { body->setSize(10, 30); }, bodyAt + QPointF(30, 0), Qt::black},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(at(render(scene), s.where), s.expected) << s.what;
+    }
+    // The children keep their place in the scene for anything that asks where they are.
+    EXPECT_TRUE(scene.items(QPointF(55, 70)).contains(light));
+}
+
+TEST(Drawing, ATurnedPictureFollowsItsPictureAndItsAngle) {
+    QGraphicsScene scene(0, 0, 200, 200);
+    auto* title = new ImageControl();
+    scene.addItem(title);
+    title->setBounds(50, 80, 100, 40);
+    title->setPicture(filled(Qt::red, 100, 40));
+    title->glow()->setGlowColor(Qt::yellow);
+    title->setRotationAngle(20);
+    const QPointF centre(100, 100), endAt20(140, 125), endAt0(145, 100);
+
+    QImage img = render(scene);
+    EXPECT_EQ(at(img, centre), Qt::red);
+    EXPECT_EQ(at(img, endAt20), Qt::red);
+
+    title->setPicture(filled(Qt::blue, 100, 40));
+    img = render(scene);
+    EXPECT_EQ(at(img, centre), Qt::blue) << "a new picture at the same angle";
+
+    title->setRotationAngle(0);
+    img = render(scene);
+    EXPECT_EQ(at(img, endAt0), Qt::blue) << "the same picture at a new angle";
+    EXPECT_NE(at(img, endAt20), Qt::blue);
+}
