@@ -15,7 +15,9 @@ StageView::StageView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(sce
     // The background picture covers the whole viewport: nothing needs clearing before it.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    // The painter's state is saved around each item: the embedded buttons leave theirs behind, and a
+    // pressed button then lost its face.
+    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setBackgroundBrush(Qt::black);
 }
