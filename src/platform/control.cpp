@@ -224,14 +224,22 @@ void Control::paintComposed(QPainter* p) {
     }
     const QRect area = boundingRect().toAlignedRect();
     if (area.isEmpty()) return;
+    const QRect used(QPoint(0, 0), area.size());
     if (looks != m_composedLooks || m_composed.isNull()) {
-        m_composed = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        m_composed.fill(Qt::transparent);
+        // One buffer as large as the largest size seen, reused: a breathing sprite changes its
+        // whole-pixel size every few frames.
+        if (!m_composed.rect().contains(used)) {
+            m_composed = QImage(area.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
+        }
         QPainter cp(&m_composed);
+        cp.setCompositionMode(QPainter::CompositionMode_Source);
+        cp.fillRect(used, Qt::transparent);
+        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        cp.setClipRect(used);
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
         paintContent(&cp);
         paintChildren(&cp);
         m_composedLooks = std::move(looks);
     }
-    DevicePicture::drawAtPixel(p, area.topLeft(), m_composed);
+    DevicePicture::drawAtPixel(p, area.topLeft(), m_composed, used);
 }
