@@ -229,7 +229,8 @@ void Control::paintComposed(QPainter* p) {
         // One buffer as large as the largest size seen, reused: a breathing sprite changes its
         // whole-pixel size every few frames.
         if (!m_composed.rect().contains(used)) {
-            m_composed = QImage(area.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
+            m_composed =
+                QImage(area.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
         }
         QPainter cp(&m_composed);
         cp.setCompositionMode(QPainter::CompositionMode_Source);

@@ -53,11 +53,13 @@ std::vector<QRect> visibleParts(const QImage& image) {
         for (int y = y0; y < y0 + rows; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             int x = 0;
-            while (x < lo && qAlpha(line[x]) == 0) ++x;
+            while (x < lo && qAlpha(line[x]) == 0)
+                ++x;
             if (x == w) continue; // nothing on this row
             lo = std::min(lo, x);
             int r = w - 1;
-            while (r > hi && qAlpha(line[r]) == 0) --r;
+            while (r > hi && qAlpha(line[r]) == 0)
+                --r;
             hi = std::max(hi, r);
         }
         if (hi < lo) continue;
@@ -90,7 +92,8 @@ void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImag
     blit(p, world, {x0, y0}, scaled(picture, size));
 }
 
-void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture, const QRect& source) {
+void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture,
+                                const QRect& source) {
     const QRect part = source.isEmpty() ? picture.rect() : source;
     const QTransform world = p->worldTransform();
     if (world.type() > QTransform::TxTranslate || p->deviceTransform() != world) {
@@ -130,7 +133,8 @@ void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& pict
         m_key = local;
         m_source = picture.cacheKey();
     }
-    blitVisibleParts(p, world, QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY)) + m_offset, m_image);
+    blitVisibleParts(p, world, QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY)) + m_offset,
+                     m_image);
 }
 
 void DevicePicture::blitVisibleParts(QPainter* p, const QTransform& world, QPoint at, const QImage& image) {
@@ -139,6 +143,7 @@ void DevicePicture::blitVisibleParts(QPainter* p, const QTransform& world, QPoin
         m_partsOf = image.cacheKey();
     }
     p->setWorldTransform(QTransform());
-    for (const QRect& part : m_parts) p->drawImage(at + part.topLeft(), image, part);
+    for (const QRect& part : m_parts)
+        p->drawImage(at + part.topLeft(), image, part);
     p->setWorldTransform(world);
 }

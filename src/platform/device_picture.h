@@ -20,7 +20,8 @@ public:
     // Draws the `source` part of `picture` (all of it when empty) unscaled at the whole pixel
     // nearest to `topLeft` (item coordinates) under a painter that only moves; under any other
     // painter, as the painter maps it.
-    static void drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture, const QRect& source = {});
+    static void drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture,
+                            const QRect& source = {});
 
     // Draws `picture` unscaled with its top left corner at `topLeft` (item coordinates). Under a
     // painter that turns or scales, the transformed picture is kept in device space and only
