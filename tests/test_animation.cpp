@@ -422,3 +422,51 @@ TEST(HitTesting, APressReachesTheTopmostControlThatTakesItThroughChildrenThatDoN
     frame->setOpacityValue(0.2f);
     EXPECT_EQ(pressAt(scene, {210, 120}), std::vector<int>{7});
 }
+
+TEST(HitTesting, AControlMovedAndFadedWhileHiddenIsFoundWhereItIsOnceShown) {
+    AnimationClock clock;
+    QGraphicsScene scene(0, 0, 755, 600);
+    auto* below = new Control();
+    scene.addItem(below);
+    below->setBounds(0, 0, 755, 600);
+    below->setTag(100);
+    below->setHitTest(true);
+    auto* frame = new Control();
+    scene.addItem(frame);
+    frame->setBounds(200, 100, 50, 100);
+    frame->setTag(7);
+    frame->setHitTest(true);
+    auto* light = new Control(frame);
+    light->setBounds(0, 50, 50, 50);
+    frame->setVisible(false);
+
+    // It flies and pulses on while hidden; what it reports stays exact all the way.
+    FloatAnimation x(frame, clock, FloatAnimation::Property::PositionX);
+    x.setStartFromCurrent(true);
+    x.setStopValue(600);
+    x.setDuration(2);
+    FloatAnimation pulse(frame, clock, FloatAnimation::Property::Opacity);
+    pulse.setStartValue(1);
+    pulse.setStopValue(0.2f);
+    pulse.setDuration(1);
+    x.start();
+    pulse.start();
+    clock.advance(0.5);
+    EXPECT_FLOAT_EQ(frame->positionX(), 300);
+    EXPECT_FLOAT_EQ(frame->opacityValue(), 0.6f);
+    clock.advance(0.75);
+    EXPECT_FLOAT_EQ(frame->positionX(), 450);
+    EXPECT_FLOAT_EQ(frame->opacityValue(), 0.2f);
+    EXPECT_EQ(pressAt(scene, {460, 120}), std::vector<int>{100});
+
+    frame->setVisible(true);
+    EXPECT_EQ(frame->pos(), QPointF(450, 100));
+    EXPECT_DOUBLE_EQ(frame->opacity(), 0.2f);
+    EXPECT_EQ(light->scenePos(), QPointF(450, 150));
+    EXPECT_EQ(pressAt(scene, {460, 120}), std::vector<int>{7});
+    EXPECT_EQ(pressAt(scene, {210, 120}), std::vector<int>{100});
+
+    // Shown, it follows at once again.
+    clock.advance(0.25);
+    EXPECT_EQ(frame->pos(), QPointF(500, 100));
+}

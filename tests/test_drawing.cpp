@@ -1,5 +1,6 @@
 // What the stage shows: pictures drawn at whole pixels, sprites drawn by their frame, turned
 // pictures kept in device space.
+#include "platform/device_picture.h"
 #include "platform/image_control.h"
 #include "platform/shape_controls.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,4 +145,36 @@ TEST(Drawing, ATurnedPictureFollowsItsPictureAndItsAngle) {
     img = render(scene);
     EXPECT_EQ(at(img, endAt0), Qt::blue) << "the same picture at a new angle";
     EXPECT_NE(at(img, endAt20), Qt::blue);
+}
+
+TEST(Drawing, OnlyTheSeeThroughPartsOfAPictureAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::vector<QPoint> dots; // visible pixels of a 40x50 picture
+    };
+    const Case cases[] = {
+        {"one dot in each corner", {{0, 0}, {39, 0}, {0, 49}, {39, 49}}},
+        {"a diagonal",
+         {{0, 0}, {5, 6}, {10, 12}, {15, 18}, {20, 24}, {25, 30}, {30, 36}, {35, 42}, {39, 48}}},
+        {"empty bands between dots", {{3, 2}, {37, 47}}},
+        {"a dot on the last row of a band and the first of the next", {{20, 15}, {21, 16}}},
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        QImage picture(40, 50, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        for (QPoint d : c.dots)
+            picture.setPixelColor(d, Qt::white);
+        QImage expected(60, 70, QImage::Format_RGB32), got(60, 70, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        got.fill(Qt::black);
+        QPainter(&expected).drawImage(QPoint(7, 9), picture);
+        {
+            QPainter p(&got);
+            p.translate(6.6, 9.4); // rounds to 7, 9
+            DevicePicture onDevice;
+            onDevice.draw(&p, QPointF(0, 0), picture);
+        }
+        EXPECT_EQ(got, expected) << c.what;
+    }
 }

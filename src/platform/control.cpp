@@ -17,25 +17,43 @@ Control* Control::parentControl() const { return qobject_cast<Control*>(parentOb
 void Control::setPositionX(float x) {
     if (x == m_x) return;
     m_x = x;
-    setPos(m_x, m_y);
-    if (m_drawnBy) m_drawnBy->update();
+    placeItem();
     rememberFractions();
 }
 
 void Control::setPositionY(float y) {
     if (y == m_y) return;
     m_y = y;
-    setPos(m_x, m_y);
-    if (m_drawnBy) m_drawnBy->update();
+    placeItem();
     rememberFractions();
 }
 
 void Control::setPosition(float x, float y) {
     m_x = x;
     m_y = y;
+    placeItem();
+    rememberFractions();
+}
+
+void Control::placeItem() {
+    if (scene() && !isVisible()) {
+        m_placePending = true;
+        return;
+    }
+    m_placePending = false;
     setPos(m_x, m_y);
     if (m_drawnBy) m_drawnBy->update();
-    rememberFractions();
+}
+
+void Control::setOpacityValue(float o) {
+    // Kept as the scene item would keep it.
+    m_opacity = std::clamp(o, 0.0f, 1.0f);
+    if (scene() && !isVisible()) {
+        m_opacityPending = true;
+        return;
+    }
+    m_opacityPending = false;
+    setOpacity(m_opacity);
 }
 
 void Control::setWidth(float w) { setSize(w, m_h); }
@@ -153,6 +171,22 @@ void Control::setDrawnBy(Control* drawer) {
 }
 
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemVisibleChange && value.toBool()) {
+        // About to be shown: the scene item catches up with what changed while hidden.
+        if (m_placePending) {
+            m_placePending = false;
+            setPos(m_x, m_y);
+        }
+        if (m_opacityPending) {
+            m_opacityPending = false;
+            setOpacity(m_opacity);
+        }
+    }
+    if (change == ItemSceneHasChanged && m_placePending) {
+        m_placePending = false;
+        setPos(m_x, m_y);
+    }
+    if (change == ItemOpacityHasChanged) m_opacity = static_cast<float>(opacity());
     if (m_drawnBy && (change == ItemVisibleHasChanged || change == ItemOpacityHasChanged ||
                       change == ItemZValueHasChanged || change == ItemRotationHasChanged)) {
         m_drawnBy->update();
@@ -224,14 +258,23 @@ void Control::paintComposed(QPainter* p) {
     }
     const QRect area = boundingRect().toAlignedRect();
     if (area.isEmpty()) return;
+    const QRect used(QPoint(0, 0), area.size());
     if (looks != m_composedLooks || m_composed.isNull()) {
-        m_composed = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        m_composed.fill(Qt::transparent);
+        // One buffer as large as the largest size seen, reused: a breathing sprite changes its
+        // whole-pixel size every few frames.
+        if (!m_composed.rect().contains(used)) {
+            m_composed =
+                QImage(area.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
+        }
         QPainter cp(&m_composed);
+        cp.setCompositionMode(QPainter::CompositionMode_Source);
+        cp.fillRect(used, Qt::transparent);
+        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        cp.setClipRect(used);
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
         paintContent(&cp);
         paintChildren(&cp);
         m_composedLooks = std::move(looks);
     }
-    DevicePicture::drawAtPixel(p, area.topLeft(), m_composed);
+    DevicePicture::drawAtPixel(p, area.topLeft(), m_composed, used);
 }

@@ -25,8 +25,8 @@ public:
     void setSize(float w, float h);
     void setBounds(float x, float y, float w, float h);
 
-    float opacityValue() const { return static_cast<float>(opacity()); }
-    void setOpacityValue(float o) { setOpacity(o); }
+    float opacityValue() const { return m_opacity; }
+    void setOpacityValue(float o);
 
     // Degrees clockwise about the centre.
     float rotationAngle() const { return static_cast<float>(rotation()); }
@@ -84,6 +84,9 @@ private:
     void parentResized();
     void rememberFractions();
     void repaint();
+    // Hands the place to the scene item, or, while the control is hidden, leaves that until it
+    // is shown: a hidden sprite may fly on, and the scene need not follow it.
+    void placeItem();
     void setDrawnBy(Control* drawer);
     void paintChildren(QPainter* p);
     bool collectLooks(const QTransform& toDrawer, float opacity, std::vector<Look>& looks) const;
@@ -95,7 +98,10 @@ private:
     bool m_proportional = false;
     bool m_applyingLayout = false;
     QRectF m_fraction;
-    quint64 m_content = 0;        // counts changes of what the control shows
+    float m_opacity = 1;
+    bool m_placePending = false;   // the scene item lags behind m_x, m_y while hidden
+    bool m_opacityPending = false; // and behind m_opacity
+    quint64 m_content = 0;         // counts changes of what the control shows
     Control* m_drawnBy = nullptr; // the ancestor that draws this control, if any
     bool m_drawsDescendants = false;
     std::vector<Look> m_composedLooks; // what m_composed shows

@@ -39,6 +39,40 @@ void blit(QPainter* p, const QTransform& world, QPoint at, const QImage& image) 
     p->setWorldTransform(world);
 }
 
+// Bands of rows, each cut to the columns that hold a visible pixel; neighbouring bands with the
+// same columns are joined.
+std::vector<QRect> visibleParts(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+        return {image.rect()};
+    constexpr int Band = 16;
+    std::vector<QRect> parts;
+    for (int y0 = 0; y0 < h; y0 += Band) {
+        const int rows = std::min(Band, h - y0);
+        int lo = w, hi = -1;
+        for (int y = y0; y < y0 + rows; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            int x = 0;
+            while (x < lo && qAlpha(line[x]) == 0)
+                ++x;
+            if (x == w) continue; // nothing on this row
+            lo = std::min(lo, x);
+            int r = w - 1;
+            while (r > hi && qAlpha(line[r]) == 0)
+                --r;
+            hi = std::max(hi, r);
+        }
+        if (hi < lo) continue;
+        if (!parts.empty() && parts.back().left() == lo && parts.back().right() == hi &&
+            parts.back().bottom() + 1 == y0) {
+            parts.back().setBottom(y0 + rows - 1);
+        } else {
+            parts.emplace_back(lo, y0, hi - lo + 1, rows);
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImage& picture) {
@@ -58,21 +92,30 @@ void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImag
     blit(p, world, {x0, y0}, scaled(picture, size));
 }
 
-void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture) {
+void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture,
+                                const QRect& source) {
+    const QRect part = source.isEmpty() ? picture.rect() : source;
     const QTransform world = p->worldTransform();
     if (world.type() > QTransform::TxTranslate || p->deviceTransform() != world) {
-        p->drawImage(topLeft, picture);
+        p->drawImage(topLeft, picture, part);
         return;
     }
     const QPointF d = world.map(topLeft);
-    blit(p, world, {qRound(d.x()), qRound(d.y())}, picture);
+    p->setWorldTransform(QTransform());
+    p->drawImage(QPoint(qRound(d.x()), qRound(d.y())), picture, part);
+    p->setWorldTransform(world);
 }
 
 void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& picture) {
     if (picture.isNull()) return;
     const QTransform world = p->worldTransform();
-    if (world.type() <= QTransform::TxTranslate || p->deviceTransform() != world) {
-        drawAtPixel(p, topLeft, picture);
+    if (p->deviceTransform() != world) {
+        p->drawImage(topLeft, picture);
+        return;
+    }
+    if (world.type() <= QTransform::TxTranslate) {
+        const QPointF d = world.map(topLeft);
+        blitVisibleParts(p, world, {qRound(d.x()), qRound(d.y())}, picture);
         return;
     }
     const QTransform t = QTransform::fromTranslate(topLeft.x(), topLeft.y()) * world;
@@ -90,5 +133,17 @@ void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& pict
         m_key = local;
         m_source = picture.cacheKey();
     }
-    blit(p, world, QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY)) + m_offset, m_image);
+    blitVisibleParts(p, world, QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY)) + m_offset,
+                     m_image);
+}
+
+void DevicePicture::blitVisibleParts(QPainter* p, const QTransform& world, QPoint at, const QImage& image) {
+    if (m_partsOf != image.cacheKey()) {
+        m_parts = visibleParts(image);
+        m_partsOf = image.cacheKey();
+    }
+    p->setWorldTransform(QTransform());
+    for (const QRect& part : m_parts)
+        p->drawImage(at + part.topLeft(), image, part);
+    p->setWorldTransform(world);
 }
