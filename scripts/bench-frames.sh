@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Frame cost, start-up and memory of the real window under a private Xvfb.
 # Usage: scripts/bench-frames.sh [BUILD_DIR] [SECONDS] [START_RUNS]
-#   Runs the title screen and stage 2 with a 24-letter question for SECONDS each (20 by
-#   default) and prints frames per second, CPU time as a percentage of one core and resident
-#   memory; then starts the game and a bare Qt window START_RUNS times each (15 by default),
-#   alternately, and prints the median time to the first painted frame and their ratio.
+#   Runs the title screen, stage 2 with a 24-letter question, and a 5-letter question that
+#   leaves 19 fireflies flying hidden, for SECONDS each (20 by default), and prints frames per
+#   second, CPU time as a percentage of one core and resident memory. Then starts the game and
+#   a bare Qt window START_RUNS times each (15 by default), alternately, and prints the median
+#   time to the first painted frame, their ratio, and where the game's time goes.
+# The figures move with the load of the machine: compare runs made side by side.
 set -euo pipefail
 build=${1:-build}; seconds=${2:-20}; runs=${3:-15}
 bench="$build/hirari_framebench"; bare="$build/hirari_barewindow"
@@ -23,12 +25,16 @@ for scene in title stage2 stage2-hidden; do
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-game=(); plain=()
+plain=(); game=()
 for ((i = 0; i < runs; i++)); do
     plain+=("$(HIRARI_T0=$EPOCHREALTIME "$bare" 2>/dev/null | awk '{print $2}')")
-    game+=("$(HIRARI_T0=$EPOCHREALTIME "$bench" first-paint 2>/dev/null | awk '{print $2}')")
+    game+=("$(HIRARI_T0=$EPOCHREALTIME "$bench" first-paint 2>/dev/null | tr -d '(),' | awk '{print $2, $5, $7, $10, $14}')")
 done
-g=$(printf '%s\n' "${game[@]}" | median)
 p=$(printf '%s\n' "${plain[@]}" | median)
-awk -v g="$g" -v p="$p" -v n="$runs" 'BEGIN {
-    printf "start-up to first painted frame (median of %d): game %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", n, g, p, g / p }'
+g=$(printf '%s\n' "${game[@]}" | awk '{print $1}' | median)
+parts=""
+for c in 2 3 4 5; do parts+=" $(printf '%s\n' "${game[@]}" | awk -v c=$c '{print $c}' | median)"; done
+awk -v g="$g" -v p="$p" -v n="$runs" -v parts="$parts" 'BEGIN {
+    split(parts, q, " ")
+    printf "start-up to first painted frame (median of %d): game %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", n, g, p, g / p
+    printf "  game: program loaded %.1f, application %.1f, window built %.1f, shown and painted %.1f ms\n", q[1], q[2], q[3], q[4] }'

@@ -11,13 +11,15 @@
 //     memory, measured over SECONDS (20 by default) after one second of warm-up.
 //   hirari_framebench first-paint
 //       Quits after the first painted title frame and prints the milliseconds from
-//       HIRARI_T0 (seconds since the epoch, as bash's $EPOCHREALTIME gives) to the end of it.
+//       HIRARI_T0 (seconds since the epoch, as bash's $EPOCHREALTIME gives) to the end of it,
+//       and how they divide between loading, the application, the window and its first paint.
 #include "app/form1.h"
 #include "editor/mecab_reading.h"
 #include "platform/animation_clock.h"
 #include "platform/event_pump.h"
 #include "platform/message_box_dialogs.h"
 #include "platform/mt_random_source.h"
+#include "platform/picture_preloader.h"
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
 #include "platform/stage_view.h"
@@ -114,7 +116,10 @@ void enterStageTwo(TForm1& form, int question) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const double atMain = realtimeSeconds();
+    PicturePreloader::start(QStringLiteral(":/pictures")); // as the program does
     QApplication app(argc, argv);
+    const double atApp = realtimeSeconds();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("stage2");
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20.0;
@@ -131,14 +136,20 @@ int main(int argc, char** argv) {
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
 
     TForm1 form(services);
+    const double atWindow = realtimeSeconds();
     dialogs.setOwner(&form);
     PaintCounter counter;
     form.View->viewport()->installEventFilter(&counter);
 
     if (mode == QLatin1String("first-paint")) {
         const double t0 = qEnvironmentVariable("HIRARI_T0").toDouble();
-        counter.afterFirst = [t0] {
-            std::printf("first-paint-ms %.1f\n", (realtimeSeconds() - t0) * 1000.0);
+        counter.afterFirst = [=] {
+            const double now = realtimeSeconds();
+            std::printf(
+                "first-paint-ms %.1f (program loaded %.1f, application %.1f, window built %.1f, shown "
+                "and painted %.1f)\n",
+                (now - t0) * 1000.0, (atMain - t0) * 1000.0, (atApp - atMain) * 1000.0,
+                (atWindow - atApp) * 1000.0, (now - atWindow) * 1000.0);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         };

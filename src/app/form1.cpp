@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/image_control.h"
 #include "platform/label_control.h"
+#include "platform/picture_preloader.h"
 #include "platform/random_source.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
@@ -28,7 +29,7 @@ namespace {
 const QColor AliceBlue(0xF0, 0xF8, 0xFF);
 const QColor Gold(0xFF, 0xD7, 0x00);
 
-QImage picture(const char* name) { return QImage(QStringLiteral(":/pictures/") + QLatin1String(name)); }
+QImage picture(const char* name) { return PicturePreloader::take(QStringLiteral(":/pictures/") + QLatin1String(name)); }
 
 LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float h, const QString& text, float size,
                         QColor colour, Qt::Alignment align, QColor glow = Gold) {

@@ -4,6 +4,7 @@
 #include "platform/event_pump.h"
 #include "platform/message_box_dialogs.h"
 #include "platform/mt_random_source.h"
+#include "platform/picture_preloader.h"
 #include "platform/steady_clock.h"
 #include "platform/system_folders.h"
 #include "sound/espeak_speech.h"
@@ -13,8 +14,9 @@
 #include <QFont>
 #include <QScreen>
 
-
 int main(int argc, char** argv) {
+    // The window's pictures decode while the application connects to the display.
+    PicturePreloader::start(QStringLiteral(":/pictures"));
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("ひらり文字玉2"));
     // Japanese glyph forms everywhere, so kanji never fall back to Chinese forms.

@@ -6,7 +6,7 @@
 
 AnimationClock::AnimationClock(QObject* parent) : QObject(parent) {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(16);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &AnimationClock::tick);
 }
 
@@ -17,7 +17,8 @@ AnimationClock::~AnimationClock() {
 void AnimationClock::startTimer() {
     m_elapsed.start();
     m_lastNs = 0;
-    m_timer.start();
+    m_frame = 0;
+    scheduleNextTick();
 }
 
 void AnimationClock::tick() {
@@ -25,6 +26,16 @@ void AnimationClock::tick() {
     const double dt = static_cast<double>(now - m_lastNs) / 1e9;
     m_lastNs = now;
     advance(dt);
+    scheduleNextTick();
+}
+
+void AnimationClock::scheduleNextTick() {
+    constexpr qint64 Rate = 60;
+    constexpr qint64 Second = 1'000'000'000;
+    const qint64 now = m_elapsed.nsecsElapsed();
+    m_frame = std::max(m_frame + 1, now * Rate / Second + 1);
+    const qint64 due = m_frame * Second / Rate;
+    m_timer.start(static_cast<int>((due - now + 999'999) / 1'000'000));
 }
 
 void AnimationClock::advance(double seconds) {

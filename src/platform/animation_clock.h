@@ -14,7 +14,7 @@ public:
     explicit AnimationClock(QObject* parent = nullptr);
     ~AnimationClock() override;
 
-    // Starts the display-rate timer (about 60 ticks a second).
+    // Starts the display-rate timer: 60 ticks a second.
     void startTimer();
     void advance(double seconds);
 
@@ -24,9 +24,12 @@ public:
 
 private:
     void tick();
+    // Waits for the next sixtieth of a second; a late tick skips the frames it missed.
+    void scheduleNextTick();
 
     std::vector<FloatAnimation*> m_running;
     QTimer m_timer;
     QElapsedTimer m_elapsed;
     qint64 m_lastNs = 0;
+    qint64 m_frame = 0; // ticks are due at m_frame / 60 seconds after the start
 };

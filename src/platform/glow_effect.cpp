@@ -30,24 +30,36 @@ int GlowEffect::margin() const { return m_enabled ? std::max(2, static_cast<int>
 
 namespace {
 
-// One horizontal and one vertical running-sum pass over an alpha plane.
+// One horizontal and one vertical running-sum pass over an alpha plane. The vertical pass walks
+// row by row with one running sum per column, so that it reads memory in order.
 void boxBlur(std::vector<float>& a, int w, int h, int r) {
     std::vector<float> tmp(a.size());
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
     for (int y = 0; y < h; ++y) {
+        const float* row = &a[static_cast<size_t>(y) * w];
+        float* out = &tmp[static_cast<size_t>(y) * w];
         float sum = 0;
-        for (int x = -r; x <= r; ++x) sum += a[y * w + std::clamp(x, 0, w - 1)];
+        for (int x = -r; x <= r; ++x)
+            sum += row[std::clamp(x, 0, w - 1)];
         for (int x = 0; x < w; ++x) {
-            tmp[y * w + x] = sum * norm;
-            sum += a[y * w + std::min(x + r + 1, w - 1)] - a[y * w + std::max(x - r, 0)];
+            out[x] = sum * norm;
+            sum += row[std::min(x + r + 1, w - 1)] - row[std::max(x - r, 0)];
         }
     }
-    for (int x = 0; x < w; ++x) {
-        float sum = 0;
-        for (int y = -r; y <= r; ++y) sum += tmp[std::clamp(y, 0, h - 1) * w + x];
-        for (int y = 0; y < h; ++y) {
-            a[y * w + x] = sum * norm;
-            sum += tmp[std::min(y + r + 1, h - 1) * w + x] - tmp[std::max(y - r, 0) * w + x];
+    std::vector<float> sums(static_cast<size_t>(w), 0.0f);
+    for (int y = -r; y <= r; ++y) {
+        const float* row = &tmp[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w];
+        for (int x = 0; x < w; ++x)
+            sums[x] += row[x];
+    }
+    float* __restrict column = sums.data();
+    for (int y = 0; y < h; ++y) {
+        float* __restrict out = &a[static_cast<size_t>(y) * w];
+        const float* enter = &tmp[static_cast<size_t>(std::min(y + r + 1, h - 1)) * w];
+        const float* leave = &tmp[static_cast<size_t>(std::max(y - r, 0)) * w];
+        for (int x = 0; x < w; ++x) {
+            out[x] = column[x] * norm;
+            column[x] += enter[x] - leave[x];
         }
     }
 }
@@ -68,12 +80,14 @@ QImage GlowEffect::apply(const QImage& source) const {
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const float strength = m_opacity * 2.2f; // a glow reads as a halo, not a faint shadow
+    const float colourAlpha = m_color.alphaF();
+    const int red = m_color.red(), green = m_color.green(), blue = m_color.blue();
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float a = std::min(1.0f, alpha[y * w + x] * strength) * m_color.alphaF();
+            const float a = std::min(1.0f, alpha[y * w + x] * strength) * colourAlpha;
             const int ai = static_cast<int>(a * 255 + 0.5f);
-            line[x] = qRgba(m_color.red() * ai / 255, m_color.green() * ai / 255, m_color.blue() * ai / 255, ai);
+            line[x] = qRgba(red * ai / 255, green * ai / 255, blue * ai / 255, ai);
         }
     }
     QPainter p(&out);

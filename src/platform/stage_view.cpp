@@ -25,7 +25,10 @@ StageView::StageView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(sce
 void StageView::setBackgroundPicture(const QImage& picture) {
     m_picture = picture;
     const QSize size = scene() ? scene()->sceneRect().size().toSize() : viewport()->size();
-    m_scaled = QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_scaling = std::async(std::launch::async, [picture, size] {
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+    m_scaled = QPixmap();
     resetCachedContent();
     viewport()->update();
 }
@@ -38,6 +41,7 @@ bool StageView::loadBackgroundPicture(const QString& path) {
 }
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
+    if (m_scaling.valid()) m_scaled = QPixmap::fromImage(m_scaling.get());
     if (m_scaled.isNull()) {
         QGraphicsView::drawBackground(painter, rect);
         return;

@@ -2,9 +2,11 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPixmap>
+#include <future>
 
 // The view that shows the game's scene. The background picture is scaled once, when it is set,
-// and drawn from the background cache; antialiasing stays off for speed.
+// on another thread while the window goes on with its work, and drawn from the background
+// cache; antialiasing stays off for speed.
 class StageView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -19,5 +21,6 @@ protected:
 
 private:
     QImage m_picture;
+    std::future<QImage> m_scaling; // m_picture scaled to the scene, until the next paint takes it
     QPixmap m_scaled;
 };
