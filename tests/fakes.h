@@ -16,14 +16,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(", ")).toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << l.join(QStringLiteral(", ")).toStdString();
+}
 
 class FakeClock final : public Clock {
 public:
@@ -117,7 +121,9 @@ public:
         lastSpeed = speed;
         if (onSpeak) onSpeak();
     }
+    void prepare() override { ++prepared; }
     int lastSpeed = 0;
+    int prepared = 0;
 };
 
 class FakeReading final : public ReadingConverter {

@@ -1,6 +1,7 @@
 // The generated assets: names, formats and sizes the game relies on, sound levels that never clip or
 // click, the question template's encoding and layout, and that the generator repeats itself exactly.
 #include "platform/cp932.h"
+#include "platform/embedded_picture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 namespace {
 
 const QString DataDir = QStringLiteral(HIRARI_BUILD_DIR "/Data/");
+const QString PictureDir = QStringLiteral(HIRARI_BUILD_DIR "/pictures/");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -32,16 +34,16 @@ struct PictureCase {
 
 std::vector<PictureCase> pictureCases() {
     std::vector<PictureCase> cases = {
-        {":/pictures/background.png", "png", 640, 480, false},
-        {":/pictures/firefly_body.png", "png", 50, 50, true},
-        {":/pictures/firefly_light.png", "png", 50, 50, true},
-        {":/pictures/title.png", "png", 650, 126, true},
-        {":/pictures/credit.png", "png", 294, 43, true},
-        {":/pictures/btn_shutudai.png", "png", 119, 53, true},
-        {":/pictures/btn_hint.png", "png", 119, 53, true},
-        {":/pictures/btn_undo.png", "png", 119, 53, true},
-        {":/pictures/btn_tuikamondai.png", "png", 119, 53, true},
-        {":/pictures/icon.png", "png", 256, 256, true},
+        {PictureDir + "background.png", "png", 640, 480, false},
+        {PictureDir + "firefly_body.png", "png", 50, 50, true},
+        {PictureDir + "firefly_light.png", "png", 50, 50, true},
+        {PictureDir + "title.png", "png", 650, 126, true},
+        {PictureDir + "credit.png", "png", 294, 43, true},
+        {PictureDir + "btn_shutudai.png", "png", 119, 53, true},
+        {PictureDir + "btn_hint.png", "png", 119, 53, true},
+        {PictureDir + "btn_undo.png", "png", 119, 53, true},
+        {PictureDir + "btn_tuikamondai.png", "png", 119, 53, true},
+        {PictureDir + "icon.png", "png", 256, 256, true},
     };
     for (const char* name : {"Haikei0.jpg", "Haikei1.jpg", "Haikei2.jpg"})
         cases.push_back({DataDir + name, "jpeg", 640, 480, false});
@@ -91,7 +93,7 @@ TEST(Assets, EveryPictureHasItsFormatSizeAndTransparency) {
 
 TEST(Assets, FireflyLightIsBrightYellowGreenButNotWhiteAtItsCentre) {
     const QImage light =
-        QImage(QStringLiteral(":/pictures/firefly_light.png")).convertToFormat(QImage::Format_ARGB32);
+        EmbeddedPicture::load(QStringLiteral("firefly_light")).convertToFormat(QImage::Format_ARGB32);
     const QColor centre = QColor::fromRgba(light.pixel(25, 25));
     EXPECT_GE(centre.alpha(), 240);
     EXPECT_GT(centre.green(), 220);
@@ -99,20 +101,28 @@ TEST(Assets, FireflyLightIsBrightYellowGreenButNotWhiteAtItsCentre) {
     EXPECT_LT(qAlpha(light.pixel(25, 1)), 40) << "the glow fades out towards the rim";
 }
 
-TEST(Assets, EmbeddedPicturesAreExactlyTheNamedResources) {
+TEST(Assets, EmbeddedPicturesAreExactlyTheDrawnOnes) {
     QStringList names = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
     names.sort();
-    const QStringList expected = {"background.png", "btn_hint.png", "btn_shutudai.png", "btn_tuikamondai.png",
-                                  "btn_undo.png",   "credit.png",   "firefly_body.png", "firefly_light.png",
-                                  "icon.png",       "title.png"};
-    EXPECT_EQ(names, expected);
+    const QStringList expected = {"background.px",      "btn_hint.px",      "btn_shutudai.px",
+                                  "btn_tuikamondai.px", "btn_undo.px",      "credit.px",
+                                  "firefly_body.px",    "firefly_light.px", "title.px"};
+    ASSERT_EQ(names, expected);
+    for (QString name : names) {
+        name.chop(3);
+        SCOPED_TRACE(name.toStdString());
+        const QImage embedded = EmbeddedPicture::load(name);
+        ASSERT_FALSE(embedded.isNull());
+        EXPECT_EQ(embedded.convertToFormat(QImage::Format_ARGB32),
+                  QImage(PictureDir + name + ".png").convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 TEST(Assets, DataFilesCarryTheirNamesInExactCase) {
     QStringList expected = SoundNames;
     expected << "tuikamondai.txt";
     for (const PictureCase& c : pictureCases())
-        if (!c.path.startsWith(u':')) expected << QFileInfo(c.path).fileName();
+        if (c.path.startsWith(DataDir)) expected << QFileInfo(c.path).fileName();
     const QStringList present = QDir(DataDir).entryList(QDir::Files);
     for (const QString& name : expected)
         EXPECT_TRUE(present.contains(name)) << name.toStdString();
@@ -260,5 +270,6 @@ TEST(Assets, GeneratorWritesTheSameBytesOnEveryRun) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 10 + 21);
+    EXPECT_EQ(compared,
+              19 + 21); // PNG and plain pixels of the nine window pictures, the icon, the Data files
 }

@@ -1,11 +1,11 @@
-// Pictures decoded ahead of time, and the stage's background scaled on another thread.
-#include "platform/picture_preloader.h"
+// The window's own pictures as plain pixels, and the stage's background scaled on another thread.
+#include "platform/embedded_picture.h"
 #include "platform/stage_view.h"
 
 #include <QDir>
 #include <QGraphicsScene>
 #include <QPainter>
-#include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,20 +18,50 @@ QImage filled(QColor c, QSize size = {64, 48}) {
 
 } // namespace
 
-TEST(PicturePreloader, HandsOutEachPictureOfTheFolderOnceThenLoadsItAnew) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(filled(Qt::red).save(dir.filePath(QStringLiteral("a.png"))));
-    ASSERT_TRUE(filled(Qt::blue, {30, 20}).save(dir.filePath(QStringLiteral("b.png"))));
-    PicturePreloader::start(dir.path());
+TEST(EmbeddedPicture, KeepsEveryPixelAndTheFormat) {
+    QImage clear(7, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x)
+            clear.setPixel(x, y, qPremultiply(qRgba(x * 30, y * 80, 200, x * 36)));
+    for (const QImage& img : {clear, filled(Qt::darkCyan, {5, 9})}) {
+        const QByteArray bytes = EmbeddedPicture::encode(img);
+        const QImage back =
+            EmbeddedPicture::decode(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+        EXPECT_EQ(back.format(), img.format());
+        EXPECT_EQ(back, img);
+    }
+}
 
-    const QString a = dir.path() + QStringLiteral("/a.png"), b = dir.path() + QStringLiteral("/b.png");
-    EXPECT_EQ(PicturePreloader::take(b).convertToFormat(QImage::Format_RGB32), filled(Qt::blue, {30, 20}));
-    // Changed on disk after the decoding: the first answer is the preloaded picture...
-    ASSERT_TRUE(filled(Qt::green).save(a));
-    EXPECT_EQ(PicturePreloader::take(a).convertToFormat(QImage::Format_RGB32), filled(Qt::red));
-    // ...and every later one is read from the file as it is now.
-    EXPECT_EQ(PicturePreloader::take(a).convertToFormat(QImage::Format_RGB32), filled(Qt::green));
-    EXPECT_TRUE(PicturePreloader::take(dir.path() + QStringLiteral("/missing.png")).isNull());
+TEST(EmbeddedPicture, RefusesWhatIsNotAWholePicture) {
+    const QByteArray good = EmbeddedPicture::encode(filled(Qt::red, {4, 2}));
+    auto decode = [](const QByteArray& b) {
+        return EmbeddedPicture::decode(reinterpret_cast<const uchar*>(b.constData()), b.size());
+    };
+    auto with = [&](int at, quint32 value) {
+        QByteArray b = good;
+        qToLittleEndian<quint32>(value, b.data() + at);
+        return b;
+    };
+    ASSERT_FALSE(decode(good).isNull());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"header only", good.left(16)},
+        {"a row short", good.chopped(16)},
+        {"a byte long", good + 'x'},
+        {"another magic", QByteArray("PNG!") + good.mid(4)},
+        {"zero width", with(4, 0)},
+        {"huge height", with(8, 0x40000000)},
+        {"width times height wraps", with(4, 0x40000001)},
+        {"indexed format", with(12, QImage::Format_Indexed8)},
+        {"unknown format", with(12, 999)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(decode(c.bytes).isNull()) << c.what;
+    EXPECT_TRUE(EmbeddedPicture::decode(nullptr, 0).isNull());
+    EXPECT_TRUE(EmbeddedPicture::load(QStringLiteral("no_such_picture")).isNull());
 }
 
 TEST(StageView, ShowsEachBackgroundStretchedOverTheSceneAsSoonAsItIsSet) {

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "fakes.h"
+#include "platform/embedded_picture.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/image_control.h"
@@ -26,7 +27,7 @@ const QString StartMessage = QStringLiteral("[出題]ボタンを押せば始ま
 const QString Oni = QStringLiteral("おににかなぼう"); // built-in question 1
 
 QImage designedBackground() {
-    return QImage(QStringLiteral(":/pictures/background.png"));
+    return EmbeddedPicture::load(QStringLiteral("background"));
 }
 
 // A second run on the folders of the first: a window started afresh and its title period ended.

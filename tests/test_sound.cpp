@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSoundEffect>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -82,15 +83,30 @@ TEST(SoundSwitch, EffectPathIsTheProgramsDataFolderAndTheName) {
               QStringList{fs.folders.program + QStringLiteral("Data/renzokuseikai.wav")});
 }
 
-TEST(SoundSwitch, StartUpPreloadsTheEightEffectsFromTheDataFolder) {
+TEST(SoundSwitch, TheEightEffectsAndTheVoiceAreMadeReadyOnceTheFirstFrameIsShown) {
     FakeServices fs;
     TForm1 form(fs.services);
+    // Nothing that would hold back the first frame.
+    EXPECT_TRUE(fs.sounds.preloaded.isEmpty());
+    EXPECT_EQ(fs.speech.prepared, 0);
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs.speech.prepared > 0; }, 5000));
     QStringList expected;
     for (const char* name : {"click.wav", "seikai.wav", "renzokuseikai.wav", "stageclear.wav",
                              "gameclear.wav", "fuseikai.wav", "gameover.wav", "bonus.wav"})
         expected << fs.folders.program + QStringLiteral("Data/") + QLatin1String(name);
     EXPECT_EQ(fs.sounds.preloaded, expected);
     EXPECT_TRUE(fs.sounds.played.isEmpty()); // preloading plays nothing
+    QTest::qWait(600);                       // past the fallback for a window never painted
+    EXPECT_EQ(fs.speech.prepared, 1);
+}
+
+TEST(SoundSwitch, AWindowNeverPaintedStillGetsItsSoundReady) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs.speech.prepared == 1; }, 5000));
+    EXPECT_EQ(fs.sounds.preloaded.size(), 8);
 }
 
 TEST(SpeakMondai, SpeaksOnlyAnExistingNonEmptyEntryAtSpeed100) {

@@ -3,6 +3,7 @@
 // Everything is drawn from fixed seeds, so two runs give the same bytes.
 #include "art.h"
 #include "platform/cp932.h"
+#include "platform/embedded_picture.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,16 +43,24 @@ int main(int argc, char** argv) {
     };
     auto picture = [&](const QImage& img, const QString& path) { check(savePicture(img, path), path); };
 
-    // Embedded in the program.
-    picture(riverside(Mood::Dusk), pic + "background.png");
-    picture(fireflyBody(), pic + "firefly_body.png");
-    picture(fireflyLight(), pic + "firefly_light.png");
-    picture(titleLettering(), pic + "title.png");
-    picture(creditLine(), pic + "credit.png");
-    picture(buttonFace(QStringLiteral("出題"), ButtonHue::Green), pic + "btn_shutudai.png");
-    picture(buttonFace(QStringLiteral("ヒント"), ButtonHue::Amber), pic + "btn_hint.png");
-    picture(buttonFace(QStringLiteral("戻す"), ButtonHue::Blue), pic + "btn_undo.png");
-    picture(buttonFace(QStringLiteral("問題追加"), ButtonHue::Violet), pic + "btn_tuikamondai.png");
+    // Embedded in the program as plain pixels, in the format the window draws them in; the PNG
+    // beside each is for looking at.
+    auto embedded = [&](const QImage& img, const char* name, QImage::Format format) {
+        const QImage converted = img.convertToFormat(format);
+        picture(converted, pic + name + ".png");
+        check(writeFile(pic + name + ".px", EmbeddedPicture::encode(converted)), pic + name + ".px");
+    };
+    const auto opaque = QImage::Format_RGB32, clear = QImage::Format_ARGB32_Premultiplied;
+    embedded(riverside(Mood::Dusk), "background", opaque);
+    embedded(fireflyBody(), "firefly_body", clear);
+    embedded(fireflyLight(), "firefly_light", clear);
+    embedded(titleLettering(), "title", clear);
+    embedded(creditLine(), "credit", clear);
+    embedded(buttonFace(QStringLiteral("出題"), ButtonHue::Green), "btn_shutudai", clear);
+    embedded(buttonFace(QStringLiteral("ヒント"), ButtonHue::Amber), "btn_hint", clear);
+    embedded(buttonFace(QStringLiteral("戻す"), ButtonHue::Blue), "btn_undo", clear);
+    embedded(buttonFace(QStringLiteral("問題追加"), ButtonHue::Violet), "btn_tuikamondai", clear);
+    // For the desktop's menus.
     picture(appIcon(), pic + "icon.png");
 
     // Beside the program, in Data/: the stage backgrounds and the event banners.

@@ -14,22 +14,13 @@
 //       HIRARI_T0 (seconds since the epoch, as bash's $EPOCHREALTIME gives) to the end of it,
 //       and how they divide between loading, the application, the window and its first paint.
 #include "app/form1.h"
-#include "editor/mecab_reading.h"
-#include "platform/animation_clock.h"
-#include "platform/event_pump.h"
-#include "platform/message_box_dialogs.h"
-#include "platform/mt_random_source.h"
-#include "platform/picture_preloader.h"
-#include "platform/sound_effects.h"
-#include "platform/speech.h"
+#include "app/real_services.h"
+#include "platform/font_warm_up.h"
 #include "platform/stage_view.h"
-#include "platform/steady_clock.h"
-#include "platform/system_folders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -37,17 +28,6 @@
 #include <time.h>
 
 namespace {
-
-// The same stand-ins the program uses until its sound room lands.
-class SilentSound final : public SoundEffects {
-public:
-    void preload(const QStringList&) override {}
-    void play(const QString&) override {}
-};
-class SilentSpeech final : public Speech {
-public:
-    void speakSync(const QByteArray&, int) override {}
-};
 
 double realtimeSeconds() {
     timespec ts{};
@@ -117,27 +97,18 @@ void enterStageTwo(TForm1& form, int question) {
 
 int main(int argc, char** argv) {
     const double atMain = realtimeSeconds();
-    PicturePreloader::start(QStringLiteral(":/pictures")); // as the program does
+    FontWarmUp fonts; // as the program does
     QApplication app(argc, argv);
     const double atApp = realtimeSeconds();
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+    RealServices::setUpApplication();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("stage2");
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20.0;
 
-    SteadyClock clock;
-    MtRandomSource random;
-    MessageBoxDialogs dialogs;
-    SystemFolders folders;
-    QtEventPump events;
-    AnimationClock animations;
-    SilentSound sounds;
-    SilentSpeech speech;
-    MecabReading reading;
-    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+    RealServices real;
 
-    TForm1 form(services);
+    TForm1 form(real.services);
     const double atWindow = realtimeSeconds();
-    dialogs.setOwner(&form);
+    real.dialogs.setOwner(&form);
     PaintCounter counter;
     form.View->viewport()->installEventFilter(&counter);
 
@@ -154,7 +125,7 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(0);
         };
         form.show();
-        animations.startTimer();
+        real.animations.startTimer();
         return QApplication::exec();
     }
 
@@ -170,7 +141,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     form.show();
-    animations.startTimer();
+    real.animations.startTimer();
 
     double cpu0 = 0;
     long frames0 = 0;

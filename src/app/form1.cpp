@@ -4,12 +4,12 @@
 #include "platform/animation_clock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/embedded_picture.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/folders.h"
 #include "platform/image_control.h"
 #include "platform/label_control.h"
-#include "platform/picture_preloader.h"
 #include "platform/random_source.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
@@ -29,10 +29,12 @@ namespace {
 const QColor AliceBlue(0xF0, 0xF8, 0xFF);
 const QColor Gold(0xFF, 0xD7, 0x00);
 
-QImage picture(const char* name) { return PicturePreloader::take(QStringLiteral(":/pictures/") + QLatin1String(name)); }
+QImage picture(const char* name) {
+    return EmbeddedPicture::load(QLatin1String(name));
+}
 
-LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float h, const QString& text, float size,
-                        QColor colour, Qt::Alignment align, QColor glow = Gold) {
+LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float h, const QString& text,
+                        float size, QColor colour, Qt::Alignment align, QColor glow = Gold) {
     auto* l = new LabelControl(parent);
     l->setBounds(x, y, w, h);
     l->setText(text);
@@ -50,8 +52,8 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
 
 TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     setWindowTitle(QStringLiteral("ひらり文字玉2"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     FormCreate();
@@ -72,7 +74,7 @@ void TForm1::CreateControls() {
     Scene = new QGraphicsScene(0, 0, ClientWidth, ClientHeight, this);
     View = new StageView(Scene, this);
     View->setGeometry(0, 0, ClientWidth, ClientHeight);
-    View->setBackgroundPicture(picture("background.png"));
+    View->setBackgroundPicture(picture("background"));
 
     RectHotaru1 = new RectangleControl();
     Scene->addItem(RectHotaru1);
@@ -80,10 +82,10 @@ void TForm1::CreateControls() {
     RectHotaru1->setVisible(false);
     Image1 = new ImageControl(RectHotaru1);
     Image1->setBounds(0, 0, 50, 50);
-    Image1->setPicture(picture("firefly_body.png"));
+    Image1->setPicture(picture("firefly_body"));
     Image2 = new ImageControl(RectHotaru1);
     Image2->setBounds(0, 50, 50, 50);
-    Image2->setPicture(picture("firefly_light.png"));
+    Image2->setPicture(picture("firefly_light"));
     Text1 = new TextControl(Image2);
     Text1->setBounds(10, 5, 30, 40);
     Text1->setText(QStringLiteral("あ"));
@@ -102,10 +104,10 @@ void TForm1::CreateControls() {
         QGraphicsProxyWidget* proxy = Embed(b, Rectangle3, x, 0, w, h);
         return std::pair{b, proxy};
     };
-    auto [shutudai, pShutudai] = makeButton("btn_shutudai.png", 0, 100, 64);
-    auto [hint, pHint] = makeButton("btn_hint.png", 100, 100, 64);
-    auto [undo, pUndo] = makeButton("btn_undo.png", 200, 100, 64);
-    auto [tuika, pTuika] = makeButton("btn_tuikamondai.png", 300, 100, 65);
+    auto [shutudai, pShutudai] = makeButton("btn_shutudai", 0, 100, 64);
+    auto [hint, pHint] = makeButton("btn_hint", 100, 100, 64);
+    auto [undo, pUndo] = makeButton("btn_undo", 200, 100, 64);
+    auto [tuika, pTuika] = makeButton("btn_tuikamondai", 300, 100, 65);
     BtnShutudai = shutudai;
     BtnHint = hint;
     BtnUndo = undo;
@@ -127,7 +129,8 @@ void TForm1::CreateControls() {
     CheckBoxSound->setFont(checkFont);
     CheckBoxSound->setChecked(true);
     CheckBoxSound->setAttribute(Qt::WA_TranslucentBackground);
-    CheckBoxSound->setStyleSheet(QStringLiteral("QCheckBox { background: transparent; color: black; padding-left: 6px; }"));
+    CheckBoxSound->setStyleSheet(
+        QStringLiteral("QCheckBox { background: transparent; color: black; padding-left: 6px; }"));
     QGraphicsProxyWidget* pSound = Embed(CheckBoxSound, RectSound, 0, 0, 90, 64);
 
     // Keyboard order of the bar: hint, undo, question, add questions, sound.
@@ -140,29 +143,32 @@ void TForm1::CreateControls() {
     Scene->addItem(ImgTitle);
     ImgTitle->setBounds(48, 176, 665, 153);
     ImgTitle->setWrapMode(ImageControl::WrapMode::Fit);
-    ImgTitle->setPicture(picture("title.png"));
+    ImgTitle->setPicture(picture("title"));
     ImgTitle->setRotationAngle(20);
     GlowEffectTitle = ImgTitle->glow();
     GlowEffectTitle->setGlowColor(Gold);
+    ImgTitle->prepareAhead(); // while the rest of the window is built
 
     ImgLogo = new ImageControl();
     Scene->addItem(ImgLogo);
     ImgLogo->setBounds(392, 450, 321, 65);
     ImgLogo->setWrapMode(ImageControl::WrapMode::Fit);
-    ImgLogo->setPicture(picture("credit.png"));
+    ImgLogo->setPicture(picture("credit"));
 
-    LblSeikaiBun = makeLabel(nullptr, 13, 384, 740, 33, QStringLiteral("二階から目薬"), 18, AliceBlue, Qt::AlignHCenter);
+    LblSeikaiBun =
+        makeLabel(nullptr, 13, 384, 740, 33, QStringLiteral("二階から目薬"), 18, AliceBlue, Qt::AlignHCenter);
     Scene->addItem(LblSeikaiBun);
     LblSeikaiBun->setVisible(false);
 
     RectCount = new RectangleControl();
     Scene->addItem(RectCount);
     RectCount->setBounds(8, 0, 135, 97);
-    LblSeikaiCount = makeLabel(RectCount, 53, 0, 80, 31, QStringLiteral("正解:00"), 20, AliceBlue, Qt::AlignRight);
+    LblSeikaiCount =
+        makeLabel(RectCount, 53, 0, 80, 31, QStringLiteral("正解:00"), 20, AliceBlue, Qt::AlignRight);
     LblRenzokuSeikaiCount =
         makeLabel(RectCount, 0, 30, 132, 31, QStringLiteral("連続正解:00"), 20, AliceBlue, Qt::AlignRight);
-    LblFuseikaiCount =
-        makeLabel(RectCount, 25, 60, 107, 31, QStringLiteral("不正解:00"), 20, QColor(0xFF, 0x45, 0x00), Qt::AlignRight);
+    LblFuseikaiCount = makeLabel(RectCount, 25, 60, 107, 31, QStringLiteral("不正解:00"), 20,
+                                 QColor(0xFF, 0x45, 0x00), Qt::AlignRight);
     FloatAniFuseikaiCount =
         new FloatAnimation(LblFuseikaiCount, services.animations, FloatAnimation::Property::Opacity);
     FloatAniFuseikaiCount->setStartValue(1);
@@ -174,17 +180,19 @@ void TForm1::CreateControls() {
     Rectangle1 = new RectangleControl();
     Scene->addItem(Rectangle1);
     Rectangle1->setBounds(583, 0, 175, 105);
-    LblHintCount = makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:0010"), 20, AliceBlue, Qt::AlignRight);
-    LblScore = makeLabel(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue, Qt::AlignRight);
-    LblHighScore =
-        makeLabel(Rectangle1, -16, 64, 181, 31, QStringLiteral("HIGHSCORE:2000"), 20, AliceBlue, Qt::AlignRight);
+    LblHintCount =
+        makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:0010"), 20, AliceBlue, Qt::AlignRight);
+    LblScore =
+        makeLabel(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue, Qt::AlignRight);
+    LblHighScore = makeLabel(Rectangle1, -16, 64, 181, 31, QStringLiteral("HIGHSCORE:2000"), 20, AliceBlue,
+                             Qt::AlignRight);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    LblTimeCount = makeLabel(nullptr, 0, 0, ClientWidth, 39, QStringLiteral("0000"), 26, QColor(0xFF, 0x00, 0xFF),
-                             Qt::AlignHCenter);
+    LblTimeCount = makeLabel(nullptr, 0, 0, ClientWidth, 39, QStringLiteral("0000"), 26,
+                             QColor(0xFF, 0x00, 0xFF), Qt::AlignHCenter);
     Scene->addItem(LblTimeCount);
 
     LblMsg = makeLabel(nullptr, 15, 432, 740, 65, QStringLiteral("LblMsg"), 18, QColor(0x7F, 0xFF, 0x00),
@@ -202,7 +210,9 @@ void TForm1::CreateControls() {
     Timer1->start();
 }
 
-QString TForm1::PicturePath(const QString& name) const { return Folda + QStringLiteral("Data/") + name; }
+QString TForm1::PicturePath(const QString& name) const {
+    return Folda + QStringLiteral("Data/") + name;
+}
 
 void TForm1::FormCreate() {
     // 1-3: folders; the data folder is created with its parents, and a failure shows later as a
@@ -210,7 +220,10 @@ void TForm1::FormCreate() {
     Folda = services.folders.programFolder();
     DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
-    PreloadEffects();
+    // Sound is first needed when the title period is over: it is made ready after the first
+    // frame, so as not to hold the window back, or after half a second if none is painted.
+    connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);
+    QTimer::singleShot(500, this, &TForm1::PrepareSound);
 
     CreateHotaru();    // 4
     FillCatalogue();   // 5

@@ -163,7 +163,8 @@ public:
     void BtnShutudaiClick();
     void SetMondai();
     static QColor MojiColour(QChar c); // a firefly's letter colour
-    void HotaruMouseDown(Control* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void HotaruMouseDown(Control* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
+                         float Y);
     void BtnUndoClick();
     void BtnHintClick();
     void Judge();
@@ -192,6 +193,7 @@ public:
     void PlayEffect(const QString& name); // "click.wav" etc.; only while CheckBoxSound is ticked
     void SpeakMondai();                   // speaks SpeakMoji[MondaiNo] when sound is on
     void PreloadEffects();                // loads the eight effects of Data/ so the first one starts at once
+    void PrepareSound();                  // effects and speech made ready, once, after the first frame
 
     // ---- game/counters.cpp ----
     static QString ZeroPad(int32_t Value, int32_t Width);
@@ -214,6 +216,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool SoundPrepared = false;
     void CreateControls();
     QGraphicsProxyWidget* Embed(QWidget* widget, Control* parent, float x, float y, float w, float h);
 };

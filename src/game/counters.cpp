@@ -15,31 +15,46 @@ QString TForm1::ZeroPad(int32_t Value, int32_t Width) {
     return QString(std::max(Width, 0), u'-');
 }
 
-void TForm1::ShowSeikaiCount() { LblSeikaiCount->setText(QStringLiteral("正解:") + ZeroPad(SeikaiCount, 2)); }
+void TForm1::ShowSeikaiCount() {
+    LblSeikaiCount->setText(QStringLiteral("正解:") + ZeroPad(SeikaiCount, 2));
+}
 
 void TForm1::ShowRenzokuSeikaiCount() {
     LblRenzokuSeikaiCount->setText(QStringLiteral("連続正解:") + ZeroPad(RenzokuSeikaiCount, 2));
 }
 
-void TForm1::ShowFuseikaiCount() { LblFuseikaiCount->setText(QStringLiteral("不正解:") + ZeroPad(FuseikaiCount, 2)); }
+void TForm1::ShowFuseikaiCount() {
+    LblFuseikaiCount->setText(QStringLiteral("不正解:") + ZeroPad(FuseikaiCount, 2));
+}
 
-void TForm1::ShowScore() { LblScore->setText(QStringLiteral("SCORE:") + ZeroPad(Score, 4)); }
+void TForm1::ShowScore() {
+    LblScore->setText(QStringLiteral("SCORE:") + ZeroPad(Score, 4));
+}
 
-void TForm1::ShowHighScore() { LblHighScore->setText(QStringLiteral("HIGHSCORE:") + ZeroPad(HighScore, 4)); }
+void TForm1::ShowHighScore() {
+    LblHighScore->setText(QStringLiteral("HIGHSCORE:") + ZeroPad(HighScore, 4));
+}
 
-void TForm1::ShowHintCount() { LblHintCount->setText(QStringLiteral("HINT:") + ZeroPad(10 - UseHintCount, 4)); }
+void TForm1::ShowHintCount() {
+    LblHintCount->setText(QStringLiteral("HINT:") + ZeroPad(10 - UseHintCount, 4));
+}
 
-void TForm1::ShowTimeCount() { LblTimeCount->setText(ZeroPad(TimeCount / 1000, 4)); }
+void TForm1::ShowTimeCount() {
+    LblTimeCount->setText(ZeroPad(TimeCount / 1000, 4));
+}
 
 void TForm1::ShowEventPicture(const QString& name, float angle, uint32_t glowArgb) {
     EventPictureName = name;
     ImgTitle->loadPicture(PicturePath(name));
     ImgTitle->setRotationAngle(angle);
     GlowEffectTitle->setGlowColor(QColor::fromRgba(glowArgb));
+    ImgTitle->prepareAhead();
     ImgTitle->setVisible(true);
 }
 
-void TForm1::LoadHaikei(const QString& name) { View->loadBackgroundPicture(PicturePath(name)); }
+void TForm1::LoadHaikei(const QString& name) {
+    View->loadBackgroundPicture(PicturePath(name));
+}
 
 void TForm1::StopFuseikaiBlink() {
     FloatAniFuseikaiCount->stop();

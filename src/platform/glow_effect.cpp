@@ -6,34 +6,37 @@
 #include <vector>
 
 void GlowEffect::setGlowColor(QColor c) {
-    if (c == m_color) return;
-    m_color = c;
+    if (c == m_look.color) return;
+    m_look.color = c;
     if (m_changed) m_changed();
 }
 
 void GlowEffect::setSoftness(float s) {
-    m_softness = s;
+    m_look.softness = s;
     if (m_changed) m_changed();
 }
 
 void GlowEffect::setOpacity(float o) {
-    m_opacity = o;
+    m_look.opacity = o;
     if (m_changed) m_changed();
 }
 
 void GlowEffect::setEnabled(bool on) {
-    m_enabled = on;
+    m_look.enabled = on;
     if (m_changed) m_changed();
 }
 
-int GlowEffect::margin() const { return m_enabled ? std::max(2, static_cast<int>(std::lround(m_softness * 10))) : 0; }
+int GlowEffect::Look::margin() const {
+    return enabled ? std::max(2, static_cast<int>(std::lround(softness * 10))) : 0;
+}
 
 namespace {
 
 // One horizontal and one vertical running-sum pass over an alpha plane. The vertical pass walks
 // row by row with one running sum per column, so that it reads memory in order.
-void boxBlur(std::vector<float>& a, int w, int h, int r) {
-    std::vector<float> tmp(a.size());
+// `tmp` and `sums` are scratch space of the plane's and of a row's size, kept across the passes:
+// fresh buffers for every pass cost more in page faults than the blur itself.
+void boxBlur(std::vector<float>& a, std::vector<float>& tmp, std::vector<float>& sums, int w, int h, int r) {
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
     for (int y = 0; y < h; ++y) {
         const float* row = &a[static_cast<size_t>(y) * w];
@@ -46,7 +49,7 @@ void boxBlur(std::vector<float>& a, int w, int h, int r) {
             sum += row[std::min(x + r + 1, w - 1)] - row[std::max(x - r, 0)];
         }
     }
-    std::vector<float> sums(static_cast<size_t>(w), 0.0f);
+    std::fill(sums.begin(), sums.end(), 0.0f);
     for (int y = -r; y <= r; ++y) {
         const float* row = &tmp[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w];
         for (int x = 0; x < w; ++x)
@@ -66,22 +69,25 @@ void boxBlur(std::vector<float>& a, int w, int h, int r) {
 
 } // namespace
 
-QImage GlowEffect::apply(const QImage& source) const {
-    if (!m_enabled || source.isNull()) return source;
+QImage GlowEffect::Look::apply(const QImage& source) const {
+    if (!enabled || source.isNull()) return source;
     const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width(), h = src.height();
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < w; ++x) alpha[y * w + x] = qAlpha(line[x]) / 255.0f;
+        for (int x = 0; x < w; ++x)
+            alpha[y * w + x] = qAlpha(line[x]) / 255.0f;
     }
     const int r = std::max(1, margin() / 2);
-    for (int pass = 0; pass < 3; ++pass) boxBlur(alpha, w, h, r);
+    std::vector<float> tmp(alpha.size()), sums(static_cast<size_t>(w));
+    for (int pass = 0; pass < 3; ++pass)
+        boxBlur(alpha, tmp, sums, w, h, r);
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    const float strength = m_opacity * 2.2f; // a glow reads as a halo, not a faint shadow
-    const float colourAlpha = m_color.alphaF();
-    const int red = m_color.red(), green = m_color.green(), blue = m_color.blue();
+    const float strength = opacity * 2.2f; // a glow reads as a halo, not a faint shadow
+    const float colourAlpha = color.alphaF();
+    const int red = color.red(), green = color.green(), blue = color.blue();
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {

@@ -7,26 +7,35 @@
 // cached picture, so a glow costs nothing per frame.
 class GlowEffect {
 public:
+    // What the glow looks like: a plain value, so that it can be rendered on another thread.
+    struct Look {
+        QColor color{0xFF, 0xD7, 0x00};
+        float softness = 0.4f;
+        float opacity = 0.9f;
+        bool enabled = true;
+
+        // Pixels the glow reaches beyond the drawing.
+        int margin() const;
+        // `source` must already carry margin() transparent pixels on every side.
+        QImage apply(const QImage& source) const;
+    };
+
     explicit GlowEffect(std::function<void()> changed) : m_changed(std::move(changed)) {}
 
-    QColor glowColor() const { return m_color; }
+    QColor glowColor() const { return m_look.color; }
     void setGlowColor(QColor c);
-    float softness() const { return m_softness; }
+    float softness() const { return m_look.softness; }
     void setSoftness(float s);
-    float opacity() const { return m_opacity; }
+    float opacity() const { return m_look.opacity; }
     void setOpacity(float o);
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return m_look.enabled; }
     void setEnabled(bool on);
+    const Look& look() const { return m_look; }
 
-    // Pixels the glow reaches beyond the drawing.
-    int margin() const;
-    // `source` must already carry margin() transparent pixels on every side.
-    QImage apply(const QImage& source) const;
+    int margin() const { return m_look.margin(); }
+    QImage apply(const QImage& source) const { return m_look.apply(source); }
 
 private:
-    QColor m_color{0xFF, 0xD7, 0x00};
-    float m_softness = 0.4f;
-    float m_opacity = 0.9f;
-    bool m_enabled = true;
+    Look m_look;
     std::function<void()> m_changed;
 };

@@ -4,6 +4,10 @@
 
 #include <QPainter>
 
+ImageControl::~ImageControl() {
+    if (m_pending.valid()) m_pending.wait();
+}
+
 void ImageControl::setPicture(const QImage& picture) {
     m_picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     invalidate();
@@ -33,16 +37,43 @@ GlowEffect* ImageControl::glow() {
 }
 
 void ImageControl::invalidate() {
-    m_cache = QImage();
+    dropCache();
     changed();
+}
+
+void ImageControl::dropCache() {
+    if (m_pending.valid()) m_pending.wait(); // made from what has just changed
+    m_pending = {};
+    m_cache = QImage();
+}
+
+std::function<QImage()> ImageControl::glowingPictureMaker() const {
+    const int m = m_glow->margin();
+    return [picture = m_picture, r = pictureRect().translated(m, m),
+            size = QSize(qCeil(width()), qCeil(height())), m, look = m_glow->look()] {
+        QImage src(size.width() + 2 * m, size.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
+        src.fill(Qt::transparent);
+        {
+            QPainter ip(&src);
+            ip.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            ip.drawImage(r, picture);
+        }
+        return look.apply(src);
+    };
+}
+
+void ImageControl::prepareAhead() {
+    if (!m_glow || !m_glow->isEnabled() || m_picture.isNull() || !m_cache.isNull() || m_pending.valid())
+        return;
+    m_pending = std::async(std::launch::async, glowingPictureMaker());
 }
 
 QRectF ImageControl::pictureRect() const {
     const QRectF box = Control::boundingRect();
     if (m_mode == WrapMode::Stretch || m_picture.isNull()) return box;
     QSizeF s = QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.x() + (box.width() - s.width()) / 2, box.y() + (box.height() - s.height()) / 2, s.width(),
-                  s.height());
+    return QRectF(box.x() + (box.width() - s.width()) / 2, box.y() + (box.height() - s.height()) / 2,
+                  s.width(), s.height());
 }
 
 QRectF ImageControl::boundingRect() const {
@@ -57,16 +88,7 @@ void ImageControl::paintContent(QPainter* p) {
         return;
     }
     const int m = m_glow->margin();
-    if (m_cache.isNull()) {
-        const QRectF r = pictureRect();
-        QImage src(qCeil(width()) + 2 * m, qCeil(height()) + 2 * m, QImage::Format_ARGB32_Premultiplied);
-        src.fill(Qt::transparent);
-        {
-            QPainter ip(&src);
-            ip.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            ip.drawImage(r.translated(m, m), m_picture);
-        }
-        m_cache = m_glow->apply(src);
-    }
+    if (m_pending.valid()) m_cache = m_pending.get();
+    if (m_cache.isNull()) m_cache = glowingPictureMaker()();
     m_onDevice.draw(p, QPointF(-m, -m), m_cache);
 }

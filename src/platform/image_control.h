@@ -4,6 +4,7 @@
 #include "platform/glow_effect.h"
 
 #include <QImage>
+#include <future>
 #include <memory>
 
 // Shows a picture stretched over its box or fitted into it with its proportions kept.
@@ -13,6 +14,7 @@ public:
     enum class WrapMode { Stretch, Fit };
 
     explicit ImageControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
+    ~ImageControl() override;
 
     void setPicture(const QImage& picture);
     // False, and the picture unchanged, when the file cannot be read.
@@ -22,20 +24,27 @@ public:
     WrapMode wrapMode() const { return m_mode; }
 
     GlowEffect* glow(); // created on first use
+    // Starts rendering the glowing picture on another thread, for the next paint to find ready:
+    // a large picture's glow takes several frames' time to render.
+    void prepareAhead();
 
     QRectF boundingRect() const override;
 
 protected:
     void paintContent(QPainter* p) override;
-    void sizeChanged() override { m_cache = QImage(); }
+    void sizeChanged() override { dropCache(); }
 
 private:
     QRectF pictureRect() const;
     void invalidate();
+    void dropCache();
+    // Everything the glowing picture is made from, copied, so that any thread can make it.
+    std::function<QImage()> glowingPictureMaker() const;
 
     QImage m_picture;
     WrapMode m_mode = WrapMode::Stretch;
     std::unique_ptr<GlowEffect> m_glow;
-    QImage m_cache; // picture with its glow, at the box size
+    QImage m_cache;                // picture with its glow, at the box size
+    std::future<QImage> m_pending; // m_cache being made on another thread
     DevicePicture m_onDevice;
 };

@@ -1,5 +1,6 @@
 #include "platform/label_control.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 void LabelControl::invalidate() {
@@ -51,25 +52,35 @@ QRectF LabelControl::boundingRect() const {
 
 void LabelControl::paintContent(QPainter* p) {
     if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
-    const int m = m_glow ? m_glow->margin() : 0;
     if (m_cache.isNull()) {
-        QImage img(qCeil(width()) + 2 * m, qCeil(height()) + 2 * m, QImage::Format_ARGB32_Premultiplied);
+        const int m = m_glow ? m_glow->margin() : 0;
+        QFont f = p->font();
+        f.setPixelSize(std::max(1, qRound(m_fontSize)));
+        int flags = static_cast<int>(m_align);
+        if (m_wrap) flags |= Qt::TextWordWrap;
+        QString shown = m_text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // messages carry CR LF line breaks
+        // Only the part the text covers is drawn and glows: most of a wide label is empty, and
+        // the glow's cost grows with the area.
+        const QRectF box(0, 0, width(), height());
+        const QRect area =
+            QFontMetricsF(f).boundingRect(box, flags, shown).toAlignedRect().adjusted(-1, -1, 1, 1) &
+            box.toAlignedRect();
+        if (area.isEmpty()) return;
+        QImage img(area.width() + 2 * m, area.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter ip(&img);
             ip.setRenderHint(QPainter::TextAntialiasing, true);
             ip.setRenderHint(QPainter::Antialiasing, true);
-            QFont f = p->font();
-            f.setPixelSize(std::max(1, qRound(m_fontSize)));
             ip.setFont(f);
             ip.setPen(m_color);
-            int flags = static_cast<int>(m_align);
-            if (m_wrap) flags |= Qt::TextWordWrap;
-            QString shown = m_text;
-            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // messages carry CR LF line breaks
-            ip.drawText(QRectF(m, m, width(), height()), flags, shown);
+            ip.setClipRect(QRect(m, m, area.width(), area.height()));
+            ip.translate(m - area.x(), m - area.y());
+            ip.drawText(box, flags, shown);
         }
         m_cache = m_glow ? m_glow->apply(img) : img;
+        m_cacheAt = QPointF(area.x() - m, area.y() - m);
     }
-    m_onDevice.draw(p, QPointF(-m, -m), m_cache);
+    m_onDevice.draw(p, m_cacheAt, m_cache);
 }

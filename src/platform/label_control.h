@@ -42,6 +42,7 @@ private:
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wrap = false;
     std::unique_ptr<GlowEffect> m_glow;
-    QImage m_cache;
+    QImage m_cache;    // the text and its glow, over the part of the box the text covers
+    QPointF m_cacheAt; // where m_cache lies in the box
     DevicePicture m_onDevice;
 };

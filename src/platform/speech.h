@@ -7,4 +7,6 @@ class Speech {
 public:
     virtual ~Speech() = default;
     virtual void speakSync(const QByteArray& cp932Text, int speed) = 0;
+    // Starts loading what speaking needs, so that the first speech finds it ready; returns at once.
+    virtual void prepare() {}
 };

@@ -41,6 +41,10 @@ bool StageView::loadBackgroundPicture(const QString& path) {
 }
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
+    if (!m_painted) {
+        m_painted = true;
+        QMetaObject::invokeMethod(this, &StageView::firstFramePainted, Qt::QueuedConnection);
+    }
     if (m_scaling.valid()) m_scaled = QPixmap::fromImage(m_scaling.get());
     if (m_scaled.isNull()) {
         QGraphicsView::drawBackground(painter, rect);

@@ -16,6 +16,10 @@ public:
     bool loadBackgroundPicture(const QString& path);
     const QImage& backgroundPicture() const { return m_picture; }
 
+signals:
+    // Once, just after the first frame has been painted and shown.
+    void firstFramePainted();
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
@@ -23,4 +27,5 @@ private:
     QImage m_picture;
     std::future<QImage> m_scaling; // m_picture scaled to the scene, until the next paint takes it
     QPixmap m_scaled;
+    bool m_painted = false;
 };

@@ -57,9 +57,11 @@ int espeakRate(int speed) {
 
 EspeakSpeech::EspeakSpeech() {
     quietAudioWarnings();
-    // Start loading now; the first speech then finds the voice ready.
+}
+
+void EspeakSpeech::prepare() {
     loading();
-    // Connecting to the sound server also takes a moment: do it at start too.
+    // Connecting to the sound server also takes a moment.
     PcmOutput::deviceAvailable();
 }
 

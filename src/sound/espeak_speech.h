@@ -7,13 +7,15 @@
 
 // Speech through espeak-ng's Japanese voice, synthesised to memory and played through Qt
 // Multimedia (espeak's own playback prints ALSA errors when there is no sound card).
-// The engine and voice load on a background thread from construction, off the click path.
+// The engine and voice load on a background thread from prepare() (or the first speech), off
+// the click path.
 class EspeakSpeech final : public Speech {
 public:
     EspeakSpeech();
     ~EspeakSpeech() override;
 
     void speakSync(const QByteArray& cp932Text, int speed) override;
+    void prepare() override;
 
     // The game's phonetic notation as espeak reads it: accent marks "'" go, a phrase break "/"
     // becomes a word break (espeak would say "slash"), "、" and "。" stay as pauses. Bytes that

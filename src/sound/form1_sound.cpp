@@ -10,6 +10,13 @@ void TForm1::PlayEffect(const QString& name) {
     services.sounds.play(Folda + QStringLiteral("Data/") + name);
 }
 
+void TForm1::PrepareSound() {
+    if (SoundPrepared) return;
+    SoundPrepared = true;
+    PreloadEffects();
+    services.speech.prepare();
+}
+
 void TForm1::PreloadEffects() {
     QStringList paths;
     for (const char* name : {"click.wav", "seikai.wav", "renzokuseikai.wav", "stageclear.wav",

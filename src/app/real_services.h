@@ -1,0 +1,29 @@
+#pragma once
+#include "editor/mecab_reading.h"
+#include "platform/animation_clock.h"
+#include "platform/event_pump.h"
+#include "platform/message_box_dialogs.h"
+#include "platform/mt_random_source.h"
+#include "platform/services.h"
+#include "platform/steady_clock.h"
+#include "platform/system_folders.h"
+#include "sound/espeak_speech.h"
+#include "sound/qt_sound_effects.h"
+
+// The services the game runs on, for the program and for whatever measures it. Made after the
+// application object.
+struct RealServices {
+    SteadyClock clock;
+    MtRandomSource random;
+    MessageBoxDialogs dialogs;
+    SystemFolders folders;
+    QtEventPump events;
+    AnimationClock animations;
+    QtSoundEffects sounds;
+    EspeakSpeech speech;
+    MecabReading reading;
+    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+
+    // Application-wide settings the window is drawn with.
+    static void setUpApplication();
+};

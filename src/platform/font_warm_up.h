@@ -1,0 +1,17 @@
+#pragma once
+#include <thread>
+
+// Reads the system's font configuration on a thread of its own while the application connects
+// to the display. The first text the window measures would otherwise wait for it: parsing the
+// configuration and mapping the font caches is the larger part of loading the Japanese font.
+// Touches only fontconfig, never Qt, so it may start before the application object exists.
+class FontWarmUp {
+public:
+    FontWarmUp();
+    ~FontWarmUp();
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+private:
+    std::thread m_thread;
+};
