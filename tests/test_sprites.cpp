@@ -124,7 +124,10 @@ TEST_F(Sprites, FortyFirefliesAreBuiltWithEveryConstructionValue) {
 }
 
 TEST_F(Sprites, FirefliesLieAboveTheDesignedControlsAndBelowTheTitleAndCredit) {
-    const QList<QGraphicsItem*> topFirst = form.Scene->items();
+    // The stage keeps no index of its items, and without one the scene lists them unsorted.
+    form.Scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    const QList<QGraphicsItem*> topFirst = form.Scene->items(Qt::DescendingOrder);
+    form.Scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     auto at = [&](QGraphicsItem* item) { return topFirst.indexOf(item); };
     EXPECT_LT(at(form.ImgLogo), at(form.ImgTitle));
     EXPECT_LT(at(form.ImgTitle), at(form.RectHotaru[39]));

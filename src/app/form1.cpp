@@ -63,15 +63,20 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
 TForm1::~TForm1() = default;
 
 QGraphicsProxyWidget* TForm1::Embed(QWidget* widget, Control* parent, float x, float y, float w, float h) {
+    // Sized before it is embedded: embedding shows the widget, which otherwise first works out
+    // a size of its own from its style and font.
+    widget->setFixedSize(qRound(w), qRound(h));
     auto* proxy = new QGraphicsProxyWidget(parent);
     proxy->setWidget(widget);
     proxy->setPos(x, y);
-    widget->setFixedSize(qRound(w), qRound(h));
     return proxy;
 }
 
 void TForm1::CreateControls() {
     Scene = new QGraphicsScene(0, 0, ClientWidth, ClientHeight, this);
+    // Most items move every frame: keeping a spatial index of them costs more than the few
+    // look-ups it would speed up.
+    Scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     View = new StageView(Scene, this);
     View->setGeometry(0, 0, ClientWidth, ClientHeight);
     View->setBackgroundPicture(picture("background"));
