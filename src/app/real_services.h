@@ -5,10 +5,9 @@
 #include "platform/message_box_dialogs.h"
 #include "platform/mt_random_source.h"
 #include "platform/services.h"
+#include "platform/sound_module.h"
 #include "platform/steady_clock.h"
 #include "platform/system_folders.h"
-#include "sound/espeak_speech.h"
-#include "sound/qt_sound_effects.h"
 
 // The services the game runs on, for the program and for whatever measures it. Made after the
 // application object.
@@ -19,8 +18,9 @@ struct RealServices {
     SystemFolders folders;
     QtEventPump events;
     AnimationClock animations;
-    QtSoundEffects sounds;
-    EspeakSpeech speech;
+    SoundModule soundModule{SoundModule::besideProgram()};
+    DeferredSoundEffects sounds{soundModule};
+    DeferredSpeech speech{soundModule};
     MecabReading reading;
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
 

@@ -151,6 +151,11 @@ def main():
         button_bar = (256, 525, 400, 64)
         grey = s.region_saturation(*button_bar)
         s.screenshot("title")
+        # Sound loads after the first frame, not with the program.
+        with open(f"/proc/{s.game.pid}/maps") as maps:
+            loaded = maps.read()
+        check("libhirari_sound.so" in loaded and "libespeak-ng" in loaded,
+              "the sound module was not loaded after the first frame")
         s.sleep_until(8)
         alive = s.region_saturation(*button_bar)
         s.screenshot("title-after-7s")

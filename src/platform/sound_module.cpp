@@ -1,0 +1,55 @@
+#include "platform/sound_module.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+SoundModule::SoundModule(QString path) : m_path(std::move(path)) {}
+
+// The objects go before the module would; the module itself stays loaded to the end.
+SoundModule::~SoundModule() = default;
+
+QString SoundModule::besideProgram() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libhirari_sound.so");
+}
+
+void SoundModule::load() {
+    if (m_tried) return;
+    m_tried = true;
+    QLibrary library(m_path);
+    using MakeEffects = SoundEffects* (*)();
+    using MakeSpeech = Speech* (*)();
+    const auto makeEffects = reinterpret_cast<MakeEffects>(library.resolve("hirari_make_sound_effects"));
+    const auto makeSpeech = reinterpret_cast<MakeSpeech>(library.resolve("hirari_make_speech"));
+    if (!makeEffects || !makeSpeech) {
+        qWarning("No sound: %s", qPrintable(library.errorString()));
+        return;
+    }
+    m_effects.reset(makeEffects());
+    m_speech.reset(makeSpeech());
+}
+
+SoundEffects* SoundModule::effects() {
+    load();
+    return m_effects.get();
+}
+
+Speech* SoundModule::speech() {
+    load();
+    return m_speech.get();
+}
+
+void DeferredSoundEffects::preload(const QStringList& paths) {
+    if (SoundEffects* e = m_module.effects()) e->preload(paths);
+}
+
+void DeferredSoundEffects::play(const QString& path) {
+    if (SoundEffects* e = m_module.effects()) e->play(path);
+}
+
+void DeferredSpeech::speakSync(const QByteArray& cp932Text, int speed) {
+    if (Speech* s = m_module.speech()) s->speakSync(cp932Text, speed);
+}
+
+void DeferredSpeech::prepare() {
+    if (Speech* s = m_module.speech()) s->prepare();
+}

@@ -1,0 +1,41 @@
+// The sound module beside the program: loaded on first need, and a missing or broken module
+// leaves a silent game rather than a failing one.
+#include "platform/sound_module.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(SoundModule, TheBuiltModuleGivesRealEffectsAndSpeech) {
+    SoundModule module(QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"));
+    ASSERT_NE(module.effects(), nullptr);
+    ASSERT_NE(module.speech(), nullptr);
+    EXPECT_EQ(module.effects(), module.effects()); // made once
+    // Usable through the deferred services: nothing here may hang or throw without a device.
+    DeferredSoundEffects effects(module);
+    DeferredSpeech speech(module);
+    effects.preload({QStringLiteral(HIRARI_BUILD_DIR "/Data/click.wav")});
+    effects.play(QStringLiteral(HIRARI_BUILD_DIR "/Data/click.wav"));
+    speech.prepare();
+}
+
+TEST(SoundModule, AMissingOrBrokenModuleMeansSilence) {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("libhirari_sound.so"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a library");
+    }
+    for (const QString& path : {dir.filePath(QStringLiteral("missing.so")), broken}) {
+        SoundModule module(path);
+        EXPECT_EQ(module.effects(), nullptr);
+        EXPECT_EQ(module.speech(), nullptr);
+        DeferredSoundEffects effects(module);
+        DeferredSpeech speech(module);
+        effects.preload({QStringLiteral("click.wav")});
+        effects.play(QStringLiteral("click.wav"));
+        speech.prepare();
+        speech.speakSync("\x82\xa0", 100);
+    }
+}
