@@ -236,6 +236,23 @@ TEST(EspeakSpeechService, SaysNothingOnTheTerminalWithoutASoundDevice) {
     EXPECT_EQ(printed, QByteArray());
 }
 
+TEST(EspeakSpeechService, WithoutItsVoiceDataSpeechIsSilentAndTheCallReturns) {
+    // The engine loads once a process: the check runs in a fresh one, pointed at an empty folder
+    // in place of the voice data, as on a machine without espeak-ng-data.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_EXIT(
+        {
+            qputenv("ESPEAK_DATA_PATH", empty.path().toLocal8Bit());
+            EspeakSpeech speech;
+            speech.prepare();
+            speech.speakSync(sjis(QStringLiteral("おに'に/かなぼう")), 100);
+            std::exit(EspeakSpeech::engineAvailable() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(PcmOutputWithoutDevice, RefusesToStart) {
     if (PcmOutput::deviceAvailable()) GTEST_SKIP() << "this machine has a sound device";
     PcmOutput output;
