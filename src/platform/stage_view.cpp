@@ -8,7 +8,9 @@ StageView::StageView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(sce
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHint(QPainter::Antialiasing, false);
-    setCacheMode(QGraphicsView::CacheBackground);
+    // No background cache: the background is already one picture scaled to the viewport, and a
+    // cache would only copy it once more on the way to the screen.
+    setCacheMode(QGraphicsView::CacheNone);
     // Dozens of small items move every frame. Gathering their rectangles into a region costs
     // more than painting the one rectangle around them all.
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
@@ -29,7 +31,6 @@ void StageView::setBackgroundPicture(const QImage& picture) {
         return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
     m_scaled = QPixmap();
-    resetCachedContent();
     viewport()->update();
 }
 

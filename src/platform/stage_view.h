@@ -5,8 +5,8 @@
 #include <future>
 
 // The view that shows the game's scene. The background picture is scaled once, when it is set,
-// on another thread while the window goes on with its work, and drawn from the background
-// cache; antialiasing stays off for speed.
+// on another thread while the window goes on with its work, and each frame copies the part of
+// it that was exposed; antialiasing stays off for speed.
 class StageView : public QGraphicsView {
     Q_OBJECT
 public:

@@ -31,6 +31,10 @@ class Failure(Exception):
 class Session:
     def __init__(self):
         os.makedirs(ARTIFACTS, exist_ok=True)
+        # Screenshots of an earlier run would read as this run's.
+        for old in os.listdir(ARTIFACTS):
+            if old.endswith(".png"):
+                os.remove(os.path.join(ARTIFACTS, old))
         self.home = tempfile.mkdtemp(prefix="hirari-home-")
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
