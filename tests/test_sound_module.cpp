@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(SoundModule, TheBuiltModuleGivesRealEffectsAndSpeech) {
@@ -37,5 +38,20 @@ TEST(SoundModule, AMissingOrBrokenModuleMeansSilence) {
         effects.play(QStringLiteral("click.wav"));
         speech.prepare();
         speech.speakSync("\x82\xa0", 100);
+    }
+}
+
+TEST(SoundModule, PreparingReturnsAtOnceAndFinishesOnTheEventLoop) {
+    for (const QString& path :
+         {QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"), QStringLiteral("/nonexistent/x.so")}) {
+        SCOPED_TRACE(path.toStdString());
+        SoundModule module(path);
+        int ran = 0;
+        module.whenLoaded([&] { ++ran; });
+        module.whenLoaded([&] { ++ran; });
+        EXPECT_EQ(ran, 0); // the caller's frame is not held up
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran == 2; }, 5000));
+        module.whenLoaded([&] { ++ran; }); // once loaded, at once
+        EXPECT_EQ(ran, 3);
     }
 }

@@ -3,10 +3,20 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-SoundModule::SoundModule(QString path) : m_path(std::move(path)) {}
+SoundModule::SoundModule(QString path) : m_path(std::move(path)) {
+    m_poll.setInterval(15);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        if (m_mapping.valid() && m_mapping.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        m_poll.stop();
+        runWaiting();
+    });
+}
 
-// The objects go before the module would; the module itself stays loaded to the end.
-SoundModule::~SoundModule() = default;
+// The objects go; the module itself stays loaded to the end.
+SoundModule::~SoundModule() {
+    if (m_mapping.valid()) m_mapping.wait();
+}
 
 QString SoundModule::besideProgram() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/libhirari_sound.so");
@@ -15,6 +25,8 @@ QString SoundModule::besideProgram() {
 void SoundModule::load() {
     if (m_tried) return;
     m_tried = true;
+    if (m_mapping.valid()) m_mapping.wait();
+    // Quick once mapped: the library is already in the process.
     QLibrary library(m_path);
     using MakeEffects = SoundEffects* (*)();
     using MakeSpeech = Speech* (*)();
@@ -28,6 +40,26 @@ void SoundModule::load() {
     m_speech.reset(makeSpeech());
 }
 
+void SoundModule::whenLoaded(std::function<void()> then) {
+    m_waiting.push_back(std::move(then));
+    if (m_tried) {
+        runWaiting();
+        return;
+    }
+    // Only the mapping runs on the other thread; the objects are made on this one.
+    if (!m_mapping.valid())
+        m_mapping = std::async(std::launch::async, [path = m_path] { QLibrary(path).load(); });
+    m_poll.start();
+}
+
+void SoundModule::runWaiting() {
+    load();
+    auto waiting = std::move(m_waiting);
+    m_waiting.clear();
+    for (const auto& then : waiting)
+        then();
+}
+
 SoundEffects* SoundModule::effects() {
     load();
     return m_effects.get();
@@ -39,7 +71,9 @@ Speech* SoundModule::speech() {
 }
 
 void DeferredSoundEffects::preload(const QStringList& paths) {
-    if (SoundEffects* e = m_module.effects()) e->preload(paths);
+    m_module.whenLoaded([this, paths] {
+        if (SoundEffects* e = m_module.effects()) e->preload(paths);
+    });
 }
 
 void DeferredSoundEffects::play(const QString& path) {
@@ -51,5 +85,7 @@ void DeferredSpeech::speakSync(const QByteArray& cp932Text, int speed) {
 }
 
 void DeferredSpeech::prepare() {
-    if (Speech* s = m_module.speech()) s->prepare();
+    m_module.whenLoaded([this] {
+        if (Speech* s = m_module.speech()) s->prepare();
+    });
 }

@@ -2,12 +2,17 @@
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
+#include <functional>
+#include <future>
 #include <memory>
+#include <vector>
 
 // The real sound effects and speech live in a module of their own beside the program, loaded
-// the first time either is needed rather than with the program. Without the module the game
-// plays silently, as it does without an audio device.
+// when sound is first prepared rather than with the program. Without the module the game plays
+// silently, as it does without an audio device.
 class SoundModule {
 public:
     explicit SoundModule(QString path);
@@ -15,23 +20,31 @@ public:
     SoundModule(const SoundModule&) = delete;
     SoundModule& operator=(const SoundModule&) = delete;
 
-    // Null when the module cannot be loaded.
+    // Loads the module now if it is not loaded yet; null when it cannot be loaded.
     SoundEffects* effects();
     Speech* speech();
+    // Runs `then` on this thread once the module is loaded, loading it on another thread
+    // meanwhile: mapping its libraries takes several frames' time.
+    void whenLoaded(std::function<void()> then);
 
     // The module beside the running program.
     static QString besideProgram();
 
 private:
     void load();
+    void runWaiting();
 
     QString m_path;
     bool m_tried = false;
+    std::future<void> m_mapping; // the module's libraries being mapped on another thread
+    std::vector<std::function<void()>> m_waiting;
+    QTimer m_poll;
     std::unique_ptr<SoundEffects> m_effects;
     std::unique_ptr<Speech> m_speech;
 };
 
-// The game's services over the module, loading it on first use.
+// The game's services over the module. Preparing returns at once; playing or speaking before
+// the module is loaded waits for it.
 class DeferredSoundEffects final : public SoundEffects {
 public:
     explicit DeferredSoundEffects(SoundModule& module) : m_module(module) {}
