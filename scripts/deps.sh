@@ -13,6 +13,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets (clang's libFuzzer)
+  clang libclang-rt-14-dev
   # end-to-end tests in a real window
   xvfb xdotool python3-xlib x11-apps imagemagick
 )
