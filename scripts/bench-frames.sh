@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Frame cost, start-up and memory of the real window under a private Xvfb.
+# Frame cost, start-up and memory of the real window under a private Xvfb (kept from resetting
+# between the programs it starts, which would delay the next one's connection).
 # Usage: scripts/bench-frames.sh [BUILD_DIR] [SECONDS] [START_RUNS]
 #   Runs the title screen, stage 2 with a 24-letter question, and a 5-letter question that
 #   leaves 19 fireflies flying hidden, for SECONDS each (20 by default), and prints frames per
@@ -12,7 +13,7 @@ build=${1:-build}; seconds=${2:-20}; runs=${3:-15}
 bench="$build/hirari_framebench"; bare="$build/hirari_barewindow"
 [[ -x $bench && -x $bare ]] || { echo "build $bench and $bare first" >&2; exit 1; }
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r _ xpid <&3
 read -r num <&3
 home=$(mktemp -d)

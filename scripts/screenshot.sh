@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:?build folder}; out=${2:?output png}; wait=${3:-2}
 disp=":$((RANDOM % 500 + 100))"
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xpid=$!
 trap 'kill $gpid $xpid 2>/dev/null || true' EXIT
 sleep 0.5
