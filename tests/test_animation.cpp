@@ -372,20 +372,30 @@ std::vector<int> pressAt(QGraphicsScene& scene, QPointF at) {
     return got;
 }
 
+// A whole-window control (tag 100) that takes presses, and above it a firefly-sized frame
+// (tag 7) that takes them too.
+struct PressScene {
+    QGraphicsScene scene{0, 0, 755, 600};
+    Control* below = new Control();
+    Control* frame = new Control();
+    PressScene() {
+        scene.addItem(below);
+        below->setBounds(0, 0, 755, 600);
+        below->setTag(100);
+        below->setHitTest(true);
+        scene.addItem(frame);
+        frame->setBounds(200, 100, 50, 100);
+        frame->setTag(7);
+        frame->setHitTest(true);
+    }
+};
+
 } // namespace
 
 TEST(HitTesting, APressReachesTheTopmostControlThatTakesItThroughChildrenThatDoNot) {
-    QGraphicsScene scene(0, 0, 755, 600);
-    auto* below = new Control();
-    scene.addItem(below);
-    below->setBounds(0, 0, 755, 600);
-    below->setTag(100);
-    below->setHitTest(true);
-    auto* frame = new Control();
-    scene.addItem(frame);
-    frame->setBounds(200, 100, 50, 100);
-    frame->setTag(7);
-    frame->setHitTest(true);
+    PressScene p;
+    QGraphicsScene& scene = p.scene;
+    Control* frame = p.frame;
     auto* body = new Control(frame);
     body->setBounds(0, 0, 50, 50);
     body->setTag(-1);
@@ -425,17 +435,9 @@ TEST(HitTesting, APressReachesTheTopmostControlThatTakesItThroughChildrenThatDoN
 
 TEST(HitTesting, AControlMovedAndFadedWhileHiddenIsFoundWhereItIsOnceShown) {
     AnimationClock clock;
-    QGraphicsScene scene(0, 0, 755, 600);
-    auto* below = new Control();
-    scene.addItem(below);
-    below->setBounds(0, 0, 755, 600);
-    below->setTag(100);
-    below->setHitTest(true);
-    auto* frame = new Control();
-    scene.addItem(frame);
-    frame->setBounds(200, 100, 50, 100);
-    frame->setTag(7);
-    frame->setHitTest(true);
+    PressScene p;
+    QGraphicsScene& scene = p.scene;
+    Control* frame = p.frame;
     auto* light = new Control(frame);
     light->setBounds(0, 50, 50, 50);
     frame->setVisible(false);
