@@ -13,7 +13,7 @@ inline int FireflyFor(const TForm1& form, int pos) {
     const QString letter = form.ShutudaiBun.mid(pos, 1);
     int found = -1;
     for (int i = 0; i < form.ShutudaiMojiCount; ++i) {
-        if (form.IsHotaruOnKaitoran[i] || form.TextMoji[i]->text() != letter) continue;
+        if (form.Hotarus[i].IsHotaruOnKaitoran || form.Hotarus[i].TextMoji->text() != letter) continue;
         if (found < 0 || i == pos) found = i;
     }
     return found;

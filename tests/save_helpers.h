@@ -137,8 +137,8 @@ inline void pose(FakeServices& fs, TForm1& form, int n) {
 // Presses the firefly at a point inside the click zone, so that the press counts in stage 3 too.
 inline void click(TForm1& form, int firefly) {
     const Control* zone = form.RectClickZone;
-    const Control* h = form.RectHotaru[firefly];
-    form.HotaruMouseDown(form.RectHotaru[firefly], Qt::LeftButton, Qt::NoModifier,
+    const Control* h = form.Hotarus[firefly].RectHotaru;
+    form.HotaruMouseDown(form.Hotarus[firefly].RectHotaru, Qt::LeftButton, Qt::NoModifier,
                          zone->positionX() + zone->width() / 2 - h->positionX(),
                          zone->positionY() + zone->height() / 2 - h->positionY());
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -56,8 +57,7 @@ void runCase(const Case& c) {
     a.setLoop(c.setup.loop);
     a.setAutoReverse(c.setup.autoReverse);
     a.setStartFromCurrent(c.setup.fromCurrent);
-    int finishes = 0;
-    a.setOnFinish([&](FloatAnimation*) { ++finishes; });
+    QSignalSpy finishes(&a, &FloatAnimation::finished);
 
     int n = 0;
     for (const Step& s : c.steps) {
@@ -86,7 +86,7 @@ void runCase(const Case& c) {
             EXPECT_FLOAT_EQ(target.width(), s.expected) << where;
         }
         EXPECT_EQ(a.isRunning(), s.running) << where;
-        EXPECT_EQ(finishes, s.finishes) << where;
+        EXPECT_EQ(finishes.count(), s.finishes) << where;
         EXPECT_EQ(clock.runningCount(), a.isRunning() ? 1 : 0) << where;
     }
 }
@@ -222,12 +222,12 @@ TEST(FloatAnimation, AFinishHandlerThatStopsAnotherAnimationReentersThroughStop)
     y.setDuration(2);
     y.setStopValue(50);
     QStringList events;
-    x.setOnFinish([&](FloatAnimation*) {
+    QObject::connect(&x, &FloatAnimation::finished, [&] {
         events << "x begins";
         y.stop();
         events << QStringLiteral("x goes on, y at %1").arg(target.positionY());
     });
-    y.setOnFinish([&](FloatAnimation*) {
+    QObject::connect(&y, &FloatAnimation::finished, [&] {
         events << "y";
         x.stop(); // already idle: nothing
     });
@@ -255,7 +255,7 @@ TEST(FloatAnimation, AFinishHandlerStartsANewRunThatBeginsCountingAtTheNextTick)
     int legs = 0;
     // A new leg back and forth, started from inside the finish event, and the other coordinate
     // restarted alongside (y comes after x in the clock's walk).
-    x.setOnFinish([&](FloatAnimation*) {
+    QObject::connect(&x, &FloatAnimation::finished, [&] {
         ++legs;
         y.stop();
         x.setStopValue(target.positionX() == 0 ? 100 : 0);
@@ -290,7 +290,7 @@ TEST(FloatAnimation, AnAnimationDestroyedByAnotherOnesFinishIsNotAdvanced) {
     first.setDuration(1);
     second->setDuration(5);
     second->setLoop(true);
-    first.setOnFinish([&](FloatAnimation*) { second.reset(); });
+    QObject::connect(&first, &FloatAnimation::finished, [&] { second.reset(); });
     first.start();
     second->start();
     clock.advance(1);
@@ -353,11 +353,11 @@ namespace {
 // Presses the left button at a scene point; returns the tags of the controls that got the press.
 std::vector<int> pressAt(QGraphicsScene& scene, QPointF at) {
     std::vector<int> got;
+    QObject listening; // its end ends the connections
     for (QGraphicsItem* item : scene.items()) {
         if (auto* c = dynamic_cast<Control*>(item)) {
-            c->onMouseDown = [&got](Control* sender, Qt::MouseButton, Qt::KeyboardModifiers, float, float) {
-                got.push_back(sender->tag());
-            };
+            QObject::connect(c, &Control::mousePressed, &listening,
+                             [&got](Control* sender) { got.push_back(sender->tag()); });
         }
     }
     QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);

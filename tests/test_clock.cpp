@@ -130,7 +130,7 @@ TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsThe
         EXPECT_EQ(g.fs.sounds.played, c.timesOut ? QStringList{"fuseikai.wav"} : QStringList{});
 
         // After a time-out the fireflies take no clicks.
-        f.HotaruMouseDown(f.RectHotaru[0], Qt::LeftButton, Qt::NoModifier, 1, 1);
+        f.HotaruMouseDown(f.Hotarus[0].RectHotaru, Qt::LeftButton, Qt::NoModifier, 1, 1);
         EXPECT_EQ(f.KaitoranText.isEmpty(), c.timesOut);
         EXPECT_EQ(g.fs.sounds.played.contains(QStringLiteral("click.wav")), !c.timesOut);
     }

@@ -54,28 +54,28 @@ struct Entry : ::testing::Test {
     }
 
     void click(int f, float x = 1, float y = 1) {
-        form->HotaruMouseDown(form->RectHotaru[f], Qt::LeftButton, Qt::NoModifier, x, y);
+        form->HotaruMouseDown(form->Hotarus[f].RectHotaru, Qt::LeftButton, Qt::NoModifier, x, y);
     }
 
     // Ends the flights of firefly f without a new leg, and sets it on a leg of `seconds` from
     // (x, y) to (toX, toY).
     void setLeg(int f, float x, float y, float toX, float toY, float seconds = 9) {
         form->GameLoading = true;
-        form->FloatAniX[f]->stop();
-        form->FloatAniY[f]->stop();
+        form->Hotarus[f].FloatAniX->stop();
+        form->Hotarus[f].FloatAniY->stop();
         form->GameLoading = false;
-        form->RectHotaru[f]->setPosition(x, y);
-        form->FloatAniX[f]->setStopValue(toX);
-        form->FloatAniY[f]->setStopValue(toY);
-        form->FloatAniX[f]->setDuration(seconds);
-        form->FloatAniY[f]->setDuration(seconds);
-        form->FloatAniX[f]->start();
-        form->FloatAniY[f]->start();
+        form->Hotarus[f].RectHotaru->setPosition(x, y);
+        form->Hotarus[f].FloatAniX->setStopValue(toX);
+        form->Hotarus[f].FloatAniY->setStopValue(toY);
+        form->Hotarus[f].FloatAniX->setDuration(seconds);
+        form->Hotarus[f].FloatAniY->setDuration(seconds);
+        form->Hotarus[f].FloatAniX->start();
+        form->Hotarus[f].FloatAniY->start();
     }
 
     std::vector<FloatAnimation*> animations(int f) const {
-        return {form->FloatAniWidth[f], form->FloatAniHeight[f], form->FloatAniX[f], form->FloatAniY[f],
-                form->FloatAniLight[f]};
+        return {form->Hotarus[f].FloatAniWidth, form->Hotarus[f].FloatAniHeight, form->Hotarus[f].FloatAniX, form->Hotarus[f].FloatAniY,
+                form->Hotarus[f].FloatAniLight};
     }
 };
 
@@ -115,14 +115,14 @@ TEST_F(Entry, FromTwentyCorrectAnswersOnlyClicksInsideTheZoneCountEdgesIncluded)
         setLeg(1, c.x, c.y, c.x, c.y);
         click(1, c.cx, c.cy);
         EXPECT_EQ(form->KaitoranText, c.accepted ? QStringLiteral("い") : QString());
-        EXPECT_EQ(form->IsHotaruOnKaitoran[1], c.accepted);
+        EXPECT_EQ(form->Hotarus[1].IsHotaruOnKaitoran, c.accepted);
         EXPECT_EQ(fs.sounds.played, c.accepted ? QStringList{"click.wav"} : QStringList{});
         EXPECT_EQ(form->BtnUndo->isEnabled(), c.accepted);
         if (!c.accepted) {
             // Ignored means untouched: still flying, same size and place.
-            EXPECT_TRUE(form->FloatAniX[1]->isRunning());
-            EXPECT_FLOAT_EQ(form->RectHotaru[1]->width(), 50);
-            EXPECT_FLOAT_EQ(form->RectHotaru[1]->positionX(), c.x);
+            EXPECT_TRUE(form->Hotarus[1].FloatAniX->isRunning());
+            EXPECT_FLOAT_EQ(form->Hotarus[1].RectHotaru->width(), 50);
+            EXPECT_FLOAT_EQ(form->Hotarus[1].RectHotaru->positionX(), c.x);
         }
     }
 }
@@ -136,12 +136,12 @@ TEST_F(Entry, LettersFillOneRowUpToTwentyAndTwoRowsBeyond) {
             // Firefly order is not letter order: take them from the back.
             const int f = letters - 1 - n;
             click(f);
-            const RectangleControl* r = form->RectHotaru[f];
+            const RectangleControl* r = form->Hotarus[f].RectHotaru;
             const bool upper = letters > 20 && n < 20;
             const int place = letters > 20 && n >= 20 ? n - 20 : n;
             EXPECT_FLOAT_EQ(r->width(), RowW) << n;
             EXPECT_FLOAT_EQ(r->height(), RowH) << n;
-            EXPECT_FLOAT_EQ(form->ImgLight[f]->height(), RowW) << n;
+            EXPECT_FLOAT_EQ(form->Hotarus[f].ImgLight->height(), RowW) << n;
             EXPECT_FLOAT_EQ(r->positionX(), RowW * place + 5) << n;
             EXPECT_FLOAT_EQ(r->positionY(), BarTop - (upper ? 2 : 1) * RowH) << n;
             EXPECT_EQ(form->HotaruNoOnKaitoran[n], f);
@@ -151,7 +151,7 @@ TEST_F(Entry, LettersFillOneRowUpToTwentyAndTwoRowsBeyond) {
         EXPECT_FALSE(form->Kaitochu);
         EXPECT_EQ(form->FuseikaiCount, 1);
         if (letters == 20) {
-            const RectangleControl* last = form->RectHotaru[form->HotaruNoOnKaitoran[19]];
+            const RectangleControl* last = form->Hotarus[form->HotaruNoOnKaitoran[19]].RectHotaru;
             EXPECT_NEAR(last->positionX() + last->width(), 691.4, 0.05);
         }
     }
@@ -174,13 +174,13 @@ TEST_F(Entry, AnAcceptedClickStopsTheFireflyWhereItsLegEndsAtFullLight) {
         if (c.seikai >= 20) setLeg(c.f, 300, 200, 444, 325, 8); // clicked inside the zone
         fs.animations.advance(1.3);
         const bool flying = c.seikai >= 10;
-        const RectangleControl* r = form->RectHotaru[c.f];
+        const RectangleControl* r = form->Hotarus[c.f].RectHotaru;
         EXPECT_LT(r->opacityValue(), 1);
         if (flying) {
             EXPECT_LT(r->width(), 50);
         }
         const QPointF end =
-            flying ? QPointF(form->FloatAniX[c.f]->stopValue(), form->FloatAniY[c.f]->stopValue())
+            flying ? QPointF(form->Hotarus[c.f].FloatAniX->stopValue(), form->Hotarus[c.f].FloatAniY->stopValue())
                    : QPointF(r->positionX(), r->positionY());
         fs.random.asked.clear();
 
@@ -190,8 +190,8 @@ TEST_F(Entry, AnAcceptedClickStopsTheFireflyWhereItsLegEndsAtFullLight) {
             EXPECT_FALSE(a->isRunning());
         EXPECT_TRUE(fs.random.asked.empty()) << "a new flight leg was drawn";
         EXPECT_FLOAT_EQ(r->opacityValue(), 1);
-        EXPECT_FLOAT_EQ(form->HotaruOldPosX[c.f], end.x());
-        EXPECT_FLOAT_EQ(form->HotaruOldPosY[c.f], end.y());
+        EXPECT_FLOAT_EQ(form->Hotarus[c.f].HotaruOldPosX, end.x());
+        EXPECT_FLOAT_EQ(form->Hotarus[c.f].HotaruOldPosY, end.y());
         EXPECT_FLOAT_EQ(r->positionX(), 5);
         EXPECT_FLOAT_EQ(r->positionY(), BarTop - RowH);
         EXPECT_TRUE(form->BtnUndo->isEnabled());
@@ -213,46 +213,46 @@ TEST_F(Entry, ClicksOnTheTitleScreenOrWithNoQuestionBeingAnsweredAreIgnored) {
     form->Timer1Timer();
     click(0); // title word on fireflies 0..6
     EXPECT_TRUE(form->KaitoranText.isEmpty());
-    EXPECT_TRUE(form->FloatAniX[0]->isRunning());
+    EXPECT_TRUE(form->Hotarus[0].FloatAniX->isRunning());
 
     pose(reading(3));
     form->Kaitochu = false;
     click(0);
     EXPECT_TRUE(form->KaitoranText.isEmpty());
     EXPECT_TRUE(fs.sounds.played.isEmpty());
-    EXPECT_FALSE(form->IsHotaruOnKaitoran[0]);
+    EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
 }
 
 TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
     pose(reading(4));
-    const QPointF at = form->RectHotaru[2]->pos();
+    const QPointF at = form->Hotarus[2].RectHotaru->pos();
     fs.animations.advance(0.5);
     click(2);
     click(0);
     fs.animations.advance(1);
     form->BtnUndo->click();
     EXPECT_EQ(form->KaitoranText, QStringLiteral("う"));
-    EXPECT_TRUE(form->IsHotaruOnKaitoran[2]);
+    EXPECT_TRUE(form->Hotarus[2].IsHotaruOnKaitoran);
     EXPECT_TRUE(form->BtnUndo->isEnabled());
     form->BtnUndo->click();
     EXPECT_TRUE(form->KaitoranText.isEmpty());
     EXPECT_EQ(form->HotaruNoOnKaitoran[0], -1);
-    EXPECT_FALSE(form->IsHotaruOnKaitoran[2]);
-    EXPECT_EQ(form->RectHotaru[2]->pos(), at);
-    EXPECT_FLOAT_EQ(form->RectHotaru[2]->width(), 50);
-    EXPECT_FLOAT_EQ(form->RectHotaru[2]->height(), 100);
-    EXPECT_FLOAT_EQ(form->ImgLight[2]->height(), 50);
+    EXPECT_FALSE(form->Hotarus[2].IsHotaruOnKaitoran);
+    EXPECT_EQ(form->Hotarus[2].RectHotaru->pos(), at);
+    EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->width(), 50);
+    EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->height(), 100);
+    EXPECT_FLOAT_EQ(form->Hotarus[2].ImgLight->height(), 50);
     EXPECT_EQ(fs.sounds.played, (QStringList{"click.wav", "click.wav", "click.wav", "click.wav"}));
     // Nothing left to take back.
     EXPECT_FALSE(form->BtnUndo->isEnabled());
 
-    EXPECT_TRUE(form->FloatAniLight[2]->isRunning());
+    EXPECT_TRUE(form->Hotarus[2].FloatAniLight->isRunning());
     for (FloatAnimation* a :
-         {form->FloatAniWidth[2], form->FloatAniHeight[2], form->FloatAniX[2], form->FloatAniY[2]})
+         {form->Hotarus[2].FloatAniWidth, form->Hotarus[2].FloatAniHeight, form->Hotarus[2].FloatAniX, form->Hotarus[2].FloatAniY})
         EXPECT_FALSE(a->isRunning());
     fs.animations.advance(20);
-    EXPECT_EQ(form->RectHotaru[2]->pos(), at);
-    EXPECT_FLOAT_EQ(form->RectHotaru[2]->width(), 50);
+    EXPECT_EQ(form->Hotarus[2].RectHotaru->pos(), at);
+    EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->width(), 50);
     // The firefly can be clicked again.
     click(2);
     EXPECT_EQ(form->KaitoranText, QStringLiteral("う"));
@@ -290,17 +290,17 @@ TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide
         fs.random.asked.clear();
         form->BtnUndo->click();
 
-        const RectangleControl* r = form->RectHotaru[c.f];
+        const RectangleControl* r = form->Hotarus[c.f].RectHotaru;
         EXPECT_FLOAT_EQ(r->positionX(), c.endX);
         EXPECT_FLOAT_EQ(r->positionY(), c.endY);
         EXPECT_EQ(fs.random.asked, std::vector<int>{c.drawRange});
-        EXPECT_FLOAT_EQ(form->FloatAniX[c.f]->stopValue(), c.wantX < 0 ? 123 : c.wantX);
-        EXPECT_FLOAT_EQ(form->FloatAniY[c.f]->stopValue(), c.wantY < 0 ? 123 : c.wantY);
-        EXPECT_FLOAT_EQ(form->FloatAniX[c.f]->duration(), 9);
-        EXPECT_FLOAT_EQ(form->FloatAniY[c.f]->duration(), 9);
+        EXPECT_FLOAT_EQ(form->Hotarus[c.f].FloatAniX->stopValue(), c.wantX < 0 ? 123 : c.wantX);
+        EXPECT_FLOAT_EQ(form->Hotarus[c.f].FloatAniY->stopValue(), c.wantY < 0 ? 123 : c.wantY);
+        EXPECT_FLOAT_EQ(form->Hotarus[c.f].FloatAniX->duration(), 9);
+        EXPECT_FLOAT_EQ(form->Hotarus[c.f].FloatAniY->duration(), 9);
         for (FloatAnimation* a : animations(c.f))
             EXPECT_TRUE(a->isRunning());
-        EXPECT_FALSE(form->IsHotaruOnKaitoran[c.f]);
+        EXPECT_FALSE(form->Hotarus[c.f].IsHotaruOnKaitoran);
         EXPECT_TRUE(form->KaitoranText.isEmpty());
         EXPECT_TRUE(form->BtnHint->isEnabled());
 
@@ -314,7 +314,7 @@ TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide
         // It reaches the other side and goes on leg after leg.
         fs.random.script.clear();
         fs.animations.advance(8.2);
-        EXPECT_TRUE(form->FloatAniX[c.f]->isRunning());
+        EXPECT_TRUE(form->Hotarus[c.f].FloatAniX->isRunning());
     }
 }
 
@@ -370,7 +370,7 @@ TEST_F(Entry, AHintEntersTheLetterOfTheFireflyAtTheRowsLengthAndIsCountedAnyway)
         SetUp();
         pose(QStringLiteral("あいう"));
         click(c.first);
-        const QPointF zero = form->RectHotaru[0]->pos();
+        const QPointF zero = form->Hotarus[0].RectHotaru->pos();
         form->BtnHint->click();
         EXPECT_EQ(form->KaitoranText, c.want);
         EXPECT_EQ(form->UseHintCount, 1);
@@ -379,8 +379,8 @@ TEST_F(Entry, AHintEntersTheLetterOfTheFireflyAtTheRowsLengthAndIsCountedAnyway)
         EXPECT_EQ(form->HintClicked, c.hintClickedAfter);
         EXPECT_EQ(fs.sounds.played.size(), c.want.size());
         if (c.first != 0) {
-            EXPECT_EQ(form->RectHotaru[0]->pos(), zero);
-            EXPECT_FALSE(form->IsHotaruOnKaitoran[0]);
+            EXPECT_EQ(form->Hotarus[0].RectHotaru->pos(), zero);
+            EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
         }
         EXPECT_TRUE(form->Kaitochu);
     }
@@ -497,15 +497,15 @@ TEST_F(ScenePresses, LabelsAndPicturesLyingOverAFireflyLetThePressThrough) {
     pose(reading(3));
     // The written proverb and the message are brought in front of everything, at their places
     // below the event picture; the event picture too.
-    form->RectHotaru[1]->setPosition(300, 300);
+    form->Hotarus[1].RectHotaru->setPosition(300, 300);
     form->LblSeikaiBun->setPositionY(339);
     form->LblSeikaiBun->setVisible(true);
     form->LblSeikaiBun->bringToFront();
-    form->RectHotaru[0]->setPosition(100, 380);
+    form->Hotarus[0].RectHotaru->setPosition(100, 380);
     form->LblMsg->setPositionY(372);
     form->LblMsg->setVisible(true);
     form->LblMsg->bringToFront();
-    form->RectHotaru[2]->setPosition(360, 200);
+    form->Hotarus[2].RectHotaru->setPosition(360, 200);
     form->ImgTitle->setVisible(true);
     form->ImgTitle->bringToFront();
     const QPointF onProverb(320, 355), onMessage(120, 420), onPicture(380, 250);
@@ -523,9 +523,9 @@ TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, QString(), QStringLiteral("x"));
-    f.TextMoji[0]->setText(QStringLiteral("あ"));
+    f.Hotarus[0].TextMoji->setText(QStringLiteral("あ"));
     f.BtnHintClick();
     EXPECT_TRUE(f.KaitoranText.isEmpty());
-    EXPECT_FALSE(f.IsHotaruOnKaitoran[0]);
+    EXPECT_FALSE(f.Hotarus[0].IsHotaruOnKaitoran);
     EXPECT_EQ(f.UseHintCount, 1);
 }

@@ -66,7 +66,7 @@ struct FullGame : ::testing::Test {
     // inside the click zone and clicks there; otherwise clicks its middle.
     void clickFirefly(int f) {
         ASSERT_GE(f, 0);
-        const RectangleControl* r = form->RectHotaru[f];
+        const RectangleControl* r = form->Hotarus[f].RectHotaru;
         QRectF at(r->positionX(), r->positionY(), r->width(), r->height());
         if (form->SeikaiCount >= 20) {
             const QRectF zone(form->RectClickZone->positionX(), form->RectClickZone->positionY(),
@@ -80,7 +80,7 @@ struct FullGame : ::testing::Test {
         }
         ASSERT_TRUE(form->Kaitochu) << "the time ran out";
         const QPointF p = at.center();
-        form->HotaruMouseDown(form->RectHotaru[f], Qt::LeftButton, Qt::NoModifier,
+        form->HotaruMouseDown(form->Hotarus[f].RectHotaru, Qt::LeftButton, Qt::NoModifier,
                               static_cast<float>(p.x() - r->positionX()),
                               static_cast<float>(p.y() - r->positionY()));
     }
@@ -129,7 +129,7 @@ struct FullGame : ::testing::Test {
 
     bool flying(int count) const {
         for (int i = 0; i < count; ++i) {
-            if (!form->FloatAniX[i]->isRunning() || !form->FloatAniWidth[i]->isRunning()) return false;
+            if (!form->Hotarus[i].FloatAniX->isRunning() || !form->Hotarus[i].FloatAniWidth->isRunning()) return false;
         }
         return true;
     }
@@ -279,7 +279,7 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
             EXPECT_EQ(form->KaitoranText.size(), 1);
             EXPECT_TRUE(form->BtnTuikaMondai->isEnabled());
             // A click now is ignored.
-            form->HotaruMouseDown(form->RectHotaru[fireflyFor(1)], Qt::LeftButton, Qt::NoModifier, 10, 10);
+            form->HotaruMouseDown(form->Hotarus[fireflyFor(1)].RectHotaru, Qt::LeftButton, Qt::NoModifier, 10, 10);
             EXPECT_EQ(form->KaitoranText.size(), 1);
         }
         if (HasFatalFailure()) return;

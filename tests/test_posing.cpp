@@ -72,7 +72,7 @@ struct Posing : ::testing::Test {
     void expectNoFlight(int count) {
         for (int k = 0; k < count; ++k) {
             for (FloatAnimation* a :
-                 {form->FloatAniWidth[k], form->FloatAniHeight[k], form->FloatAniX[k], form->FloatAniY[k]})
+                 {form->Hotarus[k].FloatAniWidth, form->Hotarus[k].FloatAniHeight, form->Hotarus[k].FloatAniX, form->Hotarus[k].FloatAniY})
                 EXPECT_FALSE(a->isRunning()) << k;
         }
     }
@@ -152,13 +152,13 @@ TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
         const int n = static_cast<int>(c.reading.size());
         ASSERT_EQ(form->ShutudaiMojiCount, n);
         for (int i = 0; i < TForm1::HotaruCount; ++i) {
-            EXPECT_EQ(form->RectHotaru[i]->isVisible(), i < n) << c.reading.toStdString() << " " << i;
+            EXPECT_EQ(form->Hotarus[i].RectHotaru->isVisible(), i < n) << c.reading.toStdString() << " " << i;
             if (i >= n) continue;
-            EXPECT_EQ(form->TextMoji[i]->text(), c.reading.mid(i, 1));
-            EXPECT_EQ(form->TextMoji[i]->color(), c.colours[i]) << c.reading.toStdString() << " " << i;
-            EXPECT_FLOAT_EQ(form->RectHotaru[i]->width(), 50);
-            EXPECT_FLOAT_EQ(form->RectHotaru[i]->height(), 100);
-            EXPECT_TRUE(form->FloatAniLight[i]->isRunning());
+            EXPECT_EQ(form->Hotarus[i].TextMoji->text(), c.reading.mid(i, 1));
+            EXPECT_EQ(form->Hotarus[i].TextMoji->color(), c.colours[i]) << c.reading.toStdString() << " " << i;
+            EXPECT_FLOAT_EQ(form->Hotarus[i].RectHotaru->width(), 50);
+            EXPECT_FLOAT_EQ(form->Hotarus[i].RectHotaru->height(), 100);
+            EXPECT_TRUE(form->Hotarus[i].FloatAniLight->isRunning());
         }
     }
 }
@@ -170,17 +170,17 @@ TEST_F(Posing, SetMondaiEmptiesTheAnswerRowAndResetsAShrunkenFirefly) {
     form->KaitoranText = QStringLiteral("あい");
     form->HotaruNoOnKaitoran[0] = 3;
     form->HotaruNoOnKaitoran[1] = 0;
-    form->IsHotaruOnKaitoran[3] = form->IsHotaruOnKaitoran[0] = true;
-    form->RectHotaru[3]->setSize(25, 50);
+    form->Hotarus[3].IsHotaruOnKaitoran = form->Hotarus[0].IsHotaruOnKaitoran = true;
+    form->Hotarus[3].RectHotaru->setSize(25, 50);
     form->LblSeikaiBun->setVisible(true);
     form->SetMondai();
     EXPECT_TRUE(form->KaitoranText.isEmpty());
     for (int i = 0; i < TForm1::HotaruCount; ++i)
         EXPECT_EQ(form->HotaruNoOnKaitoran[i], -1);
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(form->IsHotaruOnKaitoran[i]);
-    EXPECT_FLOAT_EQ(form->ImgLight[3]->height(), 50);
-    EXPECT_FLOAT_EQ(form->TextMoji[3]->width(), 30);
+        EXPECT_FALSE(form->Hotarus[i].IsHotaruOnKaitoran);
+    EXPECT_FLOAT_EQ(form->Hotarus[3].ImgLight->height(), 50);
+    EXPECT_FLOAT_EQ(form->Hotarus[3].TextMoji->width(), 30);
     EXPECT_FALSE(form->LblSeikaiBun->isVisible());
 }
 
@@ -210,8 +210,8 @@ TEST_F(Posing, AnEmptyReadingShowsNoFireflyAndGetsNoTime) {
     EXPECT_EQ(form->MondaiNo, 171);
     EXPECT_EQ(form->ShutudaiMojiCount, 0);
     EXPECT_EQ(form->KaitoLimitTime, 0u);
-    for (RectangleControl* r : form->RectHotaru)
-        EXPECT_FALSE(r->isVisible());
+    for (const Hotaru* h : form->Hotarus)
+        EXPECT_FALSE(h->RectHotaru->isVisible());
 }
 
 TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersIsCutToTheFireflies) {
@@ -223,10 +223,10 @@ TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersIsCutToTheFireflies) {
     EXPECT_EQ(form->ShutudaiMojiCount, 40);
     EXPECT_EQ(form->KaitoLimitTime, 200000u);
     for (int i = 0; i < 40; ++i) {
-        EXPECT_TRUE(form->RectHotaru[i]->isVisible());
+        EXPECT_TRUE(form->Hotarus[i].RectHotaru->isVisible());
         for (int k = 0; k < i; ++k) {
-            const QRectF a(form->RectHotaru[i]->positionX(), form->RectHotaru[i]->positionY(), 50, 100);
-            const QRectF b(form->RectHotaru[k]->positionX(), form->RectHotaru[k]->positionY(), 50, 100);
+            const QRectF a(form->Hotarus[i].RectHotaru->positionX(), form->Hotarus[i].RectHotaru->positionY(), 50, 100);
+            const QRectF b(form->Hotarus[k].RectHotaru->positionX(), form->Hotarus[k].RectHotaru->positionY(), 50, 100);
             EXPECT_FALSE(a.adjusted(0, 0, 1, 1).intersects(b)) << i << " touches " << k;
         }
     }
@@ -252,13 +252,13 @@ TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
     // Stage 1: the letters stand still and keep their size; only their light pulses.
     std::vector<QPointF> at;
     for (int k = 0; k < 3; ++k)
-        at.emplace_back(form->RectHotaru[k]->pos());
+        at.emplace_back(form->Hotarus[k].RectHotaru->pos());
     for (int frame = 0; frame < 20 * 60; ++frame)
         fs.animations.advance(1.0 / 60);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(form->RectHotaru[k]->pos(), at[k]);
-        EXPECT_FLOAT_EQ(form->RectHotaru[k]->width(), 50);
-        EXPECT_TRUE(form->FloatAniLight[k]->isRunning());
+        EXPECT_EQ(form->Hotarus[k].RectHotaru->pos(), at[k]);
+        EXPECT_FLOAT_EQ(form->Hotarus[k].RectHotaru->width(), 50);
+        EXPECT_TRUE(form->Hotarus[k].FloatAniLight->isRunning());
     }
     expectNoFlight(TForm1::HotaruCount);
 }
@@ -269,8 +269,8 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
     form->Title = false;
     form->GameLoading = true; // keep the stops of the previous flights quiet
     for (int k = 0; k < TForm1::HotaruCount; ++k) {
-        form->FloatAniX[k]->stop();
-        form->FloatAniY[k]->stop();
+        form->Hotarus[k].FloatAniX->stop();
+        form->Hotarus[k].FloatAniY->stop();
     }
     form->GameLoading = false;
     struct Leg {
@@ -296,22 +296,22 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
     EXPECT_TRUE(fs.random.script.empty());
     for (int k = 0; k < 6; ++k) {
         const Leg& l = legs[k];
-        EXPECT_FLOAT_EQ(form->FloatAniX[k]->stopValue(), l.x) << k;
-        EXPECT_FLOAT_EQ(form->FloatAniY[k]->stopValue(), l.y) << k;
-        EXPECT_FLOAT_EQ(form->FloatAniX[k]->duration(), float(7 + l.duration)) << k;
-        EXPECT_FLOAT_EQ(form->FloatAniY[k]->duration(), float(7 + l.duration)) << k;
+        EXPECT_FLOAT_EQ(form->Hotarus[k].FloatAniX->stopValue(), l.x) << k;
+        EXPECT_FLOAT_EQ(form->Hotarus[k].FloatAniY->stopValue(), l.y) << k;
+        EXPECT_FLOAT_EQ(form->Hotarus[k].FloatAniX->duration(), float(7 + l.duration)) << k;
+        EXPECT_FLOAT_EQ(form->Hotarus[k].FloatAniY->duration(), float(7 + l.duration)) << k;
         EXPECT_EQ(fs.random.asked[13 + 3 * k], 2);
         EXPECT_EQ(fs.random.asked[14 + 3 * k], k % 2 ? 705 : 325);
         EXPECT_EQ(fs.random.asked[15 + 3 * k], 4);
         for (FloatAnimation* a :
-             {form->FloatAniWidth[k], form->FloatAniHeight[k], form->FloatAniX[k], form->FloatAniY[k]})
+             {form->Hotarus[k].FloatAniWidth, form->Hotarus[k].FloatAniHeight, form->Hotarus[k].FloatAniX, form->Hotarus[k].FloatAniY})
             EXPECT_TRUE(a->isRunning()) << k;
         // Each leg starts from the place the firefly was given.
-        EXPECT_FLOAT_EQ(form->RectHotaru[k]->positionX(), float(k * 110));
-        EXPECT_FLOAT_EQ(form->RectHotaru[k]->positionY(), 0);
+        EXPECT_FLOAT_EQ(form->Hotarus[k].RectHotaru->positionX(), float(k * 110));
+        EXPECT_FLOAT_EQ(form->Hotarus[k].RectHotaru->positionY(), 0);
     }
     fs.animations.advance(0.5);
-    EXPECT_FLOAT_EQ(form->RectHotaru[1]->positionX(), 110 + (700 - 110) * 0.5f / 10);
+    EXPECT_FLOAT_EQ(form->Hotarus[1].RectHotaru->positionX(), 110 + (700 - 110) * 0.5f / 10);
 }
 
 TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlaces) {
@@ -324,7 +324,7 @@ TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlace
     // must not carry the fireflies off their places.
     form->SetMondai();
     for (int k = 0; k < 8; ++k) {
-        const float x = form->RectHotaru[k]->positionX(), y = form->RectHotaru[k]->positionY();
+        const float x = form->Hotarus[k].RectHotaru->positionX(), y = form->Hotarus[k].RectHotaru->positionY();
         if (k % 2 == 0) {
             EXPECT_TRUE(x != 0 && x != 705) << k << " sits on the edge at x " << x;
         } else {
@@ -332,10 +332,10 @@ TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlace
         }
         for (int j = 0; j < k; ++j) {
             EXPECT_FALSE(
-                HotaruPlacement::overlaps(QPoint(int(x), int(y)), form->RectHotaru[j]->pos().toPoint()))
+                HotaruPlacement::overlaps(QPoint(int(x), int(y)), form->Hotarus[j].RectHotaru->pos().toPoint()))
                 << k << " touches " << j;
         }
-        EXPECT_TRUE(form->FloatAniX[k]->isRunning());
+        EXPECT_TRUE(form->Hotarus[k].FloatAniX->isRunning());
     }
 }
 

@@ -60,7 +60,7 @@ struct Resume {
         EXPECT_TRUE(f.KaitoranText.isEmpty());
         EXPECT_EQ(f.SeikaiCount, 0);
         EXPECT_EQ(f.TuikaJukugos, 0);
-        EXPECT_TRUE(f.FloatAniX[0]->isRunning()); // the title word still flies
+        EXPECT_TRUE(f.Hotarus[0].FloatAniX->isRunning()); // the title word still flies
     }
 };
 
@@ -106,13 +106,13 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         ASSERT_EQ(a.TimeCount, 55000 - 3210);
         EXPECT_TRUE(a.close());
         for (int i = 0; i < 40; ++i) {
-            saved.x[i] = a.RectHotaru[i]->positionX();
-            saved.y[i] = a.RectHotaru[i]->positionY();
+            saved.x[i] = a.Hotarus[i].RectHotaru->positionX();
+            saved.y[i] = a.Hotarus[i].RectHotaru->positionY();
+            saved.oldX[i] = a.Hotarus[i].HotaruOldPosX;
+            saved.oldY[i] = a.Hotarus[i].HotaruOldPosY;
+            saved.inRow[i] = a.Hotarus[i].IsHotaruOnKaitoran;
         }
-        saved.oldX = a.HotaruOldPosX;
-        saved.oldY = a.HotaruOldPosY;
         saved.rowSlots = a.HotaruNoOnKaitoran;
-        saved.inRow = a.IsHotaruOnKaitoran;
         saved.asked = a.ShutudaiSumi;
     }
 
@@ -134,16 +134,16 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     EXPECT_EQ(b.ShutudaiCount, 2);
     EXPECT_EQ(b.KaitoranText, QStringLiteral("たつと"));
     EXPECT_EQ(b.HotaruNoOnKaitoran, saved.rowSlots);
-    EXPECT_EQ(b.HotaruOldPosX, saved.oldX);
-    EXPECT_EQ(b.HotaruOldPosY, saved.oldY);
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(b.RectHotaru[i]->isVisible(), i < 11);
+        EXPECT_EQ(b.Hotarus[i].HotaruOldPosX, saved.oldX[i]);
+        EXPECT_EQ(b.Hotarus[i].HotaruOldPosY, saved.oldY[i]);
+        EXPECT_EQ(b.Hotarus[i].RectHotaru->isVisible(), i < 11);
         if (i >= 11) continue;
-        EXPECT_EQ(b.IsHotaruOnKaitoran[i], saved.inRow[i]);
-        EXPECT_EQ(b.RectHotaru[i]->positionX(), saved.x[i]);
-        EXPECT_EQ(b.RectHotaru[i]->positionY(), saved.y[i]);
-        EXPECT_EQ(b.TextMoji[i]->text(), Tatsu.mid(i, 1));
+        EXPECT_EQ(b.Hotarus[i].IsHotaruOnKaitoran, saved.inRow[i]);
+        EXPECT_EQ(b.Hotarus[i].RectHotaru->positionX(), saved.x[i]);
+        EXPECT_EQ(b.Hotarus[i].RectHotaru->positionY(), saved.y[i]);
+        EXPECT_EQ(b.Hotarus[i].TextMoji->text(), Tatsu.mid(i, 1));
     }
 
     EXPECT_EQ(b.SeikaiCount, 12);
@@ -179,8 +179,8 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     // answer completed in the new run is judged right.
     b.BtnUndoClick();
     EXPECT_EQ(b.KaitoranText, QStringLiteral("たつ"));
-    EXPECT_EQ(b.RectHotaru[2]->positionX(), saved.oldX[2]);
-    EXPECT_EQ(b.RectHotaru[2]->positionY(), saved.oldY[2]);
+    EXPECT_EQ(b.Hotarus[2].RectHotaru->positionX(), saved.oldX[2]);
+    EXPECT_EQ(b.Hotarus[2].RectHotaru->positionY(), saved.oldY[2]);
     for (int i = 2; i < 11; ++i)
         click(b, i);
     EXPECT_FALSE(b.Kaitochu);
@@ -672,33 +672,33 @@ TEST(Resuming, FirefliesInTheRowKeepTheirPlacesAndTheOthersPulseOrFly) {
 
         for (int i = 0; i < 40; ++i) {
             SCOPED_TRACE(i);
-            RectangleControl* h = b.RectHotaru[i];
+            RectangleControl* h = b.Hotarus[i].RectHotaru;
             EXPECT_EQ(h->isVisible(), i < 9);
             if (i >= 9) continue;
             EXPECT_EQ(h->positionX(), r.HotaruX[i]);
             EXPECT_EQ(h->positionY(), r.HotaruY[i]);
-            EXPECT_EQ(b.TextMoji[i]->text(), Hyoutan.mid(i, 1));
-            EXPECT_EQ(b.TextMoji[i]->color(), QColor::fromRgba(i == 1 ? 0xFF4B0082 : 0xFFFF1493));
+            EXPECT_EQ(b.Hotarus[i].TextMoji->text(), Hyoutan.mid(i, 1));
+            EXPECT_EQ(b.Hotarus[i].TextMoji->color(), QColor::fromRgba(i == 1 ? 0xFF4B0082 : 0xFFFF1493));
             if (row.contains(i)) {
                 EXPECT_FLOAT_EQ(h->width(), w);
                 EXPECT_FLOAT_EQ(h->height(), 2 * w);
                 EXPECT_EQ(h->opacityValue(), 1.0f);
-                for (FloatAnimation* a : {b.FloatAniLight[i], b.FloatAniWidth[i], b.FloatAniHeight[i],
-                                          b.FloatAniX[i], b.FloatAniY[i]})
+                for (FloatAnimation* a : {b.Hotarus[i].FloatAniLight, b.Hotarus[i].FloatAniWidth, b.Hotarus[i].FloatAniHeight,
+                                          b.Hotarus[i].FloatAniX, b.Hotarus[i].FloatAniY})
                     EXPECT_FALSE(a->isRunning());
                 continue;
             }
-            EXPECT_TRUE(b.FloatAniLight[i]->isRunning());
-            EXPECT_EQ(b.FloatAniWidth[i]->isRunning(), flying);
-            EXPECT_EQ(b.FloatAniHeight[i]->isRunning(), flying);
-            EXPECT_EQ(b.FloatAniX[i]->isRunning(), flying);
-            EXPECT_EQ(b.FloatAniY[i]->isRunning(), flying);
+            EXPECT_TRUE(b.Hotarus[i].FloatAniLight->isRunning());
+            EXPECT_EQ(b.Hotarus[i].FloatAniWidth->isRunning(), flying);
+            EXPECT_EQ(b.Hotarus[i].FloatAniHeight->isRunning(), flying);
+            EXPECT_EQ(b.Hotarus[i].FloatAniX->isRunning(), flying);
+            EXPECT_EQ(b.Hotarus[i].FloatAniY->isRunning(), flying);
             if (!flying) {
                 EXPECT_EQ(h->width(), 50.0f);
                 EXPECT_EQ(h->height(), 100.0f);
                 continue;
             }
-            const float xStop = b.FloatAniX[i]->stopValue(), yStop = b.FloatAniY[i]->stopValue();
+            const float xStop = b.Hotarus[i].FloatAniX->stopValue(), yStop = b.Hotarus[i].FloatAniY->stopValue();
             if (i % 2 == 0) {
                 EXPECT_TRUE(xStop == 0 || xStop == 705) << xStop;
                 EXPECT_TRUE(yStop >= 0 && yStop < 325) << yStop;
@@ -706,14 +706,14 @@ TEST(Resuming, FirefliesInTheRowKeepTheirPlacesAndTheOthersPulseOrFly) {
                 EXPECT_TRUE(yStop == 0 || yStop == 325) << yStop;
                 EXPECT_TRUE(xStop >= 0 && xStop < 705) << xStop;
             }
-            EXPECT_EQ(b.FloatAniX[i]->duration(), b.FloatAniY[i]->duration());
-            EXPECT_GE(b.FloatAniX[i]->duration(), 7.0f);
-            EXPECT_LE(b.FloatAniX[i]->duration(), 10.0f);
+            EXPECT_EQ(b.Hotarus[i].FloatAniX->duration(), b.Hotarus[i].FloatAniY->duration());
+            EXPECT_GE(b.Hotarus[i].FloatAniX->duration(), 7.0f);
+            EXPECT_LE(b.Hotarus[i].FloatAniX->duration(), 10.0f);
         }
         if (flying) {
-            EXPECT_EQ(b.FloatAniY[1]->stopValue(), 325.0f);
-            EXPECT_EQ(b.FloatAniX[1]->stopValue(), 100.0f);
-            EXPECT_EQ(b.FloatAniX[1]->duration(), 10.0f);
+            EXPECT_EQ(b.Hotarus[1].FloatAniY->stopValue(), 325.0f);
+            EXPECT_EQ(b.Hotarus[1].FloatAniX->stopValue(), 100.0f);
+            EXPECT_EQ(b.Hotarus[1].FloatAniX->duration(), 10.0f);
         }
     }
 }

@@ -74,7 +74,7 @@ TEST(Saving, AFreshQuestionIsWrittenWithTheDocumentedBytes) {
     pose(fs, form, 1);
     pose(fs, form, 170); // a skip: both questions are now asked
     ASSERT_EQ(form.MondaiNo, 170);
-    form.RectHotaru[0]->setPositionX(100);
+    form.Hotarus[0].RectHotaru->setPositionX(100);
 
     bool canClose = false;
     form.FormCloseQuery(canClose);
@@ -181,7 +181,7 @@ TEST(Saving, ClosingMidQuestionStopsEveryFlightAtItsLegsEndWithoutStartingANewLe
         ASSERT_EQ(n, 11);
         fs.animations.advance(2.5); // every firefly is in the middle of its first leg
         for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(form.FloatAniX[i]->isRunning() && form.FloatAniY[i]->isRunning()) << i;
+            ASSERT_TRUE(form.Hotarus[i].FloatAniX->isRunning() && form.Hotarus[i].FloatAniY->isRunning()) << i;
         const size_t drawsBefore = fs.random.asked.size();
 
         if (byWindow) {
@@ -198,13 +198,13 @@ TEST(Saving, ClosingMidQuestionStopsEveryFlightAtItsLegsEndWithoutStartingANewLe
         const TDataRec rec = DataRecCodec::decode(readBytes(recordPath(fs)));
         for (int i = 0; i < n; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_FALSE(form.FloatAniX[i]->isRunning());
-            EXPECT_FALSE(form.FloatAniY[i]->isRunning());
+            EXPECT_FALSE(form.Hotarus[i].FloatAniX->isRunning());
+            EXPECT_FALSE(form.Hotarus[i].FloatAniY->isRunning());
             // Each firefly stands at the end of the leg it was on, and is saved there.
-            EXPECT_EQ(form.RectHotaru[i]->positionX(), form.FloatAniX[i]->stopValue());
-            EXPECT_EQ(form.RectHotaru[i]->positionY(), form.FloatAniY[i]->stopValue());
-            EXPECT_EQ(rec.HotaruX[i], form.RectHotaru[i]->positionX());
-            EXPECT_EQ(rec.HotaruY[i], form.RectHotaru[i]->positionY());
+            EXPECT_EQ(form.Hotarus[i].RectHotaru->positionX(), form.Hotarus[i].FloatAniX->stopValue());
+            EXPECT_EQ(form.Hotarus[i].RectHotaru->positionY(), form.Hotarus[i].FloatAniY->stopValue());
+            EXPECT_EQ(rec.HotaruX[i], form.Hotarus[i].RectHotaru->positionX());
+            EXPECT_EQ(rec.HotaruY[i], form.Hotarus[i].RectHotaru->positionY());
         }
     }
 }
@@ -285,16 +285,16 @@ TEST(Saving, FreeFirefliesAreSavedInsideTheFlightAreaAndTheRowExactly) {
         TForm1 form(fs.services);
         pose(fs, form, 1);
         if (c.inRow) click(form, 0);
-        ASSERT_EQ(form.IsHotaruOnKaitoran[0], c.inRow);
-        form.RectHotaru[0]->setPosition(c.x, c.y);
+        ASSERT_EQ(form.Hotarus[0].IsHotaruOnKaitoran, c.inRow);
+        form.Hotarus[0].RectHotaru->setPosition(c.x, c.y);
         bool canClose = false;
         form.FormCloseQuery(canClose);
         const TDataRec rec = DataRecCodec::decode(readBytes(recordPath(fs)));
         EXPECT_EQ(rec.HotaruX[0], c.wantX);
         EXPECT_EQ(rec.HotaruY[0], c.wantY);
         // The sprite itself stays where it is.
-        EXPECT_EQ(form.RectHotaru[0]->positionX(), c.x);
-        EXPECT_EQ(form.RectHotaru[0]->positionY(), c.y);
+        EXPECT_EQ(form.Hotarus[0].RectHotaru->positionX(), c.x);
+        EXPECT_EQ(form.Hotarus[0].RectHotaru->positionY(), c.y);
     }
 }
 

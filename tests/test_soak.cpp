@@ -47,8 +47,8 @@ struct Soak {
     void click(int f) {
         TForm1& t = *form;
         const float zx = t.RectClickZone->positionX() + 10, zy = t.RectClickZone->positionY() + 10;
-        t.HotaruMouseDown(t.RectHotaru[f], Qt::LeftButton, Qt::NoModifier, zx - t.RectHotaru[f]->positionX(),
-                          zy - t.RectHotaru[f]->positionY());
+        t.HotaruMouseDown(t.Hotarus[f].RectHotaru, Qt::LeftButton, Qt::NoModifier, zx - t.Hotarus[f].RectHotaru->positionX(),
+                          zy - t.Hotarus[f].RectHotaru->positionY());
     }
     int fireflyFor(int pos) const { return FireflyFor(*form, pos); }
 
@@ -95,8 +95,8 @@ struct Soak {
             const int f = t.HotaruNoOnKaitoran[k];
             if (k < n) {
                 ASSERT_GE(f, 0);
-                ASSERT_TRUE(t.IsHotaruOnKaitoran[f]);
-                ASSERT_EQ(t.TextMoji[f]->text(), t.KaitoranText.mid(k, 1));
+                ASSERT_TRUE(t.Hotarus[f].IsHotaruOnKaitoran);
+                ASSERT_EQ(t.Hotarus[f].TextMoji->text(), t.KaitoranText.mid(k, 1));
             } else {
                 ASSERT_EQ(f, -1);
             }

@@ -61,14 +61,14 @@ TEST(SoundSwitch, OffSilencesEffectsAndSpeech) {
     form.MondaiNo = 1;
     form.CheckBoxSound->setChecked(false);
 
-    form.PlayEffect(QStringLiteral("click.wav"));
+    form.PlayEffect(SoundEffect::Click);
     form.SpeakMondai();
     EXPECT_TRUE(fs.sounds.played.isEmpty());
     EXPECT_TRUE(fs.speech.spoken.empty());
 
     // Ticking it again counts from the next event on.
     form.CheckBoxSound->setChecked(true);
-    form.PlayEffect(QStringLiteral("seikai.wav"));
+    form.PlayEffect(SoundEffect::Seikai);
     form.SpeakMondai();
     EXPECT_EQ(fs.sounds.played, QStringList{QStringLiteral("seikai.wav")});
     ASSERT_EQ(fs.speech.spoken.size(), 1u);
@@ -78,7 +78,7 @@ TEST(SoundSwitch, EffectPathIsTheProgramsDataFolderAndTheName) {
     FakeServices fs;
     TForm1 form(fs.services);
     form.CheckBoxSound->setChecked(true);
-    form.PlayEffect(QStringLiteral("renzokuseikai.wav"));
+    form.PlayEffect(SoundEffect::RenzokuSeikai);
     EXPECT_EQ(fs.sounds.playedPaths,
               QStringList{fs.folders.program + QStringLiteral("Data/renzokuseikai.wav")});
 }

@@ -22,8 +22,8 @@ struct Sprites : ::testing::Test {
     void groundAll() {
         form.GameLoading = true;
         for (int i = 0; i < TForm1::HotaruCount; ++i) {
-            form.FloatAniX[i]->stop();
-            form.FloatAniY[i]->stop();
+            form.Hotarus[i].FloatAniX->stop();
+            form.Hotarus[i].FloatAniY->stop();
         }
         form.GameLoading = false;
     }
@@ -71,7 +71,7 @@ void expectAnimation(const FloatAnimation* a, const AnimationValues& v, Control*
 TEST_F(Sprites, FortyFirefliesAreBuiltWithEveryConstructionValue) {
     for (int i = 0; i < TForm1::HotaruCount; ++i) {
         const std::string where = "firefly " + std::to_string(i);
-        RectangleControl* frame = form.RectHotaru[i];
+        RectangleControl* frame = form.Hotarus[i].RectHotaru;
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->scene(), form.Scene);
         EXPECT_EQ(frame->parentItem(), nullptr);
@@ -81,42 +81,41 @@ TEST_F(Sprites, FortyFirefliesAreBuiltWithEveryConstructionValue) {
         EXPECT_EQ(frame->strokeThickness(), 0);
         EXPECT_FLOAT_EQ(frame->width(), 50);
         EXPECT_FLOAT_EQ(frame->height(), 100);
-        EXPECT_TRUE(frame->onResize);
 
-        EXPECT_EQ(form.ImgHotaru[i]->parentItem(), frame);
-        expectBounds(form.ImgHotaru[i], {0, 0, 50, 50}, where + " body");
-        EXPECT_EQ(form.ImgHotaru[i]->picture(), form.Image1->picture()) << where;
-        EXPECT_EQ(form.ImgHotaru[i]->wrapMode(), ImageControl::WrapMode::Stretch);
-        EXPECT_FALSE(form.ImgHotaru[i]->hitTest());
+        EXPECT_EQ(form.Hotarus[i].ImgHotaru->parentItem(), frame);
+        expectBounds(form.Hotarus[i].ImgHotaru, {0, 0, 50, 50}, where + " body");
+        EXPECT_EQ(form.Hotarus[i].ImgHotaru->picture(), form.Image1->picture()) << where;
+        EXPECT_EQ(form.Hotarus[i].ImgHotaru->wrapMode(), ImageControl::WrapMode::Stretch);
+        EXPECT_FALSE(form.Hotarus[i].ImgHotaru->hitTest());
 
-        EXPECT_EQ(form.ImgLight[i]->parentItem(), frame);
-        expectBounds(form.ImgLight[i], {0, 50, 50, 50}, where + " light");
-        EXPECT_EQ(form.ImgLight[i]->picture(), form.Image2->picture()) << where;
-        EXPECT_EQ(form.ImgLight[i]->wrapMode(), ImageControl::WrapMode::Stretch);
-        EXPECT_FALSE(form.ImgLight[i]->hitTest());
+        EXPECT_EQ(form.Hotarus[i].ImgLight->parentItem(), frame);
+        expectBounds(form.Hotarus[i].ImgLight, {0, 50, 50, 50}, where + " light");
+        EXPECT_EQ(form.Hotarus[i].ImgLight->picture(), form.Image2->picture()) << where;
+        EXPECT_EQ(form.Hotarus[i].ImgLight->wrapMode(), ImageControl::WrapMode::Stretch);
+        EXPECT_FALSE(form.Hotarus[i].ImgLight->hitTest());
 
-        EXPECT_EQ(form.TextMoji[i]->parentItem(), form.ImgLight[i]);
-        expectBounds(form.TextMoji[i], {10, 5, 30, 40}, where + " letter");
-        EXPECT_EQ(form.TextMoji[i]->color(), QColor(0xFF, 0x14, 0x93)) << where;
-        EXPECT_FALSE(form.TextMoji[i]->hitTest());
+        EXPECT_EQ(form.Hotarus[i].TextMoji->parentItem(), form.Hotarus[i].ImgLight);
+        expectBounds(form.Hotarus[i].TextMoji, {10, 5, 30, 40}, where + " letter");
+        EXPECT_EQ(form.Hotarus[i].TextMoji->color(), QColor(0xFF, 0x14, 0x93)) << where;
+        EXPECT_FALSE(form.Hotarus[i].TextMoji->hitTest());
 
         const float breath = float(i % 4 + 3);
-        expectAnimation(form.FloatAniLight[i],
+        expectAnimation(form.Hotarus[i].FloatAniLight,
                         {P::Opacity, 1.0f, 0.2f, float(i % 3 + 1), 1.0f, true, true, false}, frame, i);
-        expectAnimation(form.FloatAniWidth[i], {P::Width, 50, 25, breath, 0, true, true, false}, frame, i);
-        expectAnimation(form.FloatAniHeight[i], {P::Height, 100, 50, breath, 0, true, true, false}, frame, i);
+        expectAnimation(form.Hotarus[i].FloatAniWidth, {P::Width, 50, 25, breath, 0, true, true, false}, frame, i);
+        expectAnimation(form.Hotarus[i].FloatAniHeight, {P::Height, 100, 50, breath, 0, true, true, false}, frame, i);
         // The title word has sent fireflies 0 to 6 on their first legs; the rest keep their
         // construction flights.
         if (i >= 7) {
             const float flight = float(i % 4 + 7);
-            expectAnimation(form.FloatAniX[i], {P::PositionX, 0, 0, flight, 0, false, false, true}, frame, i);
-            expectAnimation(form.FloatAniY[i], {P::PositionY, 0, 0, flight, 0, false, false, true}, frame, i);
+            expectAnimation(form.Hotarus[i].FloatAniX, {P::PositionX, 0, 0, flight, 0, false, false, true}, frame, i);
+            expectAnimation(form.Hotarus[i].FloatAniY, {P::PositionY, 0, 0, flight, 0, false, false, true}, frame, i);
             EXPECT_FALSE(frame->isVisible()) << where;
-            EXPECT_TRUE(form.TextMoji[i]->text().isEmpty()) << where;
+            EXPECT_TRUE(form.Hotarus[i].TextMoji->text().isEmpty()) << where;
             EXPECT_FLOAT_EQ(frame->positionX(), 0);
             EXPECT_FLOAT_EQ(frame->positionY(), 0);
-            for (FloatAnimation* a : {form.FloatAniLight[i], form.FloatAniWidth[i], form.FloatAniHeight[i],
-                                      form.FloatAniX[i], form.FloatAniY[i]}) {
+            for (FloatAnimation* a : {form.Hotarus[i].FloatAniLight, form.Hotarus[i].FloatAniWidth, form.Hotarus[i].FloatAniHeight,
+                                      form.Hotarus[i].FloatAniX, form.Hotarus[i].FloatAniY}) {
                 EXPECT_FALSE(a->isRunning()) << where;
             }
         }
@@ -130,22 +129,22 @@ TEST_F(Sprites, FirefliesLieAboveTheDesignedControlsAndBelowTheTitleAndCredit) {
     form.Scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     auto at = [&](QGraphicsItem* item) { return topFirst.indexOf(item); };
     EXPECT_LT(at(form.ImgLogo), at(form.ImgTitle));
-    EXPECT_LT(at(form.ImgTitle), at(form.RectHotaru[39]));
+    EXPECT_LT(at(form.ImgTitle), at(form.Hotarus[39].RectHotaru));
     for (int i = 1; i < TForm1::HotaruCount; ++i)
-        EXPECT_LT(at(form.RectHotaru[i]), at(form.RectHotaru[i - 1]));
+        EXPECT_LT(at(form.Hotarus[i].RectHotaru), at(form.Hotarus[i - 1].RectHotaru));
     for (Control* designed :
          std::initializer_list<Control*>{form.RectClickZone, form.LblMsg, form.Rectangle3})
-        EXPECT_GT(at(designed), at(form.RectHotaru[0]));
+        EXPECT_GT(at(designed), at(form.Hotarus[0].RectHotaru));
 }
 
 TEST_F(Sprites, TheTitleWordFliesOnFirefliesZeroToSix) {
     const QString word = QStringLiteral("ひらりもじたま");
     for (int i = 0; i < TForm1::HotaruCount; ++i) {
-        EXPECT_EQ(form.RectHotaru[i]->isVisible(), i < 7) << i;
+        EXPECT_EQ(form.Hotarus[i].RectHotaru->isVisible(), i < 7) << i;
         if (i >= 7) continue;
-        EXPECT_EQ(form.TextMoji[i]->text(), word.mid(i, 1));
-        for (FloatAnimation* a : {form.FloatAniLight[i], form.FloatAniWidth[i], form.FloatAniHeight[i],
-                                  form.FloatAniX[i], form.FloatAniY[i]})
+        EXPECT_EQ(form.Hotarus[i].TextMoji->text(), word.mid(i, 1));
+        for (FloatAnimation* a : {form.Hotarus[i].FloatAniLight, form.Hotarus[i].FloatAniWidth, form.Hotarus[i].FloatAniHeight,
+                                  form.Hotarus[i].FloatAniX, form.Hotarus[i].FloatAniY})
             EXPECT_TRUE(a->isRunning()) << i;
     }
 }
@@ -159,21 +158,22 @@ TEST_F(Sprites, TheBodyFillsTheUpperHalfAndTheLightTheLowerHalfAtEverySize) {
                         {50, 100, {10, 5, 30, 40}},
                         {40, 80, {8, 4, 24, 32}},
                         {37.5f, 75, {7.5, 3.75, 22.5, 30}}};
-    const int i = 12;
+    // Every firefly: each has its own resize connection.
+    for (int i = 0; i < TForm1::HotaruCount; ++i)
     for (const Row& r : rows) {
-        const std::string where = std::to_string(r.w) + "x" + std::to_string(r.h);
-        form.RectHotaru[i]->setSize(r.w, r.h);
-        expectBounds(form.ImgHotaru[i], {0, 0, r.w, r.h / 2}, where + " body");
-        expectBounds(form.ImgLight[i], {0, r.h / 2, r.w, r.h / 2}, where + " light");
-        expectBounds(form.TextMoji[i], r.letter, where + " letter");
+        const std::string where = "firefly " + std::to_string(i) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+        form.Hotarus[i].RectHotaru->setSize(r.w, r.h);
+        expectBounds(form.Hotarus[i].ImgHotaru, {0, 0, r.w, r.h / 2}, where + " body");
+        expectBounds(form.Hotarus[i].ImgLight, {0, r.h / 2, r.w, r.h / 2}, where + " light");
+        expectBounds(form.Hotarus[i].TextMoji, r.letter, where + " letter");
     }
 }
 
 TEST_F(Sprites, BreathingKeepsTheHalvesAndTheLetterBoxInProportion) {
     const int i = 0; // breathes over 3 s each way
     groundAll();
-    form.FloatAniWidth[i]->start();
-    form.FloatAniHeight[i]->start();
+    form.Hotarus[i].FloatAniWidth->start();
+    form.Hotarus[i].FloatAniHeight->start();
     struct Row {
         double after; // seconds since the start
         float w;
@@ -183,29 +183,29 @@ TEST_F(Sprites, BreathingKeepsTheHalvesAndTheLetterBoxInProportion) {
         fs.animations.advance(r.after);
         const float w = r.w, h = 2 * r.w;
         const std::string where = "width " + std::to_string(r.w);
-        EXPECT_FLOAT_EQ(form.RectHotaru[i]->width(), w) << where;
-        EXPECT_FLOAT_EQ(form.RectHotaru[i]->height(), h) << where;
-        expectBounds(form.ImgHotaru[i], {0, 0, w, h / 2}, where + " body");
-        expectBounds(form.ImgLight[i], {0, h / 2, w, h / 2}, where + " light");
-        expectBounds(form.TextMoji[i], {0.2 * w, 0.1 * h / 2, 0.6 * w, 0.8 * h / 2}, where + " letter");
+        EXPECT_FLOAT_EQ(form.Hotarus[i].RectHotaru->width(), w) << where;
+        EXPECT_FLOAT_EQ(form.Hotarus[i].RectHotaru->height(), h) << where;
+        expectBounds(form.Hotarus[i].ImgHotaru, {0, 0, w, h / 2}, where + " body");
+        expectBounds(form.Hotarus[i].ImgLight, {0, h / 2, w, h / 2}, where + " light");
+        expectBounds(form.Hotarus[i].TextMoji, {0.2 * w, 0.1 * h / 2, 0.6 * w, 0.8 * h / 2}, where + " letter");
     }
 }
 
 TEST_F(Sprites, PulsesBeginAfterOneSecondAndLastOneTwoThreeSecondsByIndex) {
     const double halfPeriod[] = {1, 2, 3, 1, 2, 3};
     for (int i = 0; i < 6; ++i) {
-        FloatAnimation* pulse = form.FloatAniLight[i];
+        FloatAnimation* pulse = form.Hotarus[i].FloatAniLight;
         pulse->stop();
-        form.RectHotaru[i]->setOpacityValue(0.5f);
+        form.Hotarus[i].RectHotaru->setOpacityValue(0.5f);
         pulse->start();
         fs.animations.advance(0.999);
-        EXPECT_FLOAT_EQ(form.RectHotaru[i]->opacityValue(), 0.5f) << i << ": still waiting";
+        EXPECT_FLOAT_EQ(form.Hotarus[i].RectHotaru->opacityValue(), 0.5f) << i << ": still waiting";
         fs.animations.advance(0.001 + halfPeriod[i] / 2);
-        EXPECT_NEAR(form.RectHotaru[i]->opacityValue(), 0.6f, 1e-5) << i << ": half way down";
+        EXPECT_NEAR(form.Hotarus[i].RectHotaru->opacityValue(), 0.6f, 1e-5) << i << ": half way down";
         fs.animations.advance(halfPeriod[i] / 2);
-        EXPECT_NEAR(form.RectHotaru[i]->opacityValue(), 0.2f, 1e-5) << i << ": down";
+        EXPECT_NEAR(form.Hotarus[i].RectHotaru->opacityValue(), 0.2f, 1e-5) << i << ": down";
         fs.animations.advance(halfPeriod[i]);
-        EXPECT_NEAR(form.RectHotaru[i]->opacityValue(), 1.0f, 1e-5) << i << ": up again";
+        EXPECT_NEAR(form.Hotarus[i].RectHotaru->opacityValue(), 1.0f, 1e-5) << i << ": up again";
         pulse->stop();
     }
 }
@@ -239,9 +239,9 @@ TEST_F(Sprites, AFinishedLegChainsTheNextOneFromTheEdgeItEndedOn) {
     for (const LegCase& c : cases) {
         groundAll();
         const int i = c.firefly;
-        FloatAnimation* ending = c.ends == Axis::X ? form.FloatAniX[i] : form.FloatAniY[i];
-        FloatAnimation* other = c.ends == Axis::X ? form.FloatAniY[i] : form.FloatAniX[i];
-        form.RectHotaru[i]->setPosition(200, 100);
+        FloatAnimation* ending = c.ends == Axis::X ? form.Hotarus[i].FloatAniX : form.Hotarus[i].FloatAniY;
+        FloatAnimation* other = c.ends == Axis::X ? form.Hotarus[i].FloatAniY : form.Hotarus[i].FloatAniX;
+        form.Hotarus[i].RectHotaru->setPosition(200, 100);
         ending->setStopValue(c.endsAt);
         ending->setDuration(1);
         ending->start();
@@ -250,8 +250,8 @@ TEST_F(Sprites, AFinishedLegChainsTheNextOneFromTheEdgeItEndedOn) {
         fs.animations.advance(1);
 
         const float x = c.ends == Axis::X ? c.endsAt : 200, y = c.ends == Axis::Y ? c.endsAt : 100;
-        EXPECT_FLOAT_EQ(form.RectHotaru[i]->positionX(), x) << c.name;
-        EXPECT_FLOAT_EQ(form.RectHotaru[i]->positionY(), y) << c.name;
+        EXPECT_FLOAT_EQ(form.Hotarus[i].RectHotaru->positionX(), x) << c.name;
+        EXPECT_FLOAT_EQ(form.Hotarus[i].RectHotaru->positionY(), y) << c.name;
         EXPECT_EQ(fs.random.asked, (std::vector<int>{c.ends == Axis::X ? 325 : 705, 4})) << c.name;
         EXPECT_TRUE(ending->isRunning()) << c.name;
         EXPECT_TRUE(other->isRunning()) << c.name;
@@ -265,10 +265,10 @@ TEST_F(Sprites, AFinishedLegChainsTheNextOneFromTheEdgeItEndedOn) {
         fs.animations.advance(7 + c.durationDraw - 0.01);
         EXPECT_TRUE(ending->isRunning()) << c.name;
         fs.animations.advance(0.02);
-        EXPECT_FLOAT_EQ(c.ends == Axis::X ? form.RectHotaru[i]->positionX() : form.RectHotaru[i]->positionY(),
+        EXPECT_FLOAT_EQ(c.ends == Axis::X ? form.Hotarus[i].RectHotaru->positionX() : form.Hotarus[i].RectHotaru->positionY(),
                         c.expectTo)
             << c.name;
-        EXPECT_FLOAT_EQ(c.ends == Axis::X ? form.RectHotaru[i]->positionY() : form.RectHotaru[i]->positionX(),
+        EXPECT_FLOAT_EQ(c.ends == Axis::X ? form.Hotarus[i].RectHotaru->positionY() : form.Hotarus[i].RectHotaru->positionX(),
                         float(c.crossDraw))
             << c.name;
     }
@@ -302,8 +302,8 @@ TEST_F(Sprites, NoNewLegOutsideTheFlyingStagesWhileLoadingOrSavingOrInTheAnswerR
         const int i = c.firefly;
         form.Title = c.title;
         form.SeikaiCount = c.seikai;
-        form.IsHotaruOnKaitoran[i] = c.inRow;
-        FloatAnimation* ending = c.ends == Axis::X ? form.FloatAniX[i] : form.FloatAniY[i];
+        form.Hotarus[i].IsHotaruOnKaitoran = c.inRow;
+        FloatAnimation* ending = c.ends == Axis::X ? form.Hotarus[i].FloatAniX : form.Hotarus[i].FloatAniY;
         ending->setStopValue(0);
         ending->setDuration(1);
         ending->start();
@@ -311,11 +311,11 @@ TEST_F(Sprites, NoNewLegOutsideTheFlyingStagesWhileLoadingOrSavingOrInTheAnswerR
         form.GameSaving = c.saving;
         fs.random.asked.clear();
         fs.animations.advance(1);
-        EXPECT_EQ(form.FloatAniX[i]->isRunning(), c.flies) << c.name;
-        EXPECT_EQ(form.FloatAniY[i]->isRunning(), c.flies) << c.name;
+        EXPECT_EQ(form.Hotarus[i].FloatAniX->isRunning(), c.flies) << c.name;
+        EXPECT_EQ(form.Hotarus[i].FloatAniY->isRunning(), c.flies) << c.name;
         EXPECT_EQ(fs.random.asked.empty(), !c.flies) << c.name;
         form.GameLoading = form.GameSaving = false;
-        form.IsHotaruOnKaitoran[i] = false;
+        form.Hotarus[i].IsHotaruOnKaitoran = false;
     }
 }
 
@@ -328,9 +328,9 @@ TEST_F(Sprites, OnTheTitleScreenFirefliesFlyLegAfterLegInsideTheFlightArea) {
     for (int frame = 0; frame < 60 * 60; ++frame) {
         fs.animations.advance(1.0 / 60);
         for (int i = 0; i < 7; ++i) {
-            const float x = form.RectHotaru[i]->positionX(), y = form.RectHotaru[i]->positionY();
+            const float x = form.Hotarus[i].RectHotaru->positionX(), y = form.Hotarus[i].RectHotaru->positionY();
             ASSERT_TRUE(x >= 0 && x <= 705 && y >= 0 && y <= 325) << i << " at " << x << "," << y;
-            ASSERT_TRUE(form.FloatAniX[i]->isRunning() && form.FloatAniY[i]->isRunning()) << i;
+            ASSERT_TRUE(form.Hotarus[i].FloatAniX->isRunning() && form.Hotarus[i].FloatAniY->isRunning()) << i;
             if (i % 2 == 0 ? (x == 0 || x == 705) : (y == 0 || y == 325)) ++edgeArrivals;
         }
     }

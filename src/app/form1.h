@@ -9,8 +9,11 @@
 //   editor/    opening the question editor
 //   sound/     effects and speech
 // The state is public so that tests can set up and inspect any situation.
+#include "catalogue/builtin_proverbs.h"
+#include "game/sound_effect.h"
 #include "platform/services.h"
 #include "save/data_rec.h"
+#include "sprites/hotaru.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -42,7 +45,10 @@ class TForm1 : public QWidget {
 public:
     static constexpr int ClientWidth = 755;
     static constexpr int ClientHeight = 600;
-    static constexpr int HotaruCount = 40;
+    static constexpr int HotaruCount = HotaruPool::Count;
+    // Question numbers 1..BuiltinProverbCount are built in; entry 0 of their arrays stands for none.
+    static constexpr int BuiltinSlots = BuiltinProverbCount + 1;
+    static constexpr int FirstTuikaNo = BuiltinProverbCount + 1;
 
     explicit TForm1(Services& services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -83,23 +89,15 @@ public:
     TForm2* Form2 = nullptr;
 
     // ---- fireflies (sprites/) ----
-    std::array<RectangleControl*, HotaruCount> RectHotaru{};
-    std::array<ImageControl*, HotaruCount> ImgHotaru{};
-    std::array<ImageControl*, HotaruCount> ImgLight{};
-    std::array<TextControl*, HotaruCount> TextMoji{};
-    std::array<FloatAnimation*, HotaruCount> FloatAniLight{};
-    std::array<FloatAnimation*, HotaruCount> FloatAniWidth{};
-    std::array<FloatAnimation*, HotaruCount> FloatAniHeight{};
-    std::array<FloatAnimation*, HotaruCount> FloatAniX{};
-    std::array<FloatAnimation*, HotaruCount> FloatAniY{};
+    HotaruPool Hotarus;
 
     // ---- folders ----
     QString Folda;     // program folder, ends with '/'
     QString DataFolda; // documents folder + "/夜長ラボ/ひらり文字玉2Data", no trailing '/'
 
     // ---- catalogue (catalogue/) ----
-    std::array<QString, 171> Q;      // readings of built-in questions 1..170
-    std::array<QString, 171> Seikai; // written forms of built-in questions 1..170
+    std::array<QString, BuiltinSlots> Q;      // readings of the built-in questions
+    std::array<QString, BuiltinSlots> Seikai; // written forms of the built-in questions
     QList<QByteArray> SpeakMoji;     // CP932 speech strings by question number
     int32_t TuikaJukugos = 0;
     QStringList TuikaJukugo;
@@ -112,13 +110,10 @@ public:
     QString ShutudaiBun;
     int32_t ShutudaiMojiCount = 0;
     int32_t MondaiNo = 0;
-    std::array<bool, 171> ShutudaiSumi{}; // indexed by question number 1..170
+    std::array<bool, BuiltinSlots> ShutudaiSumi{}; // indexed by built-in question number
     int32_t ShutudaiCount = 0;
     QString KaitoranText;
-    std::array<int32_t, HotaruCount> HotaruNoOnKaitoran{};
-    std::array<bool, HotaruCount> IsHotaruOnKaitoran{};
-    std::array<float, HotaruCount> HotaruOldPosX{};
-    std::array<float, HotaruCount> HotaruOldPosY{};
+    std::array<int32_t, HotaruCount> HotaruNoOnKaitoran{}; // the firefly in each slot of the answer row, or -1
     bool HintClicked = false;
     int32_t SeikaiCount = 0;
     int32_t RenzokuSeikaiCount = 0;
@@ -149,9 +144,10 @@ public:
 
     // ---- sprites/ ----
     void CreateHotaru();
-    void HotaruResize(Control* Sender);
     void FloatAniXFinish(FloatAnimation* Sender);
     void FloatAniYFinish(FloatAnimation* Sender);
+    // The flight area and answer row as the window's layout gives them now.
+    HotaruLayout Layout() const;
 
     // ---- catalogue/ ----
     void FillCatalogue();
@@ -162,6 +158,8 @@ public:
     // ---- game/ ----
     void BtnShutudaiClick();
     void SetMondai();
+    // With every question of the cycle asked, the next draw starts a new cycle.
+    void RestartCycleWhenAllAsked();
     static QColor MojiColour(QChar c); // a firefly's letter colour
     void HotaruMouseDown(Control* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
                          float Y);
@@ -174,6 +172,9 @@ public:
 
     // ---- save/ ----
     void SaveGame();
+    // The game in progress into a record, and back; the restore leaves the screen to its caller.
+    void GameToDataRec(TDataRec& rec) const;
+    void DataRecToGame(const TDataRec& rec);
     void OfferResume();
     // The texts a restore needs from the settings file, read and checked before anything changes.
     struct ResumeTexts {
@@ -190,9 +191,10 @@ public:
     void BtnTuikaMondaiClick();
 
     // ---- sound/ ----
-    void PlayEffect(const QString& name); // "click.wav" etc.; only while CheckBoxSound is ticked
+    void PlayEffect(SoundEffect effect); // only while CheckBoxSound is ticked
+    QString EffectPath(SoundEffect effect) const;
     void SpeakMondai();                   // speaks SpeakMoji[MondaiNo] when sound is on
-    void PreloadEffects();                // loads the eight effects of Data/ so the first one starts at once
+    void PreloadEffects();                // loads every effect of Data/ so the first one starts at once
     void PrepareSound();                  // effects and speech made ready, once, after the first frame
 
     // ---- game/counters.cpp ----

@@ -5,9 +5,14 @@
 
 #include <QCheckBox>
 
-void TForm1::PlayEffect(const QString& name) {
+QString TForm1::EffectPath(SoundEffect effect) const {
+    const std::string_view name = soundEffectFile(effect);
+    return Folda + QStringLiteral("Data/") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void TForm1::PlayEffect(SoundEffect effect) {
     if (!CheckBoxSound->isChecked()) return;
-    services.sounds.play(Folda + QStringLiteral("Data/") + name);
+    services.sounds.play(EffectPath(effect));
 }
 
 void TForm1::PrepareSound() {
@@ -19,9 +24,8 @@ void TForm1::PrepareSound() {
 
 void TForm1::PreloadEffects() {
     QStringList paths;
-    for (const char* name : {"click.wav", "seikai.wav", "renzokuseikai.wav", "stageclear.wav",
-                             "gameclear.wav", "fuseikai.wav", "gameover.wav", "bonus.wav"})
-        paths << Folda + QStringLiteral("Data/") + QLatin1String(name);
+    for (const SoundEffectFile& f : SoundEffectFiles)
+        paths << EffectPath(f.effect);
     services.sounds.preload(paths);
 }
 

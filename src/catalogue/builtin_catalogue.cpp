@@ -9,9 +9,9 @@ QString toQString(std::u16string_view text) {
 } // namespace
 
 void TForm1::FillCatalogue() {
-    // Entry 0 stands for "no question"; the player's questions are appended after 170.
+    // Entry 0 stands for "no question"; the player's questions are appended after the built-in ones.
     SpeakMoji.clear();
-    SpeakMoji.resize(BuiltinProverbCount + 1);
+    SpeakMoji.resize(BuiltinSlots);
     for (const BuiltinProverb& p : BuiltinProverbs) {
         Q[p.number] = toQString(p.reading);
         Seikai[p.number] = toQString(p.written);

@@ -1,5 +1,5 @@
 #pragma once
-// The 170 built-in questions. Their numbers are stored in saved games, so a row never moves.
+// The built-in questions. Their numbers are stored in saved games, so a row never moves.
 #include <array>
 #include <string_view>
 

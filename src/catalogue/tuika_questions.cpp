@@ -25,7 +25,7 @@ void TForm1::LoadTuikaMondai() {
     TuikaYomi.clear();
     TuikaShutudaiSumi.clear();
     TuikaShutudaiCount = 0;
-    SpeakMoji.resize(171); // the built-in entries stay
+    SpeakMoji.resize(BuiltinSlots); // the built-in entries stay
 
     const QString path = DataFolda + QStringLiteral("/NewTuikamondai.txt");
     if (!QFileInfo::exists(path)) return;

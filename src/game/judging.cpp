@@ -36,7 +36,7 @@ void TForm1::Judge() {
         ShowRenzokuSeikaiCount();
         if (RenzokuSeikaiCount >= 3) {
             if (!roundTen) {
-                PlayEffect(QStringLiteral("renzokuseikai.wav"));
+                PlayEffect(SoundEffect::RenzokuSeikai);
                 ShowEventPicture(QStringLiteral("renzokuseikai.png"), 0, GoldGlow);
             }
             FuseikaiCount = std::max(0, FuseikaiCount - 1);
@@ -44,7 +44,7 @@ void TForm1::Judge() {
             if (FuseikaiCount < 3) StopFuseikaiBlink();
             Score += 100;
         } else if (!roundTen) {
-            PlayEffect(QStringLiteral("seikai.wav"));
+            PlayEffect(SoundEffect::Seikai);
             ShowEventPicture(QStringLiteral("seikai.png"), 0, GoldGlow);
         }
         SeikaiCount = s + 1;
@@ -57,7 +57,7 @@ void TForm1::Judge() {
             StopFuseikaiBlink();
         }
         if (SeikaiCount < 30 && SeikaiCount % 10 == 0) {
-            PlayEffect(QStringLiteral("stageclear.wav"));
+            PlayEffect(SoundEffect::StageClear);
             ShowEventPicture(QString::number(SeikaiCount) + QStringLiteral("toppa.png"), 0, GoldGlow);
             ImgTitle->bringToFront();
             // The labels keep their old values until the next stage's first question.
@@ -67,7 +67,7 @@ void TForm1::Judge() {
         }
         if (SeikaiCount == 30) {
             GameClear = true;
-            PlayEffect(QStringLiteral("gameclear.wav"));
+            PlayEffect(SoundEffect::GameClear);
             StopFuseikaiBlink();
             RectClickZone->setVisible(false);
             if (Score > HighScore) {
@@ -91,7 +91,7 @@ void TForm1::DoFuseikai() {
     const int32_t f = FuseikaiCount;
     BtnUndo->setEnabled(false);
     if (f < 4) {
-        PlayEffect(QStringLiteral("fuseikai.wav"));
+        PlayEffect(SoundEffect::Fuseikai);
         ShowEventPicture(QStringLiteral("fuseikai.png"), 20, DarkGreenGlow);
     }
     ShowSeikaiBun();
@@ -103,7 +103,7 @@ void TForm1::DoFuseikai() {
     ShowScore();
     if (FuseikaiCount == 3) FloatAniFuseikaiCount->start();
     if (FuseikaiCount == 5) {
-        PlayEffect(QStringLiteral("gameover.wav"));
+        PlayEffect(SoundEffect::GameOver);
         GameOver = true;
         RectClickZone->setVisible(false);
         ShowEventPicture(QStringLiteral("GameOver.png"), 20, DarkGreenGlow);

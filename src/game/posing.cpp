@@ -11,7 +11,6 @@
 #include "platform/shape_controls.h"
 #include "platform/text_control.h"
 
-#include <cmath>
 
 namespace {
 constexpr uint32_t GoldArgb = 0xFFFFD700;
@@ -96,7 +95,7 @@ void TForm1::BtnShutudaiClick() {
     if ((FuseikaiCount == 3 && services.random.Random(20) == 0) ||
         (FuseikaiCount == 4 && services.random.Random(10) == 0)) {
         Bonus = true;
-        PlayEffect(QStringLiteral("bonus.wav"));
+        PlayEffect(SoundEffect::Bonus);
         ShowEventPicture(QStringLiteral("Bonus.png"), 20, GoldArgb);
         BonusTime = services.clock.milliseconds();
     }
@@ -105,28 +104,28 @@ void TForm1::BtnShutudaiClick() {
 }
 
 void TForm1::SetMondai() {
-    for (int i = 0; i < HotaruCount; ++i) {
+    for (Hotaru* h : Hotarus) {
         // On the title screen and from stage 2 a stopped flight may start a new leg through its
         // finish event; the letter fireflies get their own legs below.
-        for (FloatAnimation* a : {FloatAniWidth[i], FloatAniHeight[i], FloatAniX[i], FloatAniY[i]}) {
+        for (FloatAnimation* a : {h->FloatAniWidth, h->FloatAniHeight, h->FloatAniX, h->FloatAniY}) {
             a->stop();
             a->setEnabled(false);
         }
-        HotaruNoOnKaitoran[i] = -1;
     }
+    HotaruNoOnKaitoran.fill(-1);
 
     if (!Title) {
         // Question numbers are drawn until one not yet asked in this cycle comes up.
-        const int32_t total = 170 + TuikaJukugos;
+        const int32_t total = BuiltinProverbCount + TuikaJukugos;
         if (TuikaShutudaiSumi.size() < TuikaJukugos) TuikaShutudaiSumi.resize(TuikaJukugos, false);
         for (;;) {
             MondaiNo = services.random.Random(total) + 1;
-            if (MondaiNo <= 170) {
+            if (MondaiNo < FirstTuikaNo) {
                 if (ShutudaiSumi[MondaiNo]) continue;
                 ShutudaiSumi[MondaiNo] = true;
                 ++ShutudaiCount;
             } else {
-                bool& asked = TuikaShutudaiSumi[MondaiNo - 171];
+                bool& asked = TuikaShutudaiSumi[MondaiNo - FirstTuikaNo];
                 if (asked) continue;
                 asked = true;
                 ++TuikaShutudaiCount;
@@ -134,12 +133,7 @@ void TForm1::SetMondai() {
             ShutudaiBun = MondaiYomi(MondaiNo);
             break;
         }
-        if (ShutudaiCount + TuikaShutudaiCount == total) {
-            ShutudaiSumi.fill(false);
-            TuikaShutudaiSumi.fill(false);
-            ShutudaiCount = 0;
-            TuikaShutudaiCount = 0;
-        }
+        RestartCycleWhenAllAsked();
         // Only a hand-edited file can bring a longer reading; the answer row and judging work
         // on the letters that fit on the fireflies.
         if (ShutudaiBun.size() > HotaruCount) ShutudaiBun.truncate(HotaruCount);
@@ -147,43 +141,38 @@ void TForm1::SetMondai() {
     }
     const int count = std::min<int>(ShutudaiMojiCount, HotaruCount);
 
-    for (int i = 0; i < HotaruCount; ++i)
-        RectHotaru[i]->setVisible(i < count);
+    for (Hotaru* h : Hotarus)
+        h->RectHotaru->setVisible(h->index() < count);
 
-    const int W = ClientWidth;
-    const float B = Rectangle3->positionY();
-    const int R = static_cast<int>(std::nearbyint(B)); // halves to even
-    const HotaruPlacement::Result placed = HotaruPlacement::place(count, W - 50, R - 200, services.random);
+    const HotaruLayout layout = Layout();
+    const HotaruPlacement::Result placed = HotaruPlacement::place(
+        count, layout.randomBound(Hotaru::Axis::X), layout.randomBound(Hotaru::Axis::Y), services.random);
     for (int j = 0; j < count; ++j) {
-        TextMoji[j]->setText(ShutudaiBun.mid(j, 1));
-        TextMoji[j]->setColor(MojiColour(ShutudaiBun.at(j)));
-        RectHotaru[j]->setSize(50, 100);
-        RectHotaru[j]->setPosition(static_cast<float>(placed.places[j].x()),
-                                   static_cast<float>(placed.places[j].y()));
-        FloatAniLight[j]->start();
-        IsHotaruOnKaitoran[j] = false;
+        Hotaru& h = Hotarus[j];
+        h.TextMoji->setText(ShutudaiBun.mid(j, 1));
+        h.TextMoji->setColor(MojiColour(ShutudaiBun.at(j)));
+        h.RectHotaru->setSize(50, 100);
+        h.RectHotaru->setPosition(static_cast<float>(placed.places[j].x()), static_cast<float>(placed.places[j].y()));
+        h.FloatAniLight->start();
+        h.IsHotaruOnKaitoran = false;
     }
 
     if (Title || SeikaiCount >= 10) {
         for (int k = 0; k < count; ++k) {
-            FloatAniWidth[k]->start();
-            FloatAniHeight[k]->start();
-            if (k % 2 != 0) {
-                FloatAniY[k]->setStopValue(services.random.Random(2) != 0 ? 0 : B - 200);
-                FloatAniX[k]->setStopValue(services.random.Random(W - 50));
-            } else {
-                FloatAniX[k]->setStopValue(services.random.Random(2) != 0 ? 0 : W - 50);
-                FloatAniY[k]->setStopValue(services.random.Random(R - 200));
-            }
-            const int seconds = 7 + services.random.Random(4);
-            FloatAniX[k]->setDuration(seconds);
-            FloatAniY[k]->setDuration(seconds);
-            FloatAniX[k]->start();
-            FloatAniY[k]->start();
+            Hotarus[k].startBreathing();
+            Hotarus[k].startWandering(layout, services.random);
         }
     }
 
     KaitoranText.clear();
     BtnUndo->setEnabled(false); // an empty row has nothing to take back
     LblSeikaiBun->setVisible(false);
+}
+
+void TForm1::RestartCycleWhenAllAsked() {
+    if (ShutudaiCount + TuikaShutudaiCount < BuiltinProverbCount + TuikaJukugos) return;
+    ShutudaiSumi.fill(false);
+    TuikaShutudaiSumi.fill(false);
+    ShutudaiCount = 0;
+    TuikaShutudaiCount = 0;
 }

@@ -73,7 +73,7 @@ void Control::setSize(float w, float h) {
     rememberFractions();
     sizeChanged();
     repaint();
-    if (onResize) onResize(this);
+    emit resized(this);
 }
 
 void Control::setRotationAngle(float degrees) {
@@ -131,11 +131,8 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         return;
     }
     event->accept();
-    if (onMouseDown) {
-        const QPointF p = event->pos();
-        onMouseDown(this, event->button(), event->modifiers(), static_cast<float>(p.x()),
-                    static_cast<float>(p.y()));
-    }
+    const QPointF p = event->pos();
+    emit mousePressed(this, event->button(), event->modifiers(), static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 
 void Control::repaint() {

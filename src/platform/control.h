@@ -1,7 +1,6 @@
 #pragma once
 #include <QGraphicsObject>
 #include <QImage>
-#include <functional>
 #include <vector>
 
 // A scene item with the desktop library's control model: single-precision place and size,
@@ -52,13 +51,15 @@ public:
     void setDrawsDescendants(bool on);
     bool drawsDescendants() const { return m_drawsDescendants; }
 
-    std::function<void(Control* sender)> onResize;
-    std::function<void(Control* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)>
-        onMouseDown;
-
     QRectF boundingRect() const override { return {0, 0, m_w, m_h}; }
     // Draws the content, and the descendants when this control draws them.
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) final;
+
+signals:
+    // After every change of size.
+    void resized(Control* sender);
+    // A press inside a hit-testing control; x and y in the control's own coordinates.
+    void mousePressed(Control* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
 
 protected:
     // What the control itself shows, in its own coordinates.
@@ -67,7 +68,7 @@ protected:
     void changed();
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    // Called after every change of size, before onResize.
+    // Called after every change of size, before resized().
     virtual void sizeChanged() {}
     Control* parentControl() const;
 

@@ -61,7 +61,7 @@ void FloatAnimation::finish(float endValue) {
     m_running = false;
     if (m_clock) m_clock->remove(this);
     write(endValue);
-    if (m_onFinish) m_onFinish(this);
+    emit finished(this);
 }
 
 void FloatAnimation::advance(double seconds) {

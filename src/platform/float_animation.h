@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <functional>
 
 class AnimationClock;
 class Control;
@@ -42,8 +41,6 @@ public:
     int tag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
 
-    void setOnFinish(std::function<void(FloatAnimation*)> handler) { m_onFinish = std::move(handler); }
-
     void start();
     void stop();
     // Switching an animation off stops it.
@@ -58,6 +55,11 @@ public:
     // Called by the animation clock.
     void advance(double seconds);
     void detachClock() { m_clock = nullptr; }
+
+signals:
+    // The end of a run, also when stop() ends it: then before stop() returns, so receivers must
+    // be connected directly (the default within one thread).
+    void finished(FloatAnimation* sender);
 
 private:
     float read() const;
@@ -75,7 +77,6 @@ private:
     bool m_autoReverse = false;
     bool m_startFromCurrent = false;
     int m_tag = 0;
-    std::function<void(FloatAnimation*)> m_onFinish;
 
     bool m_running = false;
     quint64 m_runNumber = 0;

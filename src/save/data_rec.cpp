@@ -12,6 +12,8 @@ namespace Offset {
 constexpr int MondaiNo = 0;
 constexpr int ShutudaiSumi = 4; // question k at 3 + k
 constexpr int ShutudaiCount = 176;
+// The flags of the built-in questions fill the gap up to the count: the layout fixes their number.
+static_assert(ShutudaiSumi + BuiltinProverbCount <= ShutudaiCount && ShutudaiSumi + BuiltinProverbCount + 4 > ShutudaiCount);
 constexpr int ShutudaiMojiCount = 180;
 constexpr int HotaruX = 184;
 constexpr int HotaruY = 584;
@@ -121,7 +123,7 @@ QByteArray DataRecCodec::encode(const TDataRec& r) {
     QByteArray out(TDataRec::Size, '\0');
     auto* b = reinterpret_cast<unsigned char*>(out.data());
     putI32(b, Offset::MondaiNo, r.MondaiNo);
-    for (int k = 1; k <= 170; ++k) putBool(b, Offset::ShutudaiSumi + k - 1, r.ShutudaiSumi[k]);
+    for (int k = 1; k <= BuiltinProverbCount; ++k) putBool(b, Offset::ShutudaiSumi + k - 1, r.ShutudaiSumi[k]);
     putI32(b, Offset::ShutudaiCount, r.ShutudaiCount);
     putU32(b, Offset::ShutudaiMojiCount, r.ShutudaiMojiCount);
     for (int i = 0; i < 40; ++i) {
@@ -153,7 +155,7 @@ TDataRec DataRecCodec::decode(const QByteArray& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(full.constData());
     TDataRec r;
     r.MondaiNo = getI32(b, Offset::MondaiNo);
-    for (int k = 1; k <= 170; ++k) r.ShutudaiSumi[k] = getBool(b, Offset::ShutudaiSumi + k - 1);
+    for (int k = 1; k <= BuiltinProverbCount; ++k) r.ShutudaiSumi[k] = getBool(b, Offset::ShutudaiSumi + k - 1);
     r.ShutudaiCount = getI32(b, Offset::ShutudaiCount);
     r.ShutudaiMojiCount = getU32(b, Offset::ShutudaiMojiCount);
     for (int i = 0; i < 40; ++i) {

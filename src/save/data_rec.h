@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/builtin_proverbs.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -9,7 +11,8 @@ struct TDataRec {
     static constexpr int Size = 2032;
 
     int32_t MondaiNo = 0;
-    std::array<bool, 171> ShutudaiSumi{}; // indexed by question number 1..170; [0] unused
+    // Indexed by built-in question number; [0] unused.
+    std::array<bool, BuiltinProverbCount + 1> ShutudaiSumi{};
     int32_t ShutudaiCount = 0;
     uint32_t ShutudaiMojiCount = 0;
     std::array<float, 40> HotaruX{};

@@ -26,7 +26,7 @@ bool TForm1::IsRestorable(const TDataRec& r) {
     if (r.RenzokuSeikaiCount < 0 || r.Score < 0 || r.TimeCount < 0) return false;
     // A count that disagrees with its flags would keep the question cycle from ever restarting.
     int asked = 0;
-    for (int k = 1; k <= 170; ++k) asked += r.ShutudaiSumi[k] ? 1 : 0;
+    for (int k = 1; k <= BuiltinProverbCount; ++k) asked += r.ShutudaiSumi[k] ? 1 : 0;
     if (asked != r.ShutudaiCount) return false;
     // The answer row: distinct letter fireflies from slot 0 on, exactly the ones flagged.
     std::set<int> listed;
@@ -52,7 +52,7 @@ bool TForm1::IsRestorable(const TDataRec& r) {
 bool TForm1::ReadResumeTexts(ResumeTexts& t) const {
     IniFile ini;
     if (!ini.open(DataFolda + QStringLiteral("/Settei.ini"))) return false;
-    if (DataRec.MondaiNo <= 170) {
+    if (DataRec.MondaiNo < FirstTuikaNo) {
         t.yomi = Q[DataRec.MondaiNo];
     } else {
         t.yomi = ini.readString(QStringLiteral("TuikaMondai"), QStringLiteral("Mondai"), QStringLiteral("ひらりもじたま"));
@@ -89,10 +89,7 @@ void TForm1::OfferResume() {
 
     GameLoading = true;
     LblMsg->setVisible(false);
-    for (int i = 0; i < HotaruCount; ++i) {
-        FloatAniX[i]->stop();
-        FloatAniY[i]->stop();
-    }
+    Hotarus.stopFlights();
     Timer1->stop();
     LoadGame(texts);
     GameLoading = false;
@@ -103,13 +100,14 @@ void TForm1::OfferResume() {
 }
 
 void TForm1::LoadGame(const ResumeTexts& texts) {
-    MondaiNo = DataRec.MondaiNo;
+    DataRecToGame(DataRec);
     ShutudaiBun = texts.yomi;
-    if (MondaiNo > 170) {
+    KaitoranText = texts.kaitoran;
+    if (MondaiNo >= FirstTuikaNo) {
         const qsizetype j = TuikaYomi.indexOf(ShutudaiBun);
         if (j >= 0) {
             // The questions may have been reordered since the save.
-            MondaiNo = static_cast<int32_t>(j) + 171;
+            MondaiNo = static_cast<int32_t>(j) + FirstTuikaNo;
             TuikaShutudaiSumi[j] = true;
             ++TuikaShutudaiCount;
         } else {
@@ -117,33 +115,17 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
             TuikaJukugo.append(texts.seikai);
             TuikaYomi.append(ShutudaiBun);
             TuikaShutudaiSumi.append(true);
-            SpeakMoji.resize(171 + TuikaJukugos);
-            SpeakMoji[170 + TuikaJukugos] = Cp932::encode(ShutudaiBun);
-            MondaiNo = TuikaJukugos + 170;
+            SpeakMoji.resize(BuiltinSlots + TuikaJukugos);
+            SpeakMoji[BuiltinProverbCount + TuikaJukugos] = Cp932::encode(ShutudaiBun);
+            MondaiNo = TuikaJukugos + BuiltinProverbCount;
             ++TuikaShutudaiCount;
         }
     }
-    KaitoranText = texts.kaitoran;
-    for (int k = 1; k <= 170; ++k) ShutudaiSumi[k] = DataRec.ShutudaiSumi[k];
-    ShutudaiCount = DataRec.ShutudaiCount;
-    ShutudaiMojiCount = static_cast<int32_t>(DataRec.ShutudaiMojiCount);
     // With every question asked no next question could ever be drawn: the cycle starts over, as
     // posing its last question would have done. (A record from a run with more additional
     // questions, or the restored additional question itself, can complete it.)
-    if (ShutudaiCount + TuikaShutudaiCount >= 170 + TuikaJukugos) {
-        ShutudaiSumi.fill(false);
-        TuikaShutudaiSumi.fill(false);
-        ShutudaiCount = 0;
-        TuikaShutudaiCount = 0;
-    }
-    for (int i = 0; i < HotaruCount; ++i) {
-        RectHotaru[i]->setPosition(DataRec.HotaruX[i], DataRec.HotaruY[i]);
-        HotaruNoOnKaitoran[i] = DataRec.HotaruNoOnKaitoran[i];
-        IsHotaruOnKaitoran[i] = DataRec.IsHotaruOnKaitoran[i];
-        HotaruOldPosX[i] = DataRec.HotaruOldPosX[i];
-        HotaruOldPosY[i] = DataRec.HotaruOldPosY[i];
-    }
-    SeikaiCount = DataRec.SeikaiCount;
+    RestartCycleWhenAllAsked();
+
     ShowSeikaiCount();
     // The last answer just judged right at 10 or 20: the stage changes when the next question comes.
     const bool justAnswered = KaitoranText == ShutudaiBun;
@@ -155,74 +137,45 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
             RectClickZone->setVisible(true);
         }
     }
-    RenzokuSeikaiCount = DataRec.RenzokuSeikaiCount;
     ShowRenzokuSeikaiCount();
-    FuseikaiCount = DataRec.FuseikaiCount;
     ShowFuseikaiCount();
     if (FuseikaiCount >= 3) FloatAniFuseikaiCount->start();
-    TimeCount = DataRec.TimeCount;
     ShowTimeCount();
-    KaitoLimitTime = DataRec.KaitoLimitTime;
-    Kaitochu = DataRec.Kaitochu;
-    if (Kaitochu) {
-        KaitoStartTime = static_cast<int32_t>(services.clock.milliseconds() -
-                                              (KaitoLimitTime - static_cast<uint32_t>(TimeCount)));
-    }
-    Score = DataRec.Score;
     ShowScore();
-    Bonus = DataRec.Bonus;
-    UseHintCount = DataRec.UseHintCount;
     ShowHintCount();
-    IsUseHint = DataRec.IsUseHint;
     BtnHint->setEnabled(UseHintCount < 10 && KaitoranText.size() < 3);
     if (TimeCount == 0 || KaitoranText.size() == ShutudaiMojiCount) {
         LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
         LblMsg->setVisible(true);
     }
 
-    const float b = Rectangle3->positionY();
-    const int r = static_cast<int>(std::lrint(b)); // halves to even
-    for (int i = 0; i < HotaruCount; ++i) {
-        RectangleControl* hotaru = RectHotaru[i];
+    // Fireflies in the row keep their places; the others pulse, and from stage 2 breathe and fly
+    // off as a posed question's do.
+    const HotaruLayout layout = Layout();
+    for (Hotaru* h : Hotarus) {
+        const int i = h->index();
         if (i >= ShutudaiMojiCount) {
-            hotaru->setVisible(false);
+            h->RectHotaru->setVisible(false);
             continue;
         }
-        hotaru->setVisible(true);
+        h->RectHotaru->setVisible(true);
         const QString letter = i < ShutudaiBun.size() ? QString(ShutudaiBun[i]) : QString();
-        TextMoji[i]->setText(letter);
-        TextMoji[i]->setColor(MojiColour(letter.isEmpty() ? QChar() : letter[0]));
-        if (IsHotaruOnKaitoran[i]) {
-            FloatAniWidth[i]->stop();
-            FloatAniHeight[i]->stop();
-            FloatAniLight[i]->stop();
-            hotaru->setOpacityValue(1);
-            hotaru->setWidth(static_cast<float>(ClientWidth) / 22.0f);
-            hotaru->setHeight(hotaru->width() * 2);
+        h->TextMoji->setText(letter);
+        h->TextMoji->setColor(MojiColour(letter.isEmpty() ? QChar() : letter[0]));
+        if (h->IsHotaruOnKaitoran) {
+            h->settleInRow(layout);
             continue;
         }
-        FloatAniLight[i]->start();
+        h->FloatAniLight->start();
         if (SeikaiCount < 10) {
-            FloatAniWidth[i]->stop();
-            FloatAniHeight[i]->stop();
-            hotaru->setWidth(50);
-            hotaru->setHeight(100);
+            h->FloatAniWidth->stop();
+            h->FloatAniHeight->stop();
+            h->RectHotaru->setWidth(50);
+            h->RectHotaru->setHeight(100);
             continue;
         }
-        FloatAniWidth[i]->start();
-        FloatAniHeight[i]->start();
-        if (i % 2 == 0) {
-            FloatAniX[i]->setStopValue(services.random.Random(2) != 0 ? 0.0f : ClientWidth - 50.0f);
-            FloatAniY[i]->setStopValue(static_cast<float>(services.random.Random(r - 200)));
-        } else {
-            FloatAniY[i]->setStopValue(services.random.Random(2) != 0 ? 0.0f : b - 200);
-            FloatAniX[i]->setStopValue(static_cast<float>(services.random.Random(ClientWidth - 50)));
-        }
-        const float seconds = static_cast<float>(services.random.Random(4) + 7);
-        FloatAniX[i]->setDuration(seconds);
-        FloatAniY[i]->setDuration(seconds);
-        FloatAniX[i]->start();
-        FloatAniY[i]->start();
+        h->startBreathing();
+        h->startWandering(layout, services.random);
     }
     if (Kaitochu) BtnTuikaMondai->setEnabled(false);
 }

@@ -1,5 +1,4 @@
-// The 40 fireflies: construction, the resize rule and the chain of flight legs.
-#include "app/form1.h"
+#include "sprites/hotaru.h"
 
 #include "platform/animation_clock.h"
 #include "platform/float_animation.h"
@@ -11,13 +10,38 @@
 #include <QGraphicsScene>
 #include <cmath>
 
+float HotaruLayout::flightEdge(Axis axis) const {
+    return axis == Axis::X ? static_cast<float>(clientWidth - 50) : barTop - 200;
+}
+
+int HotaruLayout::randomBound(Axis axis) const {
+    if (axis == Axis::X) return clientWidth - 50;
+    return static_cast<int>(std::nearbyint(barTop)) - 200; // the default rounding: halves to even
+}
+
+int HotaruLayout::middle(Axis axis) const {
+    return (axis == Axis::X ? clientWidth : clientHeight) / 2;
+}
+
+float HotaruLayout::rowWidth() const {
+    return static_cast<float>(clientWidth) / 22.0f;
+}
+
+QPointF HotaruLayout::rowPlace(int slot, int rowSize) const {
+    // Up to 20 letters fill one row; a longer reading takes two, the first 20 above.
+    const float w = rowWidth();
+    const float h = w * 2;
+    if (rowSize <= 20) return {w * slot + 5, barTop - h};
+    if (slot < 20) return {w * slot + 5, barTop - 2 * h};
+    return {w * (slot - 20) + 5, barTop - h};
+}
+
 namespace {
 
 const QColor DeepPink(0xFF, 0x14, 0x93);
 
-FloatAnimation* makeAnimation(RectangleControl* frame, AnimationClock& clock,
-                              FloatAnimation::Property property, int tag, float start, float stop,
-                              float duration) {
+FloatAnimation* makeAnimation(RectangleControl* frame, AnimationClock& clock, FloatAnimation::Property property,
+                              int tag, float start, float stop, float duration) {
     auto* a = new FloatAnimation(frame, clock, property);
     a->setStartValue(start);
     a->setStopValue(stop);
@@ -28,117 +52,133 @@ FloatAnimation* makeAnimation(RectangleControl* frame, AnimationClock& clock,
 
 } // namespace
 
-void TForm1::CreateHotaru() {
-    // Every body and every light shares the template's picture data.
-    const QImage body = Image1->picture();
-    const QImage light = Image2->picture();
-    AnimationClock& clock = services.animations;
+Hotaru::Hotaru(int i, QGraphicsScene& scene, AnimationClock& clock, const QImage& body, const QImage& light,
+               QObject* parent)
+    : QObject(parent), m_index(i) {
     using P = FloatAnimation::Property;
 
-    for (int i = 0; i < HotaruCount; ++i) {
-        auto* frame = new RectangleControl();
-        Scene->addItem(frame);
-        frame->setSize(50, 100);
-        frame->setVisible(false);
-        frame->setHitTest(true);
-        frame->setTag(i);
-        frame->onResize = [this](Control* sender) { HotaruResize(sender); };
-        frame->onMouseDown = [this](Control* s, Qt::MouseButton b, Qt::KeyboardModifiers m, float x, float y) {
-            HotaruMouseDown(s, b, m, x, y);
-        };
-        RectHotaru[i] = frame;
+    RectHotaru = new RectangleControl();
+    scene.addItem(RectHotaru);
+    RectHotaru->setSize(50, 100);
+    RectHotaru->setVisible(false);
+    RectHotaru->setHitTest(true);
+    RectHotaru->setTag(i);
 
-        auto* imgBody = new ImageControl(frame);
-        imgBody->setBounds(0, 0, 50, 50);
-        imgBody->setPicture(body);
-        ImgHotaru[i] = imgBody;
+    ImgHotaru = new ImageControl(RectHotaru);
+    ImgHotaru->setBounds(0, 0, 50, 50);
+    ImgHotaru->setPicture(body);
 
-        auto* imgLight = new ImageControl(frame);
-        imgLight->setBounds(0, 50, 50, 50);
-        imgLight->setPicture(light);
-        ImgLight[i] = imgLight;
+    ImgLight = new ImageControl(RectHotaru);
+    ImgLight->setBounds(0, 50, 50, 50);
+    ImgLight->setPicture(light);
 
-        auto* text = new TextControl(imgLight);
-        text->setBounds(10, 5, 30, 40);
-        text->setProportional(true);
-        text->setColor(DeepPink);
-        TextMoji[i] = text;
-        // The frame draws body, light and letter: one item for the scene to repaint per firefly.
-        frame->setDrawsDescendants(true);
+    TextMoji = new TextControl(ImgLight);
+    TextMoji->setBounds(10, 5, 30, 40);
+    TextMoji->setProportional(true);
+    TextMoji->setColor(DeepPink);
+    // The frame draws body, light and letter: one item for the scene to repaint per firefly.
+    RectHotaru->setDrawsDescendants(true);
+    connect(RectHotaru, &Control::resized, this, &Hotaru::HotaruResize);
 
-        FloatAnimation* pulse =
-            makeAnimation(frame, clock, P::Opacity, i, 1.0f, 0.2f, static_cast<float>(i % 3 + 1));
-        pulse->setDelay(1.0f);
-        FloatAnimation* width =
-            makeAnimation(frame, clock, P::Width, i, 50, 25, static_cast<float>(i % 4 + 3));
-        FloatAnimation* height =
-            makeAnimation(frame, clock, P::Height, i, 100, 50, static_cast<float>(i % 4 + 3));
-        for (FloatAnimation* a : {pulse, width, height}) {
-            a->setLoop(true);
-            a->setAutoReverse(true);
-        }
-        FloatAnimation* x = makeAnimation(frame, clock, P::PositionX, i, 0, 0, static_cast<float>(i % 4 + 7));
-        FloatAnimation* y = makeAnimation(frame, clock, P::PositionY, i, 0, 0, static_cast<float>(i % 4 + 7));
-        x->setStartFromCurrent(true);
-        y->setStartFromCurrent(true);
-        x->setOnFinish([this](FloatAnimation* sender) { FloatAniXFinish(sender); });
-        y->setOnFinish([this](FloatAnimation* sender) { FloatAniYFinish(sender); });
-        FloatAniLight[i] = pulse;
-        FloatAniWidth[i] = width;
-        FloatAniHeight[i] = height;
-        FloatAniX[i] = x;
-        FloatAniY[i] = y;
+    FloatAniLight = makeAnimation(RectHotaru, clock, P::Opacity, i, 1.0f, 0.2f, static_cast<float>(i % 3 + 1));
+    FloatAniLight->setDelay(1.0f);
+    FloatAniWidth = makeAnimation(RectHotaru, clock, P::Width, i, 50, 25, static_cast<float>(i % 4 + 3));
+    FloatAniHeight = makeAnimation(RectHotaru, clock, P::Height, i, 100, 50, static_cast<float>(i % 4 + 3));
+    for (FloatAnimation* a : {FloatAniLight, FloatAniWidth, FloatAniHeight}) {
+        a->setLoop(true);
+        a->setAutoReverse(true);
     }
+    FloatAniX = makeAnimation(RectHotaru, clock, P::PositionX, i, 0, 0, static_cast<float>(i % 4 + 7));
+    FloatAniY = makeAnimation(RectHotaru, clock, P::PositionY, i, 0, 0, static_cast<float>(i % 4 + 7));
+    FloatAniX->setStartFromCurrent(true);
+    FloatAniY->setStartFromCurrent(true);
 }
 
-void TForm1::HotaruResize(Control* Sender) {
-    const int i = Sender->tag();
-    if (i < 0 || i >= HotaruCount || !ImgHotaru[i]) return;
+void Hotaru::HotaruResize() {
     // Width and height at once: the body has no resize handler to see the step between.
-    ImgHotaru[i]->setSize(RectHotaru[i]->width(), RectHotaru[i]->height() * 0.5f);
-    ImgLight[i]->setBounds(0, ImgHotaru[i]->height(), ImgHotaru[i]->width(), ImgHotaru[i]->height());
+    ImgHotaru->setSize(RectHotaru->width(), RectHotaru->height() * 0.5f);
+    ImgLight->setBounds(0, ImgHotaru->height(), ImgHotaru->width(), ImgHotaru->height());
 }
 
-namespace {
-
-// Halves to even, as the flight area's bottom edge is taken.
-int roundHalfEven(float v) {
-    return static_cast<int>(std::nearbyint(v));
+float Hotaru::position(Axis a) const {
+    return a == Axis::X ? RectHotaru->positionX() : RectHotaru->positionY();
 }
 
-} // namespace
-
-void TForm1::FloatAniXFinish(FloatAnimation* Sender) {
-    const int i = Sender->tag();
-    if (!Title && SeikaiCount < 10) return;
-    if (GameLoading || GameSaving) return;
-    if (IsHotaruOnKaitoran[i]) return;
-    if (i % 2 != 0) return;
-    // Stopping the vertical flight raises its finish event, which does nothing for an even firefly.
-    FloatAniX[i]->stop();
-    FloatAniY[i]->stop();
-    FloatAniX[i]->setStopValue(RectHotaru[i]->positionX() == 0 ? ClientWidth - 50 : 0);
-    FloatAniY[i]->setStopValue(services.random.Random(roundHalfEven(Rectangle3->positionY()) - 200));
-    const int seconds = 7 + services.random.Random(4);
-    FloatAniX[i]->setDuration(seconds);
-    FloatAniY[i]->setDuration(seconds);
-    FloatAniX[i]->start();
-    FloatAniY[i]->start();
+void Hotaru::startBreathing() {
+    FloatAniWidth->start();
+    FloatAniHeight->start();
 }
 
-void TForm1::FloatAniYFinish(FloatAnimation* Sender) {
-    const int i = Sender->tag();
-    if (!Title && SeikaiCount < 10) return;
-    if (GameLoading || GameSaving) return;
-    if (IsHotaruOnKaitoran[i]) return;
-    if (i % 2 == 0) return;
-    FloatAniX[i]->stop();
-    FloatAniY[i]->stop();
-    FloatAniY[i]->setStopValue(RectHotaru[i]->positionY() == 0 ? Rectangle3->positionY() - 200 : 0);
-    FloatAniX[i]->setStopValue(services.random.Random(ClientWidth - 50));
-    const int seconds = 7 + services.random.Random(4);
-    FloatAniX[i]->setDuration(seconds);
-    FloatAniY[i]->setDuration(seconds);
-    FloatAniX[i]->start();
-    FloatAniY[i]->start();
+void Hotaru::flyTo(float ownTarget, const HotaruLayout& layout, RandomSource& random, bool newDuration) {
+    const Axis other = axis() == Axis::X ? Axis::Y : Axis::X;
+    flight(axis())->setStopValue(ownTarget);
+    flight(other)->setStopValue(static_cast<float>(random.Random(layout.randomBound(other))));
+    if (newDuration) {
+        const auto seconds = static_cast<float>(7 + random.Random(4));
+        FloatAniX->setDuration(seconds);
+        FloatAniY->setDuration(seconds);
+    }
+    FloatAniX->start();
+    FloatAniY->start();
+}
+
+void Hotaru::startWandering(const HotaruLayout& layout, RandomSource& random) {
+    const float target = random.Random(2) != 0 ? 0.0f : layout.flightEdge(axis());
+    flyTo(target, layout, random, true);
+}
+
+void Hotaru::nextLeg(Axis finished, const HotaruLayout& layout, RandomSource& random) {
+    if (IsHotaruOnKaitoran || finished != axis()) return;
+    // Stopping the other flight raises its finish event, which does nothing for this firefly.
+    FloatAniX->stop();
+    FloatAniY->stop();
+    const float target = position(axis()) == 0 ? layout.flightEdge(axis()) : 0.0f;
+    flyTo(target, layout, random, true);
+}
+
+void Hotaru::settleInRow(const HotaruLayout& layout) {
+    for (FloatAnimation* a : {FloatAniWidth, FloatAniHeight, FloatAniX, FloatAniY, FloatAniLight})
+        a->stop();
+    RectHotaru->setOpacityValue(1);
+    RectHotaru->setWidth(layout.rowWidth());
+    RectHotaru->setHeight(RectHotaru->width() * 2);
+}
+
+void Hotaru::takeIntoRow(int slot, int rowSize, const HotaruLayout& layout) {
+    IsHotaruOnKaitoran = true;
+    settleInRow(layout);
+    // Where the stopped flight left it: the end of its leg. An undo sends it back there.
+    HotaruOldPosX = RectHotaru->positionX();
+    HotaruOldPosY = RectHotaru->positionY();
+    const QPointF at = layout.rowPlace(slot, rowSize);
+    RectHotaru->setPosition(static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void Hotaru::returnFromRow(bool flying, const HotaruLayout& layout, RandomSource& random) {
+    RectHotaru->setPosition(HotaruOldPosX, HotaruOldPosY);
+    if (!flying) {
+        RectHotaru->setWidth(50);
+        RectHotaru->setHeight(100);
+    } else {
+        startBreathing();
+        const float target =
+            static_cast<float>(layout.middle(axis())) < position(axis()) ? 0.0f : layout.flightEdge(axis());
+        flyTo(target, layout, random, false);
+    }
+    FloatAniLight->start();
+    IsHotaruOnKaitoran = false;
+}
+
+void HotaruPool::create(QGraphicsScene& scene, AnimationClock& clock, const QImage& body, const QImage& light,
+                        QObject* owner) {
+    for (int i = 0; i < Count; ++i)
+        m_hotaru[static_cast<size_t>(i)] = new Hotaru(i, scene, clock, body, light, owner);
+}
+
+void HotaruPool::stopFlights() {
+    for (Hotaru* h : m_hotaru) {
+        if (!h) continue;
+        h->FloatAniX->stop();
+        h->FloatAniY->stop();
+    }
 }
