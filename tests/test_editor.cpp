@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "editor/form2.h"
 #include "editor/mecab_reading.h"
+#include "editor/reading_lookup.h"
 #include "fakes.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -290,6 +292,56 @@ TEST_F(Editor, BtnHiraTakesTheStoredReadingOfAKnownQuestion) {
     EXPECT_EQ(editor->Memo1->toPlainText(),
               QStringLiteral("紺屋の白袴\nこうやのしろばかま\n出でて\nいでて\n紺屋の白袴 \nまちがい"));
     EXPECT_EQ(fs.reading.asked, QStringList{QStringLiteral("紺屋の白袴 ")});
+}
+
+TEST(ReadingLookup, AKnownQuestionsStoredReadingComesBeforeTheConverter) {
+    const std::array<QString, 3> builtinWritten{"紺屋の白袴", "二つ目", "同じ"};
+    const std::array<QString, 3> builtinReadings{"こうやのしろばかま", "ふたつめ", "ほんの"};
+    const QStringList playerWritten{"出でて", "同じ", "", "出でて", "読みなし"};
+    const QStringList playerReadings{"いでて", "ついか", "から", "にばんめ"}; // one short: lists out of step
+    struct Case {
+        const char* name;
+        QString line;
+        std::optional<QString> converter;
+        std::optional<QString> expected;
+        bool converterAsked;
+    };
+    const Case cases[] = {
+        {"a built-in question", "紺屋の白袴", "まちがい", "こうやのしろばかま", false},
+        {"a later built-in entry", "二つ目", "まちがい", "ふたつめ", false},
+        {"built-in beats the player's", "同じ", "まちがい", "ほんの", false},
+        {"a player's question", "出でて", "まちがい", "いでて", false},
+        {"a player's question without its reading", "読みなし", "よみなし", "よみなし", true},
+        {"an unknown line", "猫に小判", "ねこにこばん", "ねこにこばん", true},
+        {"only whole lines match", "紺屋の白袴 ", "こうやのしらばかま ", "こうやのしらばかま ", true},
+        {"the converter fails", "猫に小判", std::nullopt, std::nullopt, true},
+        {"an empty line is the converter's alone", "", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReading converter;
+        converter.result = c.converter;
+        const ReadingLookup lookup(builtinWritten, builtinReadings, playerWritten, playerReadings, converter);
+        EXPECT_EQ(lookup.reading(c.line), c.expected);
+        EXPECT_EQ(converter.asked, c.converterAsked ? QStringList{c.line} : QStringList());
+    }
+}
+
+TEST(ReadingLookup, SeesThePlayersQuestionsAddedAfterItWasMade) {
+    const std::array<QString, 1> builtinWritten{"紺屋の白袴"};
+    const std::array<QString, 1> builtinReadings{"こうやのしろばかま"};
+    QStringList playerWritten;
+    QStringList playerReadings;
+    FakeReading converter;
+    const ReadingLookup lookup(builtinWritten, builtinReadings, playerWritten, playerReadings, converter);
+    playerWritten.append(QStringLiteral("出でて"));
+    playerReadings.append(QStringLiteral("いでて"));
+    EXPECT_EQ(lookup.reading(QStringLiteral("出でて")), QStringLiteral("いでて"));
+    // Loading a new file replaces the lists whole.
+    playerWritten = QStringList{QStringLiteral("花より団子")};
+    playerReadings = QStringList{QStringLiteral("はなよりだんご")};
+    EXPECT_EQ(lookup.reading(QStringLiteral("花より団子")), QStringLiteral("はなよりだんご"));
+    EXPECT_TRUE(converter.asked.isEmpty());
 }
 
 TEST(MecabReading, ReadsPhrasesInHiraganaAndKeepsWhatItCannotRead) {
