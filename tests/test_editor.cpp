@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "editor/form2.h"
 #include "editor/mecab_reading.h"
+#include "editor/reading_lookup.h"
 #include "fakes.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,28 +32,45 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// Puts the caret at the start of line `n` and converts that line, as the player does.
+void hiraOnLine(TForm2& editor, int n) {
+    QTextCursor c = editor.Memo1->textCursor();
+    c.setPosition(editor.Memo1->document()->findBlockByNumber(n).position());
+    editor.Memo1->setTextCursor(c);
+    editor.BtnHira->click();
+}
+
+// The editor on its own, built from fakes: no main window.
 class Editor : public ::testing::Test {
 protected:
-    FakeServices fs;
-    std::unique_ptr<TForm1> form;
-    TForm2* editor = nullptr;
+    RecordingDialogs dialogs;
+    FakeReading reading;
+    TempFolders folders;
+    // A small built-in table and the player's questions, owned here as the main window owns its own.
+    std::array<QString, 3> builtinWritten;
+    std::array<QString, 3> builtinReadings;
+    QStringList playerWritten;
+    QStringList playerReadings;
+    std::unique_ptr<TForm2> editor;
 
     void SetUp() override {
-        form = std::make_unique<TForm1>(fs.services);
-        editor = form->Form2;
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        editor = std::make_unique<TForm2>(
+            dialogs, QuestionFiles{playerPath(), templatePath()},
+            ReadingLookup(builtinWritten, builtinReadings, playerWritten, playerReadings, reading));
     }
-    QString playerPath() const { return form->DataFolda + QStringLiteral("/NewTuikamondai.txt"); }
-    QString templatePath() const { return form->Folda + QStringLiteral("Data/tuikamondai.txt"); }
+    QString dataFolder() const { return folders.dataFolder(); }
+    QString playerPath() const { return dataFolder() + QStringLiteral("/NewTuikamondai.txt"); }
+    QString templatePath() const { return folders.program + QStringLiteral("Data/tuikamondai.txt"); }
 
-    // Opens the editor as the player does, through the main window's button, and runs `whileOpen`
-    // inside its modal loop. Whatever `whileOpen` leaves open is cancelled, so a test never hangs.
+    // Opens the editor as the main window does and runs `whileOpen` inside its modal loop. Whatever
+    // `whileOpen` leaves open is cancelled, so a test never hangs.
     void openAndThen(const std::function<void()>& whileOpen) {
-        form->BtnTuikaMondai->setEnabled(true);
-        QTimer::singleShot(0, editor, [this, whileOpen] {
+        QTimer::singleShot(0, editor.get(), [this, whileOpen] {
             whileOpen();
             if (editor->isVisible()) editor->reject();
         });
-        form->BtnTuikaMondai->click();
+        if (editor->Prepare()) editor->exec();
     }
 
     // The memo holding `text`, with the caret at `position`, outside the modal loop.
@@ -70,7 +89,7 @@ TEST_F(Editor, OpensTheTemplateModallyWithTheCaretAtTheStartAndOkCreatesThePlaye
     bool wasOpen = false;
     openAndThen([&] {
         wasOpen = editor->isVisible();
-        EXPECT_EQ(QApplication::activeModalWidget(), editor);
+        EXPECT_EQ(QApplication::activeModalWidget(), editor.get());
         EXPECT_EQ(editor->focusWidget(), editor->Memo1);
         EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("# 見出し\n\n# 例\n鬼に金棒"));
         EXPECT_EQ(editor->Memo1->textCursor().position(), 0);
@@ -80,7 +99,7 @@ TEST_F(Editor, OpensTheTemplateModallyWithTheCaretAtTheStartAndOkCreatesThePlaye
     EXPECT_TRUE(wasOpen);
     EXPECT_EQ(readBytes(playerPath()), Cp932::encode(QStringLiteral("# 見出し\r\n\r\n# 例\r\n鬼に金棒\r\n")));
     EXPECT_TRUE(editor->Memo1->toPlainText().isEmpty());
-    EXPECT_TRUE(fs.dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(Editor, OpensThePlayersFileRatherThanTheTemplate) {
@@ -142,27 +161,26 @@ TEST_F(Editor, CancelAndTheCloseButtonWriteNothingAndTheNextOpeningShowsTheFile)
 
 TEST_F(Editor, AFailedSaveKeepsTheEditorOpenWithTheEditsAndTheOldFile) {
     writeBytes(playerPath(), "old\r\n");
-    const QString dataFolder = form->DataFolda;
-    const QString aside = dataFolder + QStringLiteral(".aside");
+    const QString aside = dataFolder() + QStringLiteral(".aside");
     bool stayedOpen = false;
     QString kept;
     QByteArray oldFile;
     openAndThen([&] {
         editor->Memo1->setPlainText(QStringLiteral("鬼に金棒\nおににかなぼう"));
         // A plain file where the data folder was: no write can succeed there, not even as root.
-        ASSERT_TRUE(QDir().rename(dataFolder, aside));
-        writeBytes(dataFolder, "not a folder");
+        ASSERT_TRUE(QDir().rename(dataFolder(), aside));
+        writeBytes(dataFolder(), "not a folder");
         editor->BtnOK->click();
         stayedOpen = editor->isVisible();
         kept = editor->Memo1->toPlainText();
         oldFile = readBytes(aside + QStringLiteral("/NewTuikamondai.txt"));
 
         // Once the folder is back, the same OK saves the edits.
-        QFile::remove(dataFolder);
-        ASSERT_TRUE(QDir().rename(aside, dataFolder));
+        QFile::remove(dataFolder());
+        ASSERT_TRUE(QDir().rename(aside, dataFolder()));
         editor->BtnOK->click();
     });
-    EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("保存できませんでした。")});
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("保存できませんでした。")});
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(kept, QStringLiteral("鬼に金棒\nおににかなぼう"));
     EXPECT_EQ(oldFile, QByteArray("old\r\n"));
@@ -182,13 +200,13 @@ TEST_F(Editor, DoesNotOpenWhenTheFileIsMissingOrUnreadable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs.dialogs.messages.clear();
+        dialogs.messages.clear();
         c.arrange();
         bool opened = false;
         openAndThen([&] { opened = editor->isVisible(); });
         QApplication::processEvents(); // the guard timer runs even when nothing opened
         EXPECT_FALSE(opened);
-        EXPECT_EQ(fs.dialogs.messages, QStringList{c.message});
+        EXPECT_EQ(dialogs.messages, QStringList{c.message});
     }
 }
 
@@ -233,63 +251,108 @@ TEST_F(Editor, BtnHiraInsertsTheReadingBelowTheCaretLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs.dialogs.messages.clear();
-        fs.reading.result = c.reading;
+        dialogs.messages.clear();
+        reading.result = c.reading;
         memo(c.text, c.caret);
         editor->BtnHira->click();
         EXPECT_EQ(editor->Memo1->toPlainText(), c.after);
         EXPECT_EQ(editor->Memo1->textCursor().position(), c.caret);
-        EXPECT_EQ(fs.dialogs.messages, c.messages);
+        EXPECT_EQ(dialogs.messages, c.messages);
     }
 }
 
 TEST_F(Editor, BtnHiraOnAnEmptyLineAsksNothing) {
-    fs.reading.result = QStringLiteral("あ");
+    reading.result = QStringLiteral("あ");
     memo(QStringLiteral("夏の夜空\n\nおに"), 5);
     editor->BtnHira->click();
     EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("夏の夜空\n\nおに"));
-    EXPECT_TRUE(fs.reading.asked.isEmpty());
+    EXPECT_TRUE(reading.asked.isEmpty());
 }
 
 TEST_F(Editor, BtnHiraTwiceInsertsTheNewerReadingDirectlyUnderTheLine) {
     memo(QStringLiteral("夏の夜空\n猫"), 3);
-    fs.reading.result = QStringLiteral("いち");
+    reading.result = QStringLiteral("いち");
     editor->BtnHira->click();
-    fs.reading.result = QStringLiteral("に");
+    reading.result = QStringLiteral("に");
     editor->BtnHira->click();
     EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("夏の夜空\nに\nいち\n猫"));
-    EXPECT_EQ(fs.reading.asked, QStringList(2, QStringLiteral("夏の夜空")));
+    EXPECT_EQ(reading.asked, QStringList(2, QStringLiteral("夏の夜空")));
 }
 
 TEST_F(Editor, BtnHiraHandsALineOf2048LettersOverEmpty) {
-    fs.reading.result = std::nullopt;
+    reading.result = std::nullopt;
     for (const int length : {2047, 2048, 5000}) {
-        fs.reading.asked.clear();
+        reading.asked.clear();
         memo(QString(length, u'字'), 0);
         editor->BtnHira->click();
-        ASSERT_EQ(fs.reading.asked.size(), 1);
-        EXPECT_EQ(fs.reading.asked[0].size(), length < 2048 ? length : 0) << length;
+        ASSERT_EQ(reading.asked.size(), 1);
+        EXPECT_EQ(reading.asked[0].size(), length < 2048 ? length : 0) << length;
     }
 }
 
 TEST_F(Editor, BtnHiraTakesTheStoredReadingOfAKnownQuestion) {
-    form->Seikai[164] = QStringLiteral("紺屋の白袴");
-    form->Q[164] = QStringLiteral("こうやのしろばかま");
-    form->TuikaJukugo = QStringList{QStringLiteral("出でて")};
-    form->TuikaYomi = QStringList{QStringLiteral("いでて")};
-    fs.reading.result = QStringLiteral("まちがい");
+    builtinWritten[1] = QStringLiteral("紺屋の白袴");
+    builtinReadings[1] = QStringLiteral("こうやのしろばかま");
+    playerWritten = QStringList{QStringLiteral("出でて")};
+    playerReadings = QStringList{QStringLiteral("いでて")};
+    reading.result = QStringLiteral("まちがい");
     memo(QStringLiteral("紺屋の白袴\n出でて\n紺屋の白袴 "), 0);
     editor->BtnHira->click();
-    QTextCursor c = editor->Memo1->textCursor();
-    c.setPosition(editor->Memo1->document()->findBlockByNumber(2).position());
-    editor->Memo1->setTextCursor(c);
-    editor->BtnHira->click();
-    c.setPosition(editor->Memo1->document()->findBlockByNumber(4).position());
-    editor->Memo1->setTextCursor(c);
-    editor->BtnHira->click();
+    hiraOnLine(*editor, 2);
+    hiraOnLine(*editor, 4);
     EXPECT_EQ(editor->Memo1->toPlainText(),
               QStringLiteral("紺屋の白袴\nこうやのしろばかま\n出でて\nいでて\n紺屋の白袴 \nまちがい"));
-    EXPECT_EQ(fs.reading.asked, QStringList{QStringLiteral("紺屋の白袴 ")});
+    EXPECT_EQ(reading.asked, QStringList{QStringLiteral("紺屋の白袴 ")});
+}
+
+TEST(ReadingLookup, AKnownQuestionsStoredReadingComesBeforeTheConverter) {
+    const std::array<QString, 3> builtinWritten{"紺屋の白袴", "二つ目", "同じ"};
+    const std::array<QString, 3> builtinReadings{"こうやのしろばかま", "ふたつめ", "ほんの"};
+    const QStringList playerWritten{"出でて", "同じ", "", "出でて", "読みなし"};
+    const QStringList playerReadings{"いでて", "ついか", "から", "にばんめ"}; // one short: lists out of step
+    struct Case {
+        const char* name;
+        QString line;
+        std::optional<QString> converter;
+        std::optional<QString> expected;
+        bool converterAsked;
+    };
+    const Case cases[] = {
+        {"a built-in question", "紺屋の白袴", "まちがい", "こうやのしろばかま", false},
+        {"a later built-in entry", "二つ目", "まちがい", "ふたつめ", false},
+        {"built-in beats the player's", "同じ", "まちがい", "ほんの", false},
+        {"a player's question", "出でて", "まちがい", "いでて", false},
+        {"a player's question without its reading", "読みなし", "よみなし", "よみなし", true},
+        {"an unknown line", "猫に小判", "ねこにこばん", "ねこにこばん", true},
+        {"only whole lines match", "紺屋の白袴 ", "こうやのしらばかま ", "こうやのしらばかま ", true},
+        {"the converter fails", "猫に小判", std::nullopt, std::nullopt, true},
+        {"an empty line is the converter's alone", "", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReading converter;
+        converter.result = c.converter;
+        const ReadingLookup lookup(builtinWritten, builtinReadings, playerWritten, playerReadings, converter);
+        EXPECT_EQ(lookup.reading(c.line), c.expected);
+        EXPECT_EQ(converter.asked, c.converterAsked ? QStringList{c.line} : QStringList());
+    }
+}
+
+TEST(ReadingLookup, SeesThePlayersQuestionsAddedAfterItWasMade) {
+    const std::array<QString, 1> builtinWritten{"紺屋の白袴"};
+    const std::array<QString, 1> builtinReadings{"こうやのしろばかま"};
+    QStringList playerWritten;
+    QStringList playerReadings;
+    FakeReading converter;
+    const ReadingLookup lookup(builtinWritten, builtinReadings, playerWritten, playerReadings, converter);
+    playerWritten.append(QStringLiteral("出でて"));
+    playerReadings.append(QStringLiteral("いでて"));
+    EXPECT_EQ(lookup.reading(QStringLiteral("出でて")), QStringLiteral("いでて"));
+    // Loading a new file replaces the lists whole.
+    playerWritten = QStringList{QStringLiteral("花より団子")};
+    playerReadings = QStringList{QStringLiteral("はなよりだんご")};
+    EXPECT_EQ(lookup.reading(QStringLiteral("花より団子")), QStringLiteral("はなよりだんご"));
+    EXPECT_TRUE(converter.asked.isEmpty());
 }
 
 TEST(MecabReading, ReadsPhrasesInHiraganaAndKeepsWhatItCannotRead) {
@@ -315,22 +378,79 @@ TEST(MecabReading, FailsWithoutItsDictionary) {
 }
 
 TEST(MecabReading, TheEditorUsesTheDictionaryAndTheCatalogueFirst) {
-    FakeServices fs;
+    RecordingDialogs dialogs;
     MecabReading mecab;
-    Services services{fs.clock,      fs.random, fs.dialogs, fs.folders, fs.events,
-                      fs.animations, fs.sounds, fs.speech,  mecab};
-    TForm1 form(services);
-    form.Seikai[164] = QStringLiteral("紺屋の白袴");
-    form.Q[164] = QStringLiteral("こうやのしろばかま");
-    QPlainTextEdit* memo = form.Form2->Memo1;
+    const std::array<QString, 1> builtinWritten{"紺屋の白袴"};
+    const std::array<QString, 1> builtinReadings{"こうやのしろばかま"};
+    const QStringList none;
+    TForm2 editor(dialogs, QuestionFiles{},
+                  ReadingLookup(builtinWritten, builtinReadings, none, none, mecab));
+    QPlainTextEdit* memo = editor.Memo1;
     memo->setPlainText(QStringLiteral("紺屋の白袴\n鬼に金棒"));
-    form.Form2->BtnHira->click();
+    editor.BtnHira->click();
     QTextCursor c = memo->textCursor();
     c.movePosition(QTextCursor::End);
     memo->setTextCursor(c);
-    form.Form2->BtnHira->click();
+    editor.BtnHira->click();
     EXPECT_EQ(memo->toPlainText(),
               QStringLiteral("紺屋の白袴\nこうやのしろばかま\n鬼に金棒\nおににかなぼう"));
     // The dictionary alone misreads the idiom, which is why the catalogue comes first.
     EXPECT_NE(mecab.phonetic(QStringLiteral("紺屋の白袴")), QStringLiteral("こうやのしろばかま"));
+}
+
+// The main window gives the editor its files, its dialogs and its catalogue, and opens it from
+// the 問題追加 button.
+class EditorWiring : public ::testing::Test {
+protected:
+    FakeServices fs;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(fs.services);
+    TForm2* editor = form->Form2;
+
+    void openAndThen(const std::function<void()>& whileOpen) {
+        form->BtnTuikaMondai->setEnabled(true);
+        QTimer::singleShot(0, editor, [this, whileOpen] {
+            whileOpen();
+            if (editor->isVisible()) editor->reject();
+        });
+        form->BtnTuikaMondai->click();
+    }
+};
+
+TEST_F(EditorWiring, TheButtonOpensTheEditorOverTheMainWindowOnTheGamesFiles) {
+    const QString templatePath = form->Folda + QStringLiteral("Data/tuikamondai.txt");
+    const QString playerPath = form->DataFolda + QStringLiteral("/NewTuikamondai.txt");
+    fs.dialogs.messages.clear();
+    bool opened = false;
+    openAndThen([&] { opened = editor->isVisible(); });
+    QApplication::processEvents(); // the guard timer runs even when nothing opened
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("ファイルがありません。")});
+
+    writeBytes(templatePath, "template\r\n");
+    QString shown;
+    openAndThen([&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), editor);
+        EXPECT_EQ(editor->parentWidget(), form.get());
+        shown = editor->Memo1->toPlainText();
+        editor->Memo1->setPlainText(QStringLiteral("鬼に金棒"));
+        editor->BtnOK->click();
+    });
+    EXPECT_EQ(shown, QStringLiteral("template"));
+    EXPECT_EQ(readBytes(playerPath), Cp932::encode(QStringLiteral("鬼に金棒\r\n")));
+    openAndThen([&] { shown = editor->Memo1->toPlainText(); });
+    EXPECT_EQ(shown, QStringLiteral("鬼に金棒"));
+}
+
+TEST_F(EditorWiring, TheEditorFindsTheMainWindowsQuestionsAndThoseAddedAfterIt) {
+    // As a resumed game adds a question the file no longer has.
+    form->TuikaJukugo.append(QStringLiteral("花より団子"));
+    form->TuikaYomi.append(QStringLiteral("はなよりだんご"));
+    fs.reading.result = QStringLiteral("まちがい");
+    editor->Memo1->setPlainText(QStringLiteral("鬼に金棒\n紺屋の白袴\n花より団子\n猫に小判"));
+    for (const int line : {0, 2, 4, 6})
+        hiraOnLine(*editor, line);
+    EXPECT_EQ(editor->Memo1->toPlainText(),
+              QStringLiteral("鬼に金棒\nおににかなぼう\n紺屋の白袴\nこうやのしろばかま\n"
+                             "花より団子\nはなよりだんご\n猫に小判\nまちがい"));
+    EXPECT_EQ(fs.reading.asked, QStringList{QStringLiteral("猫に小判")});
 }

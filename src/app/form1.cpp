@@ -57,7 +57,14 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     FormCreate();
-    Form2 = new TForm2(*this);
+    // After FormCreate, which finds the folders. The lookup is handed the lists themselves, not
+    // copies: a resumed game may add a question. Entry 0 of the built-in table is no question.
+    Form2 = new TForm2(
+        services.dialogs,
+        {DataFolda + QStringLiteral("/NewTuikamondai.txt"), Folda + QStringLiteral("Data/tuikamondai.txt")},
+        ReadingLookup(std::span<const QString>(Seikai).subspan(1), std::span<const QString>(Q).subspan(1),
+                      TuikaJukugo, TuikaYomi, services.reading),
+        this);
 }
 
 TForm1::~TForm1() = default;
@@ -120,6 +127,7 @@ void TForm1::CreateControls() {
     connect(BtnShutudai, &QPushButton::clicked, this, &TForm1::BtnShutudaiClick);
     connect(BtnHint, &QPushButton::clicked, this, &TForm1::BtnHintClick);
     connect(BtnUndo, &QPushButton::clicked, this, &TForm1::BtnUndoClick);
+    connect(BtnTuikaMondai, &QPushButton::clicked, this, &TForm1::BtnTuikaMondaiClick);
     BtnShutudai->setAccessibleName(QStringLiteral("出題"));
     BtnHint->setAccessibleName(QStringLiteral("ヒント"));
     BtnUndo->setAccessibleName(QStringLiteral("戻す"));

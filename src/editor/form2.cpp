@@ -1,8 +1,6 @@
 #include "editor/form2.h"
 
-#include "app/form1.h"
 #include "platform/dialogs.h"
-#include "platform/face_button.h"
 #include "platform/text_lines.h"
 
 #include <QFileInfo>
@@ -10,13 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-QString playerFile(const TForm1& form1) {
-    return form1.DataFolda + QStringLiteral("/NewTuikamondai.txt");
-}
-} // namespace
-
-TForm2::TForm2(TForm1& owner) : QDialog(&owner), form1(owner) {
+TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs), m_files(std::move(files)), m_lookup(lookup) {
     setWindowTitle(QStringLiteral("追加問題の編集"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -48,38 +41,35 @@ TForm2::TForm2(TForm1& owner) : QDialog(&owner), form1(owner) {
     connect(BtnOK, &QPushButton::clicked, this, &TForm2::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &TForm2::BtnCancelClick);
     connect(BtnHira, &QPushButton::clicked, this, &TForm2::BtnHiraClick);
-    connect(form1.BtnTuikaMondai, &QPushButton::clicked, &form1, &TForm1::BtnTuikaMondaiClick);
 }
 
 bool TForm2::Prepare() {
-    QString path = playerFile(form1);
-    if (!QFileInfo::exists(path)) path = form1.Folda + QStringLiteral("Data/tuikamondai.txt");
+    QString path = m_files.playerFile;
+    if (!QFileInfo::exists(path)) path = m_files.templateFile;
     if (!QFileInfo::exists(path)) {
-        form1.services.dialogs.message(QStringLiteral("ファイルがありません。"));
+        m_dialogs.message(QStringLiteral("ファイルがありません。"));
         return false;
     }
     QStringList lines;
     if (!TextLines::read(path, lines)) {
-        form1.services.dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
+        m_dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
         return false;
     }
     Memo1->setPlainText(lines.join(u'\n'));
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->setFocus();
-    if (QScreen* s = form1.screen()) move(s->availableGeometry().center() - rect().center());
+    const QWidget* owner = parentWidget();
+    if (QScreen* s = owner ? owner->screen() : screen())
+        move(s->availableGeometry().center() - rect().center());
     return true;
-}
-
-void TForm1::BtnTuikaMondaiClick() {
-    if (Form2->Prepare()) Form2->exec();
 }
 
 void TForm2::BtnOKClick() {
     const QString text = Memo1->toPlainText();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    if (!TextLines::write(playerFile(form1), lines)) {
+    if (!TextLines::write(m_files.playerFile, lines)) {
         // The old file is still whole; keeping the editor open keeps the player's edits too.
-        form1.services.dialogs.message(QStringLiteral("保存できませんでした。"));
+        m_dialogs.message(QStringLiteral("保存できませんでした。"));
         return;
     }
     Memo1->clear();

@@ -1,19 +1,25 @@
 #pragma once
+#include "editor/reading_lookup.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
 
+class Dialogs;
 class QPlainTextEdit;
 class QPushButton;
-class TForm1;
 
-// The editor of the player's questions. Created hidden with the main window, shown modally.
+// Where the editor reads and writes the player's questions.
+struct QuestionFiles {
+    QString playerFile;   // written by OK
+    QString templateFile; // shipped with the program; opened while the player has no file yet
+};
+
+// The editor of the player's questions. Created hidden, shown modally over its parent.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(TForm1& form1);
-
-    TForm1& form1;
+    TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* BtnOK = nullptr;
@@ -28,7 +34,10 @@ public:
     void BtnHiraClick();
 
 private:
-    // The reading of a whole line: the stored one when the line is a known question, else the
-    // converter's.
-    std::optional<QString> Yomi(const QString& line);
+    // The reading of a whole line, as far as the converter may be handed it.
+    std::optional<QString> Yomi(const QString& line) const;
+
+    Dialogs& m_dialogs;
+    QuestionFiles m_files;
+    ReadingLookup m_lookup;
 };

@@ -1,8 +1,6 @@
-#include "app/form1.h"
 #include "catalogue/tuika_loader.h"
 #include "editor/form2.h"
 #include "platform/dialogs.h"
-#include "platform/reading_converter.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -13,17 +11,8 @@ namespace {
 constexpr qsizetype MaxHandedLength = 2047;
 } // namespace
 
-std::optional<QString> TForm2::Yomi(const QString& line) {
-    // The converter misreads some idioms, so a line that is a known question takes its stored
-    // reading.
-    if (!line.isEmpty()) {
-        for (int i = 1; i <= 170; ++i) {
-            if (form1.Seikai[i] == line) return form1.Q[i];
-        }
-        const qsizetype k = form1.TuikaJukugo.indexOf(line);
-        if (k >= 0 && k < form1.TuikaYomi.size()) return form1.TuikaYomi[k];
-    }
-    return form1.services.reading.phonetic(line);
+std::optional<QString> TForm2::Yomi(const QString& line) const {
+    return m_lookup.reading(line.size() > MaxHandedLength ? QString() : line);
 }
 
 void TForm2::BtnHiraClick() {
@@ -38,10 +27,10 @@ void TForm2::BtnHiraClick() {
     const QString line = text.mid(lineStart, lineEnd - lineStart);
     if (line.isEmpty()) return;
 
-    const std::optional<QString> yomi = Yomi(line.size() > MaxHandedLength ? QString() : line);
+    const std::optional<QString> yomi = Yomi(line);
     if (!yomi || yomi->isEmpty()) return;
     if (yomi->size() > TuikaLoader::MaxYomiLength) {
-        form1.services.dialogs.message(QStringLiteral("読みの文字数が40文字を超えています。"));
+        m_dialogs.message(QStringLiteral("読みの文字数が40文字を超えています。"));
         return;
     }
 
