@@ -32,7 +32,7 @@ struct GameFixture {
         TForm1& f = *form;
         f.Q[n] = yomi;
         f.Seikai[n] = seikai;
-        if (f.SpeakMoji.size() < 171) f.SpeakMoji.resize(171);
+        if (f.SpeakMoji.size() < TForm1::BuiltinSlots) f.SpeakMoji.resize(TForm1::BuiltinSlots);
         f.SpeakMoji[n] = Cp932::encode(speech);
         f.MondaiNo = n;
         f.ShutudaiBun = yomi;

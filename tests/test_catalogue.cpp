@@ -139,7 +139,7 @@ TEST(Catalogue, StartUpFillsTheBuiltInQuestionsOnTheMainWindow) {
     EXPECT_EQ(form.MondaiYomi(120), QStringLiteral("おおおとこそうみにちえがまわりかね"));
     EXPECT_EQ(form.MondaiSeikai(120), QStringLiteral("大男総身に知恵が回りかね"));
 
-    ASSERT_EQ(form.SpeakMoji.size(), 171);
+    ASSERT_EQ(form.SpeakMoji.size(), TForm1::BuiltinSlots);
     EXPECT_EQ(form.SpeakMoji[6], Cp932::encode(QStringLiteral("たなからぼたもち")));
     for (const int silent : {0, 167, 168, 169, 170})
         EXPECT_TRUE(form.SpeakMoji[silent].isEmpty()) << silent;

@@ -16,7 +16,7 @@ void poseByButton(GameFixture& g, const QString& yomi) {
     g.fs.random.fallback = [engine = std::mt19937(3)](int n) mutable {
         return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
     };
-    for (int n = 1; n <= 170; ++n)
+    for (int n = 1; n <= BuiltinProverbCount; ++n)
         g.form->Q[n] = yomi;
     g.form->BtnShutudaiClick();
 }

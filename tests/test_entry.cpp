@@ -44,7 +44,7 @@ struct Entry : ::testing::Test {
     // Poses `yomi` through the question button, as a judged game at `seikai` correct answers
     // would (20 and more: the click zone counts).
     void pose(const QString& yomi, int seikai = 0, int hintsUsed = 0) {
-        for (int n = 1; n <= 170; ++n)
+        for (int n = 1; n <= BuiltinProverbCount; ++n)
             form->Q[n] = yomi;
         form->SeikaiCount = seikai;
         form->UseHintCount = hintsUsed;

@@ -88,12 +88,12 @@ TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
     writeBytes(fs.folders.dataFolder() + QStringLiteral("/NewTuikamondai.txt"), file);
     TForm1 form(fs.services);
     EXPECT_EQ(form.TuikaJukugos, 49993);
-    EXPECT_EQ(form.SpeakMoji.size(), 171 + 49993);
+    EXPECT_EQ(form.SpeakMoji.size(), TForm1::BuiltinSlots + 49993);
     EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("49993個の追加問題を読み込みました。")});
     fs.random.fallback = [](int n) { return n - 1; }; // the last additional question
     fs.clock.now += 7000;
     form.Timer1Timer();
     form.BtnShutudai->click();
-    EXPECT_EQ(form.MondaiNo, 170 + 49993);
+    EXPECT_EQ(form.MondaiNo, BuiltinProverbCount + 49993);
     EXPECT_EQ(form.ShutudaiBun, QStringLiteral("ことば"));
 }

@@ -50,11 +50,11 @@ struct Posing : ::testing::Test {
 
     // Distinct two-letter readings for the 170 built-in questions.
     void fillBuiltIn() {
-        for (int n = 1; n <= 170; ++n)
+        for (int n = 1; n <= BuiltinProverbCount; ++n)
             form->Q[n] = QString(QChar(0x3041 + n % 83)) + QChar(0x3041 + n / 83);
     }
     void fillBuiltIn(const QString& r) {
-        for (int n = 1; n <= 170; ++n)
+        for (int n = 1; n <= BuiltinProverbCount; ++n)
             form->Q[n] = r;
     }
     void addTuika(const QStringList& readings) {
@@ -64,7 +64,7 @@ struct Posing : ::testing::Test {
         for (const QString& r : readings)
             form->TuikaJukugo << QStringLiteral("書") + r;
         form->TuikaShutudaiSumi = QList<bool>(readings.size(), false);
-        form->SpeakMoji.resize(171 + readings.size());
+        form->SpeakMoji.resize(TForm1::BuiltinSlots + readings.size());
     }
 
     QImage picture(const char* name) const { return QImage(form->PicturePath(QString::fromLatin1(name))); }
@@ -84,7 +84,7 @@ TEST_F(Posing, OneHundredSeventyQuestionsComeWithoutRepeatThenTheCycleStartsOver
     fillBuiltIn();
     form->Title = false;
     std::set<int> seen;
-    for (int q = 1; q <= 170; ++q) {
+    for (int q = 1; q <= BuiltinProverbCount; ++q) {
         form->SetMondai();
         EXPECT_TRUE(seen.insert(form->MondaiNo).second) << "question " << form->MondaiNo << " came twice";
         EXPECT_EQ(form->ShutudaiBun, form->Q[form->MondaiNo]);
@@ -124,7 +124,7 @@ TEST_F(Posing, AdditionalQuestionsAreDrawnLikeBuiltInOnesAndReadFromTheirOwnList
 
     // The rest of the cycle: the 170 built-in ones, then every flag clears.
     std::set<int> seen{171, 172};
-    for (int q = 0; q < 170; ++q) {
+    for (int q = 0; q < BuiltinProverbCount; ++q) {
         form->SetMondai();
         EXPECT_TRUE(seen.insert(form->MondaiNo).second) << form->MondaiNo;
     }
@@ -523,7 +523,7 @@ TEST_F(Posing, TheHintButtonIsEnabledOnlyWhileHintsAreLeftInTheStage) {
 TEST(PosingWithoutData, MissingBackgroundAndPictureFilesLeaveTheCurrentOnesAndTheGameGoesOn) {
     FakeServices fs; // the program folder has an empty Data folder
     TForm1 form(fs.services);
-    for (int n = 1; n <= 170; ++n)
+    for (int n = 1; n <= BuiltinProverbCount; ++n)
         form.Q[n] = QStringLiteral("いぬ");
     fs.random.fallback = [engine = std::mt19937(5)](int n) mutable {
         return n == 20 ? 0 : std::uniform_int_distribution<int>(0, std::max(n, 1) - 1)(engine);

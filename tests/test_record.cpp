@@ -96,7 +96,7 @@ TEST(RecordCodec, AFreshQuestionHasTheDocumentedBytes) {
 TEST(RecordCodec, RoundTripsEveryField) {
     TDataRec rec;
     rec.MondaiNo = 183;
-    for (int k = 1; k <= 170; k += 3) rec.ShutudaiSumi[k] = true;
+    for (int k = 1; k <= BuiltinProverbCount; k += 3) rec.ShutudaiSumi[k] = true;
     rec.ShutudaiCount = 57;
     rec.ShutudaiMojiCount = 24;
     for (int i = 0; i < 40; ++i) {

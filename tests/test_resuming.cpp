@@ -82,7 +82,7 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         std::array<float, 40> x{}, y{}, oldX{}, oldY{};
         std::array<int32_t, 40> rowSlots{};
         std::array<bool, 40> inRow{};
-        std::array<bool, 171> asked{};
+        std::array<bool, TForm1::BuiltinSlots> asked{};
     } saved;
     {
         TForm1 a(fs.services);
@@ -379,8 +379,8 @@ TEST(Resuming, WithoutASettingsFileTheTitleWordAndAnEmptyRowAreTaken) {
         EXPECT_EQ(b.ShutudaiBun, c.yomi);
         EXPECT_TRUE(b.KaitoranText.isEmpty());
         EXPECT_EQ(b.MondaiSeikai(b.MondaiNo),
-                  c.mondaiNo > 170 ? QStringLiteral("ひらり文字玉") : QStringLiteral("鬼に金棒"));
-        EXPECT_EQ(b.TuikaJukugos, c.mondaiNo > 170 ? 1 : 0);
+                  c.mondaiNo > BuiltinProverbCount ? QStringLiteral("ひらり文字玉") : QStringLiteral("鬼に金棒"));
+        EXPECT_EQ(b.TuikaJukugos, c.mondaiNo > BuiltinProverbCount ? 1 : 0);
         EXPECT_FALSE(QFileInfo::exists(iniPath(s.fs))); // reading never creates it
     }
 }
@@ -441,7 +441,7 @@ TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
         TForm1& b = *s.form;
         const int before = static_cast<int>(c.nextRun.size());
         EXPECT_EQ(b.TuikaJukugos, before + 1);
-        EXPECT_EQ(b.MondaiNo, 171 + before);
+        EXPECT_EQ(b.MondaiNo, TForm1::FirstTuikaNo + before);
         EXPECT_EQ(b.TuikaYomi.last(), hana.second);
         EXPECT_EQ(b.TuikaJukugo.last(), hana.first); // from the settings file
         EXPECT_EQ(b.TuikaShutudaiSumi.size(), before + 1);
@@ -736,20 +736,20 @@ TEST(Resuming, ARestoredCycleWithEveryQuestionAskedStartsANewOne) {
         SCOPED_TRACE(c.name);
         Resume s;
         TDataRec r = freshRecord(c.mondaiNo, 6);
-        for (int k = 1; k <= 170; ++k)
+        for (int k = 1; k <= BuiltinProverbCount; ++k)
             r.ShutudaiSumi[k] = true;
-        r.ShutudaiCount = 170;
+        r.ShutudaiCount = BuiltinProverbCount;
         if (!c.questions.isEmpty()) writeBytes(tuikaPath(s.fs), tuikaBytes(c.questions));
-        saveFiles(s.fs, r, c.mondaiNo > 170 ? iniBytes({}, neko.second, neko.first) : iniBytes({}));
+        saveFiles(s.fs, r, c.mondaiNo > BuiltinProverbCount ? iniBytes({}, neko.second, neko.first) : iniBytes({}));
         s.start();
         TForm1& b = *s.form;
         ASSERT_FALSE(b.Title);
-        ASSERT_LT(b.ShutudaiCount + b.TuikaShutudaiCount, 170 + b.TuikaJukugos)
+        ASSERT_LT(b.ShutudaiCount + b.TuikaShutudaiCount, BuiltinProverbCount + b.TuikaJukugos)
             << "no question is left to pose";
         EXPECT_EQ(b.ShutudaiCount, 0);
         EXPECT_EQ(b.TuikaShutudaiCount, 0);
         EXPECT_FALSE(b.TuikaShutudaiSumi.contains(true));
-        for (int k = 1; k <= 170; ++k)
+        for (int k = 1; k <= BuiltinProverbCount; ++k)
             EXPECT_FALSE(b.ShutudaiSumi[k]) << k;
 
         b.BtnShutudaiClick();

@@ -105,7 +105,7 @@ struct Soak {
         ASSERT_LE(t.FuseikaiCount, 5);
         ASSERT_LE(t.SeikaiCount, 30);
         ASSERT_LE(t.UseHintCount, 10);
-        ASSERT_LT(t.ShutudaiCount + t.TuikaShutudaiCount, 170 + t.TuikaJukugos);
+        ASSERT_LT(t.ShutudaiCount + t.TuikaShutudaiCount, BuiltinProverbCount + t.TuikaJukugos);
     }
 };
 

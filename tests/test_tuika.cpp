@@ -99,13 +99,13 @@ TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
         EXPECT_EQ(f.TuikaYomi, c.yomi);
         EXPECT_EQ(f.TuikaShutudaiSumi, QList<bool>(n, false));
         EXPECT_EQ(f.TuikaShutudaiCount, 0);
-        ASSERT_EQ(f.SpeakMoji.size(), 171 + n);
+        ASSERT_EQ(f.SpeakMoji.size(), TForm1::BuiltinSlots + n);
         for (int k = 0; k < n; ++k) {
-            EXPECT_EQ(f.MondaiSeikai(171 + k), c.jukugo[k]);
-            EXPECT_EQ(f.MondaiYomi(171 + k), c.yomi[k]);
-            EXPECT_EQ(f.SpeakMoji[171 + k], Cp932::encode(c.yomi[k]));
+            EXPECT_EQ(f.MondaiSeikai(TForm1::FirstTuikaNo + k), c.jukugo[k]);
+            EXPECT_EQ(f.MondaiYomi(TForm1::FirstTuikaNo + k), c.yomi[k]);
+            EXPECT_EQ(f.SpeakMoji[TForm1::FirstTuikaNo + k], Cp932::encode(c.yomi[k]));
         }
-        EXPECT_EQ(f.MondaiYomi(171 + n), QString());
+        EXPECT_EQ(f.MondaiYomi(TForm1::FirstTuikaNo + n), QString());
         EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(n) + Loaded});
     }
 }
@@ -116,7 +116,7 @@ TEST(TuikaLoader, WithoutAPlayersFileLoadsNothingAndSaysNothing) {
     s.run();
     EXPECT_EQ(s.form->TuikaJukugos, 0);
     EXPECT_TRUE(s.form->TuikaYomi.isEmpty());
-    EXPECT_EQ(s.form->SpeakMoji.size(), 171);
+    EXPECT_EQ(s.form->SpeakMoji.size(), TForm1::BuiltinSlots);
     EXPECT_TRUE(s.fs.dialogs.messages.isEmpty());
     EXPECT_FALSE(QFile::exists(s.playerPath()));
 }
@@ -198,7 +198,7 @@ TEST(TuikaLoader, AnUnreadablePlayersFileIsReportedAndLoadsNothing) {
     QDir().mkpath(s.playerPath()); // exists, but cannot be read as a file
     s.run();
     EXPECT_EQ(s.form->TuikaJukugos, 0);
-    EXPECT_EQ(s.form->SpeakMoji.size(), 171);
+    EXPECT_EQ(s.form->SpeakMoji.size(), TForm1::BuiltinSlots);
     EXPECT_EQ(s.fs.dialogs.messages, QStringList{Unreadable});
     EXPECT_TRUE(QFileInfo(s.playerPath()).isDir());
 }
