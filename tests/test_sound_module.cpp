@@ -51,3 +51,16 @@ TEST(SoundModule, PreparingReturnsAtOnceAndFinishesOnTheEventLoop) {
         EXPECT_EQ(ran, 3);
     }
 }
+
+TEST(SoundModule, WaitingCallbacksStillRunOnTheEventLoopWhenPlayingLoadedTheModuleFirst) {
+    for (const QString& path :
+         {QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"), QStringLiteral("/nonexistent/x.so")}) {
+        SCOPED_TRACE(path.toStdString());
+        SoundModule module(path);
+        int ran = 0;
+        module.whenLoaded([&] { ++ran; });
+        module.effects(); // a sound played before the mapping has ended loads the module at once
+        EXPECT_EQ(ran, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran == 1; }, 5000));
+    }
+}

@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 FontWarmUp::FontWarmUp()
-    : m_thread([] {
+    : m_reading([] {
           if (!FcInit()) return;
           // Listing the fonts maps every cache file, as the application's own listing will.
           FcPattern* all = FcPatternCreate();
@@ -12,7 +12,3 @@ FontWarmUp::FontWarmUp()
           if (fields) FcObjectSetDestroy(fields);
           if (all) FcPatternDestroy(all);
       }) {}
-
-FontWarmUp::~FontWarmUp() {
-    if (m_thread.joinable()) m_thread.join();
-}

@@ -4,10 +4,6 @@
 
 #include <QPainter>
 
-ImageControl::~ImageControl() {
-    if (m_pending.valid()) m_pending.wait();
-}
-
 void ImageControl::setPicture(const QImage& picture) {
     m_picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     invalidate();
@@ -42,8 +38,13 @@ void ImageControl::invalidate() {
 }
 
 void ImageControl::dropCache() {
-    if (m_pending.valid()) m_pending.wait(); // made from what has just changed
-    m_pending = {};
+    // Made from what has just changed: thrown away, and so is a failure to make it.
+    if (m_pending.isPending()) {
+        try {
+            m_pending.take();
+        } catch (...) {
+        }
+    }
     m_cache = QImage();
 }
 
@@ -63,9 +64,9 @@ std::function<QImage()> ImageControl::glowingPictureMaker() const {
 }
 
 void ImageControl::prepareAhead() {
-    if (!m_glow || !m_glow->isEnabled() || m_picture.isNull() || !m_cache.isNull() || m_pending.valid())
+    if (!m_glow || !m_glow->isEnabled() || m_picture.isNull() || !m_cache.isNull() || m_pending.isPending())
         return;
-    m_pending = std::async(std::launch::async, glowingPictureMaker());
+    m_pending.start(glowingPictureMaker());
 }
 
 QRectF ImageControl::pictureRect() const {
@@ -88,7 +89,7 @@ void ImageControl::paintContent(QPainter* p) {
         return;
     }
     const int m = m_glow->margin();
-    if (m_pending.valid()) m_cache = m_pending.get();
+    if (m_pending.isPending()) m_cache = m_pending.take();
     if (m_cache.isNull()) m_cache = glowingPictureMaker()();
     m_onDevice.draw(p, QPointF(-m, -m), m_cache);
 }

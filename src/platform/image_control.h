@@ -1,10 +1,10 @@
 #pragma once
+#include "platform/background_task.h"
 #include "platform/control.h"
 #include "platform/device_picture.h"
 #include "platform/glow_effect.h"
 
 #include <QImage>
-#include <future>
 #include <memory>
 
 // Shows a picture stretched over its box or fitted into it with its proportions kept.
@@ -14,7 +14,6 @@ public:
     enum class WrapMode { Stretch, Fit };
 
     explicit ImageControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
-    ~ImageControl() override;
 
     void setPicture(const QImage& picture);
     // False, and the picture unchanged, when the file cannot be read.
@@ -44,7 +43,7 @@ private:
     QImage m_picture;
     WrapMode m_mode = WrapMode::Stretch;
     std::unique_ptr<GlowEffect> m_glow;
-    QImage m_cache;                // picture with its glow, at the box size
-    std::future<QImage> m_pending; // m_cache being made on another thread
+    QImage m_cache;                   // picture with its glow, at the box size
+    BackgroundTask<QImage> m_pending; // m_cache being made on another thread
     DevicePicture m_onDevice;
 };

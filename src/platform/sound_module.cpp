@@ -3,20 +3,10 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-SoundModule::SoundModule(QString path) : m_path(std::move(path)) {
-    m_poll.setInterval(15);
-    QObject::connect(&m_poll, &QTimer::timeout, [this] {
-        if (m_mapping.valid() && m_mapping.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return;
-        m_poll.stop();
-        runWaiting();
-    });
-}
+SoundModule::SoundModule(QString path) : m_path(std::move(path)) {}
 
 // The objects go; the module itself stays loaded to the end.
-SoundModule::~SoundModule() {
-    if (m_mapping.valid()) m_mapping.wait();
-}
+SoundModule::~SoundModule() = default;
 
 QString SoundModule::besideProgram() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/libhirari_sound.so");
@@ -25,7 +15,7 @@ QString SoundModule::besideProgram() {
 void SoundModule::load() {
     if (m_tried) return;
     m_tried = true;
-    if (m_mapping.valid()) m_mapping.wait();
+    m_mapping.wait();
     // Quick once mapped: the library is already in the process.
     QLibrary library(m_path);
     using MakeEffects = SoundEffects* (*)();
@@ -46,10 +36,11 @@ void SoundModule::whenLoaded(std::function<void()> then) {
         runWaiting();
         return;
     }
-    // Only the mapping runs on the other thread; the objects are made on this one.
-    if (!m_mapping.valid())
-        m_mapping = std::async(std::launch::async, [path = m_path] { QLibrary(path).load(); });
-    m_poll.start();
+    // Only the mapping runs on the other thread; the objects are made on this one, and the
+    // waiting callbacks run when it has ended, even if something loaded the module first.
+    if (!m_mapping.isPending())
+        m_mapping.start([path = m_path] { QLibrary(path).load(); }, QCoreApplication::instance(),
+                        [this] { runWaiting(); });
 }
 
 void SoundModule::runWaiting() {

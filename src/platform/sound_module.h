@@ -1,12 +1,10 @@
 #pragma once
+#include "platform/background_task.h"
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
 
-#include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -23,8 +21,8 @@ public:
     // Loads the module now if it is not loaded yet; null when it cannot be loaded.
     SoundEffects* effects();
     Speech* speech();
-    // Runs `then` on this thread once the module is loaded, loading it on another thread
-    // meanwhile: mapping its libraries takes several frames' time.
+    // Runs `then` on this thread's event loop once the module is loaded, mapping its libraries
+    // on another thread meanwhile: that takes several frames' time. Once loaded, runs it at once.
     void whenLoaded(std::function<void()> then);
 
     // The module beside the running program.
@@ -36,9 +34,8 @@ private:
 
     QString m_path;
     bool m_tried = false;
-    std::future<void> m_mapping; // the module's libraries being mapped on another thread
+    BackgroundTask<void> m_mapping; // the module's libraries mapped on another thread
     std::vector<std::function<void()>> m_waiting;
-    QTimer m_poll;
     std::unique_ptr<SoundEffects> m_effects;
     std::unique_ptr<Speech> m_speech;
 };

@@ -27,9 +27,8 @@ StageView::StageView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(sce
 void StageView::setBackgroundPicture(const QImage& picture) {
     m_picture = picture;
     const QSize size = scene() ? scene()->sceneRect().size().toSize() : viewport()->size();
-    m_scaling = std::async(std::launch::async, [picture, size] {
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    });
+    m_scaling.start(
+        [picture, size] { return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); });
     m_scaled = QPixmap();
     viewport()->update();
 }
@@ -46,7 +45,7 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
         m_painted = true;
         QMetaObject::invokeMethod(this, &StageView::firstFramePainted, Qt::QueuedConnection);
     }
-    if (m_scaling.valid()) m_scaled = QPixmap::fromImage(m_scaling.get());
+    if (m_scaling.isPending()) m_scaled = QPixmap::fromImage(m_scaling.take());
     if (m_scaled.isNull()) {
         QGraphicsView::drawBackground(painter, rect);
         return;

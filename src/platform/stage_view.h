@@ -1,8 +1,9 @@
 #pragma once
+#include "platform/background_task.h"
+
 #include <QGraphicsView>
 #include <QImage>
 #include <QPixmap>
-#include <future>
 
 // The view that shows the game's scene. The background picture is scaled once, when it is set,
 // on another thread while the window goes on with its work, and each frame copies the part of
@@ -25,7 +26,7 @@ protected:
 
 private:
     QImage m_picture;
-    std::future<QImage> m_scaling; // m_picture scaled to the scene, until the next paint takes it
+    BackgroundTask<QImage> m_scaling; // m_picture scaled to the scene, until the next paint takes it
     QPixmap m_scaled;
     bool m_painted = false;
 };

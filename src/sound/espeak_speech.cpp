@@ -1,12 +1,11 @@
 #include "sound/espeak_speech.h"
 
+#include "platform/background_task.h"
 #include "platform/cp932.h"
 #include "sound/quiet_audio.h"
 
 #include <algorithm>
 #include <espeak-ng/speak_lib.h>
-#include <future>
-#include <mutex>
 
 namespace {
 
@@ -35,17 +34,18 @@ Engine loadEngine() {
 }
 
 // One engine for the process: espeak keeps its state in globals. The first call starts loading
-// it on another thread; engine() waits for it.
-std::shared_future<Engine>& loading() {
-    static std::shared_future<Engine> future = std::async(std::launch::async, &loadEngine).share();
-    return future;
+// it on another thread; nothing else calls espeak until engine() has taken it.
+BackgroundTask<Engine>& loading() {
+    static BackgroundTask<Engine> task(&loadEngine);
+    return task;
 }
 
 const Engine& engine() {
-    return loading().get();
+    static const Engine loaded = loading().take();
+    return loaded;
 }
 
-std::mutex synthMutex;
+// Only the UI thread synthesises.
 int currentRate = -1;
 
 // Speed 100 is the voice's normal rate.
@@ -91,7 +91,6 @@ std::vector<qint16> EspeakSpeech::synthesize(const QByteArray& cp932Text, int sp
     const QByteArray utf8 = toEspeakText(Cp932::decode(cp932Text)).trimmed().toUtf8();
     if (utf8.isEmpty()) return samples;
 
-    std::lock_guard lock(synthMutex);
     const int rate = espeakRate(speed);
     if (rate != currentRate && espeak_SetParameter(espeakRATE, rate, 0) == EE_OK) currentRate = rate;
     espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,

@@ -8,7 +8,7 @@
 // Speech through espeak-ng's Japanese voice, synthesised to memory and played through Qt
 // Multimedia (espeak's own playback prints ALSA errors when there is no sound card).
 // The engine and voice load on a background thread from prepare() (or the first speech), off
-// the click path.
+// the click path; speech itself runs on the UI thread and blocks it.
 class EspeakSpeech final : public Speech {
 public:
     EspeakSpeech();
