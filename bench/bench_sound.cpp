@@ -21,8 +21,8 @@ const char* const Proverbs[] = {
     "あ'おわ/あ'いより/い'でて、あ'いより/あ'おし", // the longest
 };
 
-// One-off: how long espeak-ng and its voice take to load. Loading starts when the service is
-// made at program start, on its own thread; a lazy load would put this on the first speech.
+// One-off: how long espeak-ng and its voice take to load. Loading starts on a thread of its own
+// when sound is made ready after the first frame; without that it would fall on the first speech.
 void BM_SpeechEngineLoad(benchmark::State& state) {
     for (auto _ : state) {
         EspeakSpeech speech;

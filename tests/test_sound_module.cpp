@@ -37,9 +37,13 @@ TEST(SoundModule, AMissingOrBrokenModuleMeansSilence) {
     }
 }
 
+// The built module, and one that is not there: both must end in callbacks run on the event loop.
+static QStringList moduleAndMissingModule() {
+    return {QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"), QStringLiteral("/nonexistent/x.so")};
+}
+
 TEST(SoundModule, PreparingReturnsAtOnceAndFinishesOnTheEventLoop) {
-    for (const QString& path :
-         {QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"), QStringLiteral("/nonexistent/x.so")}) {
+    for (const QString& path : moduleAndMissingModule()) {
         SCOPED_TRACE(path.toStdString());
         SoundModule module(path);
         int ran = 0;
@@ -53,8 +57,7 @@ TEST(SoundModule, PreparingReturnsAtOnceAndFinishesOnTheEventLoop) {
 }
 
 TEST(SoundModule, WaitingCallbacksStillRunOnTheEventLoopWhenPlayingLoadedTheModuleFirst) {
-    for (const QString& path :
-         {QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"), QStringLiteral("/nonexistent/x.so")}) {
+    for (const QString& path : moduleAndMissingModule()) {
         SCOPED_TRACE(path.toStdString());
         SoundModule module(path);
         int ran = 0;
