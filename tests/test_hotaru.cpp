@@ -15,15 +15,13 @@ using Axis = HotaruLayout::Axis;
 TEST(HotaruLayout, TheLowerEdgeIsTheBarLess200AndItsRandomBoundRoundsHalvesToEven) {
     struct Row {
         float barTop;
-        float edge;  // the target of a flight to the lower edge
-        int bound;   // the bound of a random height
+        float edge; // the target of a flight to the lower edge
+        int bound;  // the bound of a random height
     };
     const Row rows[] = {
-        {525, 325, 325},
-        {525.5f, 325.5f, 326}, // 526 is even
-        {524.5f, 324.5f, 324}, // 524 is even
-        {525.4f, 325.4f, 325},
-        {525.6f, 325.6f, 326},
+        {525, 325, 325},       {525.5f, 325.5f, 326}, // 526 is even
+        {524.5f, 324.5f, 324},                        // 524 is even
+        {525.4f, 325.4f, 325}, {525.6f, 325.6f, 326},
     };
     for (const Row& r : rows) {
         const HotaruLayout layout{755, 600, r.barTop};

@@ -9,7 +9,8 @@
 
 void TForm1::GameToDataRec(TDataRec& rec) const {
     rec.MondaiNo = MondaiNo;
-    for (int k = 1; k <= BuiltinProverbCount; ++k) rec.ShutudaiSumi[k] = ShutudaiSumi[k];
+    for (int k = 1; k <= BuiltinProverbCount; ++k)
+        rec.ShutudaiSumi[k] = ShutudaiSumi[k];
     rec.ShutudaiCount = ShutudaiCount;
     rec.ShutudaiMojiCount = static_cast<uint32_t>(ShutudaiMojiCount);
     const HotaruLayout layout = Layout();
@@ -55,7 +56,8 @@ void TForm1::GameToDataRec(TDataRec& rec) const {
 void TForm1::DataRecToGame(const TDataRec& rec) {
     // The high score and the sound setting are taken at start-up, not with the game.
     MondaiNo = rec.MondaiNo;
-    for (int k = 1; k <= BuiltinProverbCount; ++k) ShutudaiSumi[k] = rec.ShutudaiSumi[k];
+    for (int k = 1; k <= BuiltinProverbCount; ++k)
+        ShutudaiSumi[k] = rec.ShutudaiSumi[k];
     ShutudaiCount = rec.ShutudaiCount;
     ShutudaiMojiCount = static_cast<int32_t>(rec.ShutudaiMojiCount);
     for (int i = 0; i < HotaruCount; ++i) {

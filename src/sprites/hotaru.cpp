@@ -40,8 +40,9 @@ namespace {
 
 const QColor DeepPink(0xFF, 0x14, 0x93);
 
-FloatAnimation* makeAnimation(RectangleControl* frame, AnimationClock& clock, FloatAnimation::Property property,
-                              int tag, float start, float stop, float duration) {
+FloatAnimation* makeAnimation(RectangleControl* frame, AnimationClock& clock,
+                              FloatAnimation::Property property, int tag, float start, float stop,
+                              float duration) {
     auto* a = new FloatAnimation(frame, clock, property);
     a->setStartValue(start);
     a->setStopValue(stop);
@@ -80,7 +81,8 @@ Hotaru::Hotaru(int i, QGraphicsScene& scene, AnimationClock& clock, const QImage
     RectHotaru->setDrawsDescendants(true);
     connect(RectHotaru, &Control::resized, this, &Hotaru::HotaruResize);
 
-    FloatAniLight = makeAnimation(RectHotaru, clock, P::Opacity, i, 1.0f, 0.2f, static_cast<float>(i % 3 + 1));
+    FloatAniLight =
+        makeAnimation(RectHotaru, clock, P::Opacity, i, 1.0f, 0.2f, static_cast<float>(i % 3 + 1));
     FloatAniLight->setDelay(1.0f);
     FloatAniWidth = makeAnimation(RectHotaru, clock, P::Width, i, 50, 25, static_cast<float>(i % 4 + 3));
     FloatAniHeight = makeAnimation(RectHotaru, clock, P::Height, i, 100, 50, static_cast<float>(i % 4 + 3));
