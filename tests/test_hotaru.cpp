@@ -56,8 +56,8 @@ TEST(HotaruLayout, UpTo20LettersFillOneRowALongerReadingTwoWithTheFirst20Above) 
 }
 
 struct OneHotaru : ::testing::Test {
+    AnimationClock clock; // outlives the scene, whose items' animations leave it when they go
     QGraphicsScene scene;
-    AnimationClock clock;
     ScriptedRandom random;
     HotaruLayout layout{755, 600, 525};
     QImage body{50, 50, QImage::Format_ARGB32_Premultiplied};
