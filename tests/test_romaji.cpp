@@ -11,7 +11,8 @@ namespace {
 std::pair<QString, QString> typeKeys(const QString& keys) {
     RomajiConverter c;
     QString made;
-    for (QChar k : keys) made += c.feed(k);
+    for (QChar k : keys)
+        made += c.feed(k);
     return {made, c.pending()};
 }
 
@@ -83,7 +84,8 @@ TEST(RomajiTable, EverySpellingIsLowerCaseAndUnique) {
     std::set<std::string> seen;
     for (const RomajiSpelling& r : romajiTable()) {
         EXPECT_TRUE(seen.insert(std::string(r.romaji)).second) << r.romaji;
-        for (char ch : r.romaji) EXPECT_FALSE(ch >= 'A' && ch <= 'Z') << r.romaji;
+        for (char ch : r.romaji)
+            EXPECT_FALSE(ch >= 'A' && ch <= 'Z') << r.romaji;
         EXPECT_FALSE(r.kana.empty()) << r.romaji;
     }
 }
