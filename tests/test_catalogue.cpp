@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,42 @@ TEST(Catalogue, StartUpFillsTheBuiltInQuestionsOnTheMainWindow) {
     EXPECT_EQ(form.SpeakMoji[6], Cp932::encode(QStringLiteral("たなからぼたもち")));
     for (const int silent : {0, 167, 168, 169, 170})
         EXPECT_TRUE(form.SpeakMoji[silent].isEmpty()) << silent;
+}
+
+TEST(BuiltinProverbs, EveryRowHasOneShortPlainJapaneseSentenceOfMeaningAndNoTwoAreAlike) {
+    QSet<QString> seen;
+    for (const BuiltinProverb& p : BuiltinProverbs) {
+        const QString meaning = str(p.meaning);
+        EXPECT_GE(meaning.size(), 10) << p.number;
+        EXPECT_LE(meaning.size(), 50) << p.number; // UTF-16 units, as the label counts them
+        EXPECT_TRUE(meaning.endsWith(u'。')) << p.number;
+        EXPECT_EQ(meaning.count(u'。'), 1) << p.number;
+        // Kana, kanji and Japanese punctuation only: no Latin letters (half or full width),
+        // digits or stray ASCII.
+        for (const QChar c : meaning) {
+            const bool plain = isHiragana(c) || isKatakana(c) || isKanji(c) || c == u'、' || c == u'。' ||
+                               c == u'「' || c == u'」' || c == u'々';
+            EXPECT_TRUE(plain) << p.number << " U+" << std::hex << int(c.unicode());
+        }
+        EXPECT_FALSE(seen.contains(meaning)) << p.number;
+        seen.insert(meaning);
+    }
+}
+
+TEST(BuiltinProverbs, MeaningsAreFoundByQuestionNumberAndOnlyForTheBuiltInOnes) {
+    struct Case {
+        int number;
+        bool found;
+    };
+    const Case cases[] = {{-1, false}, {0, false},   {1, true},    {85, true},
+                          {170, true}, {171, false}, {9999, false}};
+    for (const Case& c : cases) {
+        const std::u16string_view meaning = BuiltinMeaning(c.number);
+        EXPECT_EQ(!meaning.empty(), c.found) << c.number;
+        if (c.found) {
+            EXPECT_EQ(meaning, BuiltinProverbs[static_cast<size_t>(c.number - 1)].meaning) << c.number;
+        }
+    }
 }
 
 TEST(Catalogue, EverySpeechStringSurvivesTheTripToShiftJis) {

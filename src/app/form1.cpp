@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "editor/form2.h"
+#include "learning/meaning_caption.h"
 #include "platform/animation_clock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -219,6 +220,10 @@ void TForm1::CreateControls() {
     RectClickZone->setBounds(152, 104, 457, 313);
     RectClickZone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
     RectClickZone->setVisible(false);
+
+    Meaning = new MeaningCaption(
+        LblSeikaiBun, [this] { return MondaiNo; }, this);
+    Meaning->keepClear(LblMsg);
 
     Timer1->start();
 }

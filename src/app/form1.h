@@ -34,6 +34,7 @@ class FloatAnimation;
 class GlowEffect;
 class ImageControl;
 class LabelControl;
+class MeaningCaption;
 class RectangleControl;
 class RoundRectControl;
 class StageView;
@@ -87,6 +88,7 @@ public:
     LabelControl* LblMsg = nullptr;
     RectangleControl* RectClickZone = nullptr;
     TForm2* Form2 = nullptr;
+    MeaningCaption* Meaning = nullptr; // the saying's meaning under the written form
 
     // ---- fireflies (sprites/) ----
     HotaruPool Hotarus;

@@ -11,8 +11,14 @@ struct BuiltinProverb {
     // "'" follows the accented mora, "/" parts phrases, "、" pauses between the halves of a saying.
     // Empty for the English sayings, which are not spoken.
     std::u16string_view speech;
+    // What the saying teaches, in one short sentence a child can read; shown after the answer.
+    std::u16string_view meaning;
 };
 
 inline constexpr int BuiltinProverbCount = 170;
 
 extern const std::array<BuiltinProverb, BuiltinProverbCount> BuiltinProverbs;
+
+// The meaning of question `number`; empty for any number outside the built-in table (the
+// player's own questions have none).
+std::u16string_view BuiltinMeaning(int number);

@@ -1,0 +1,75 @@
+#include "learning/meaning_caption.h"
+
+#include "catalogue/builtin_proverbs.h"
+#include "platform/label_control.h"
+
+namespace {
+const QColor Cornsilk(0xFF, 0xF8, 0xDC);
+const QColor Gold(0xFF, 0xD7, 0x00);
+} // namespace
+
+MeaningCaption::MeaningCaption(LabelControl* writtenForm, std::function<int()> questionOnShow,
+                               QObject* parent)
+    : QObject(parent), m_writtenForm(writtenForm), m_label(new LabelControl(writtenForm)),
+      m_questionOnShow(std::move(questionOnShow)) {
+    // Straight under the written form and as wide, so that it follows wherever that is placed.
+    m_label->setBounds(0, writtenForm->height(), writtenForm->width(), Height);
+    m_label->setFontSize(FontSize);
+    m_label->setColor(Cornsilk);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    GlowEffect* g = m_label->glow();
+    g->setSoftness(0.4f);
+    g->setOpacity(0.9f);
+    g->setGlowColor(Gold);
+    m_label->setVisible(false);
+
+    connect(writtenForm, &QGraphicsObject::visibleChanged, this, &MeaningCaption::writtenFormShownOrHidden);
+    // The written form is placed before it is shown, but may also move while shown.
+    connect(writtenForm, &QGraphicsObject::yChanged, this, &MeaningCaption::arrange);
+    writtenFormShownOrHidden();
+}
+
+void MeaningCaption::keepClear(Control* message) {
+    m_message = message;
+    connect(message, &QGraphicsObject::visibleChanged, this, &MeaningCaption::arrange);
+    connect(message, &QGraphicsObject::yChanged, this, &MeaningCaption::arrange);
+    arrange();
+}
+
+void MeaningCaption::writtenFormShownOrHidden() {
+    if (m_writtenForm && m_writtenForm->isVisible()) {
+        const std::u16string_view meaning = BuiltinMeaning(m_questionOnShow());
+        m_label->setText(QString::fromUtf16(meaning.data(), static_cast<qsizetype>(meaning.size())));
+        m_label->setVisible(!meaning.empty());
+    }
+    arrange();
+}
+
+namespace {
+// The box of a control in scene coordinates; the controls here are unrotated.
+QRectF sceneBox(const Control* c) {
+    QPointF at(c->positionX(), c->positionY());
+    for (auto* p = c->parentItem(); p; p = p->parentItem()) {
+        if (auto* pc = dynamic_cast<const Control*>(p)) at += QPointF(pc->positionX(), pc->positionY());
+    }
+    return {at, QSizeF(c->width(), c->height())};
+}
+} // namespace
+
+QRectF MeaningCaption::captionBox() const {
+    return sceneBox(m_label);
+}
+
+void MeaningCaption::arrange() {
+    if (!m_writtenForm) return;
+    float under = m_writtenForm->height(); // straight under the written form
+    if (m_message && m_message->isVisible() && m_writtenForm->isVisible()) {
+        // The game's messages keep their places: where one stands, the caption goes below it.
+        const QRectF message = sceneBox(m_message);
+        const QRectF wanted(sceneBox(m_writtenForm).bottomLeft(),
+                            QSizeF(m_label->width(), m_label->height()));
+        if (message.intersects(wanted))
+            under = static_cast<float>(message.bottom()) - m_writtenForm->positionY();
+    }
+    m_label->setPositionY(under);
+}

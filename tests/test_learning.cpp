@@ -1,0 +1,212 @@
+#include "app/form1.h"
+#include "catalogue/builtin_proverbs.h"
+#include "game_fixture.h"
+#include "learning/meaning_caption.h"
+#include "platform/image_control.h"
+#include "platform/label_control.h"
+#include "platform/shape_controls.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <gtest/gtest.h>
+
+namespace {
+QString str(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QRectF box(const Control* c) {
+    return c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
+}
+
+// Poses the player's first own question, as answering.
+void posePlayersQuestion(GameFixture& g) {
+    TForm1& f = *g.form;
+    f.TuikaJukugo = {QStringLiteral("自作のことわざ")};
+    f.TuikaYomi = {QStringLiteral("じさくのことわざ")};
+    f.TuikaJukugos = 1;
+    f.SpeakMoji.resize(TForm1::BuiltinSlots + 1);
+    f.MondaiNo = TForm1::FirstTuikaNo;
+    f.ShutudaiBun = f.TuikaYomi[0];
+    f.ShutudaiMojiCount = static_cast<int32_t>(f.ShutudaiBun.size());
+    f.KaitoranText.clear();
+    f.Kaitochu = true;
+}
+
+enum class Outcome { Right, Wrong, TimedOut };
+
+// Ends the question on show the way `how` says.
+void finish(GameFixture& g, Outcome how) {
+    TForm1& f = *g.form;
+    switch (how) {
+    case Outcome::Right:
+        g.answer(f.ShutudaiBun);
+        break;
+    case Outcome::Wrong:
+        g.answer(f.ShutudaiBun.mid(1) + f.ShutudaiBun.left(1));
+        break;
+    case Outcome::TimedOut:
+        f.KaitoStartTime = static_cast<int32_t>(g.fs.clock.now);
+        f.KaitoLimitTime = 5000;
+        g.fs.clock.now += 5000;
+        f.Timer1Timer();
+        break;
+    }
+}
+
+// Poses built-in question n with its own table row.
+void poseBuiltin(GameFixture& g, int n) {
+    const BuiltinProverb& p = BuiltinProverbs[static_cast<size_t>(n - 1)];
+    g.pose(n, str(p.reading), str(p.written), str(p.speech));
+}
+} // namespace
+
+TEST(MeaningCaption, EveryMeaningFitsOnTheCaptionsOneLine) {
+    GameFixture g;
+    const LabelControl* caption = g.form->Meaning->label();
+    QFont font = QApplication::font();
+    font.setPixelSize(qRound(caption->fontSize()));
+    const QFontMetricsF metrics(font);
+    for (const BuiltinProverb& p : BuiltinProverbs) {
+        const QRectF needed = metrics.boundingRect(str(p.meaning));
+        EXPECT_LE(needed.width(), caption->width()) << p.number;
+        EXPECT_LE(metrics.height(), caption->height()) << p.number;
+    }
+}
+
+TEST(MeaningCaption, AppearsUnderTheWrittenFormAfterEveryJudgedAnswerAndGoesWithIt) {
+    struct Case {
+        const char* name;
+        int number; // 0: the player's own question
+        Outcome how;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"right", 1, Outcome::Right, true},
+        {"wrong", 43, Outcome::Wrong, true},
+        {"timed out", 166, Outcome::TimedOut, true},
+        {"an English saying", 170, Outcome::Right, true},
+        {"the player's question, right", 0, Outcome::Right, false},
+        {"the player's question, timed out", 0, Outcome::TimedOut, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture g;
+        TForm1& f = *g.form;
+        const LabelControl* caption = f.Meaning->label();
+        if (c.number > 0)
+            poseBuiltin(g, c.number);
+        else
+            posePlayersQuestion(g);
+        EXPECT_FALSE(caption->isVisible()); // nothing before the answer is judged
+
+        finish(g, c.how);
+        ASSERT_TRUE(f.LblSeikaiBun->isVisible());
+        EXPECT_EQ(caption->isVisible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(caption->text(), str(BuiltinMeaning(c.number)));
+            const QRectF written = box(f.LblSeikaiBun);
+            const QRectF meaning = box(caption);
+            EXPECT_FLOAT_EQ(meaning.top(), written.bottom()); // directly under, not on top of it
+            // Below the event picture's own box (a tilted picture's corners reach lower, over the
+            // written form too).
+            const QRectF picture(f.ImgTitle->positionX(), f.ImgTitle->positionY(), f.ImgTitle->width(),
+                                 f.ImgTitle->height());
+            EXPECT_FALSE(meaning.intersects(picture));
+        }
+
+        // The next question hides the written form, and the meaning with it.
+        f.Kaitochu = false;
+        f.BtnShutudaiClick();
+        EXPECT_FALSE(f.LblSeikaiBun->isVisible());
+        EXPECT_FALSE(caption->isVisible());
+    }
+}
+
+TEST(MeaningCaption, NeverCoversTheGameMessageWhereBothAreShown) {
+    struct Case {
+        const char* name;
+        float messageAt; // as built, or where the title period left it
+        int fuseikai, seikai;
+        Outcome how;
+    };
+    const float underWrittenForm = 176 + 153 + 10 + 33;
+    const Case cases[] = {
+        {"game over by a wrong answer", 432, 4, 0, Outcome::Wrong},
+        {"game over by a wrong answer, message under the written form", underWrittenForm, 4, 0,
+         Outcome::Wrong},
+        {"game over by time, message under the written form", underWrittenForm, 4, 0, Outcome::TimedOut},
+        {"game clear", 432, 0, 29, Outcome::Right},
+        {"game clear, message under the written form", underWrittenForm, 0, 29, Outcome::Right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture g;
+        TForm1& f = *g.form;
+        f.LblMsg->setPositionY(c.messageAt);
+        poseBuiltin(g, 120);
+        f.FuseikaiCount = c.fuseikai;
+        f.SeikaiCount = c.seikai;
+        finish(g, c.how);
+        ASSERT_TRUE(f.GameOver || f.GameClear);
+        ASSERT_TRUE(f.LblMsg->isVisible());
+        ASSERT_TRUE(f.Meaning->label()->isVisible());
+
+        const QRectF message = box(f.LblMsg);
+        const QRectF meaning = box(f.Meaning->label());
+        EXPECT_FALSE(message.intersects(meaning));
+        EXPECT_FALSE(meaning.intersects(box(f.LblSeikaiBun)));
+        EXPECT_GE(meaning.top(), box(f.LblSeikaiBun).bottom()); // still under the written form
+        EXPECT_FLOAT_EQ(f.LblMsg->positionY(), c.messageAt);    // the game's message stays put
+        EXPECT_LE(meaning.bottom(), box(f.Rectangle3).top());   // above the button bar
+    }
+}
+
+TEST(MeaningCaption, IsNotShownWithTheTitleMessage) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    fs.clock.now += 7000;
+    form.Timer1Timer();
+    ASSERT_TRUE(form.LblMsg->isVisible());
+    EXPECT_FALSE(form.Meaning->label()->isVisible());
+    EXPECT_FALSE(form.LblSeikaiBun->isVisible());
+}
+
+TEST(MeaningCaption, StandsBelowAMessageInItsWayAndComesBackUnderTheWrittenFormWhenItGoes) {
+    QGraphicsScene scene;
+    auto* written = new LabelControl();
+    auto* message = new LabelControl();
+    scene.addItem(written);
+    scene.addItem(message);
+    written->setBounds(13, 339, 740, 33);
+    message->setBounds(15, 372, 740, 65);
+    written->setVisible(false);
+    message->setVisible(false);
+    MeaningCaption caption(written, [] { return 1; });
+    caption.keepClear(message);
+    const LabelControl* label = caption.label();
+
+    struct Step {
+        const char* name;
+        bool writtenShown, messageShown;
+        float messageAt, captionTop;
+    };
+    const Step steps[] = {
+        {"written form alone", true, false, 372, 372},
+        {"message appears in the caption's place", true, true, 372, 437},
+        {"message moves lower", true, true, 432, 372},
+        {"message moves back", true, true, 372, 437},
+        {"message goes", true, false, 372, 372},
+        {"the written form hidden, the message still shown", false, true, 372, 372},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        written->setVisible(s.writtenShown);
+        message->setPositionY(s.messageAt);
+        message->setVisible(s.messageShown);
+        EXPECT_EQ(label->isVisible(), s.writtenShown);
+        EXPECT_FLOAT_EQ(caption.captionBox().top(), s.captionTop);
+        EXPECT_FLOAT_EQ(message->positionY(), s.messageAt);
+    }
+}
