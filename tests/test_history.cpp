@@ -369,3 +369,180 @@ TEST(AnswerRecorder, NamesEachGameAfterItsFirstAnswerAndCountsHintsPerQuestion) 
               QList<AnswerEntry>{
                   entry(Dec16 + 10, builtin(9), AnswerResult::Skipped, recorder.gameId(), 1, 3.5, 2)});
 }
+
+namespace {
+
+// The real window on fakes, past its title, with the answer history in its data folder.
+struct HistoryGame {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    explicit HistoryGame(const std::function<void(const QString& dataFolder)>& beforeStart = {}) {
+        fs.folders.copyBuiltData();
+        QDir().mkpath(fs.folders.dataFolder());
+        if (beforeStart) beforeStart(fs.folders.dataFolder());
+        form = std::make_unique<TForm1>(fs.services);
+        useRealRandom(fs, 7);
+        endTitle(fs, *form);
+    }
+    QList<AnswerEntry> answers() const { return form->History->gameAnswers(form->Recorder->gameId()); }
+    void clickRight() {
+        for (int i = static_cast<int>(form->KaitoranText.size()); i < form->ShutudaiMojiCount; ++i)
+            click(*form, i);
+    }
+};
+
+// A built-in question whose first two letters differ, so that swapping them is wrong.
+int questionWithTwoDifferentFirstLetters(const TForm1& form, int from) {
+    for (int n = from; n <= BuiltinProverbCount; ++n)
+        if (form.Q[n].size() > 4 && form.Q[n][0] != form.Q[n][1]) return n;
+    return 0;
+}
+
+} // namespace
+
+TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
+    HistoryGame g;
+    TForm1& f = *g.form;
+    ASSERT_TRUE(f.History->isAvailable());
+    enum class Play { Right, Wrong, TimeOut, Skip };
+    struct Case {
+        const char* name;
+        Play play;
+        int seikaiBefore, hints, waitMs, stage;
+        AnswerResult result;
+    };
+    const Case cases[] = {
+        {"right in stage 1 after two hints", Play::Right, 0, 2, 3250, 1, AnswerResult::Right},
+        {"wrong in stage 1", Play::Wrong, 3, 0, 8000, 1, AnswerResult::Wrong},
+        {"out of time in stage 2 after a hint", Play::TimeOut, 12, 1, 0, 2, AnswerResult::TimedOut},
+        {"skipped in stage 3 after three hints", Play::Skip, 25, 3, 1500, 3, AnswerResult::Skipped},
+    };
+    int n = 0;
+    qint64 game = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<AnswerEntry> before = g.answers();
+        n = questionWithTwoDifferentFirstLetters(f, n + 1);
+        ASSERT_GT(n, 0);
+        f.SeikaiCount = c.seikaiBefore;
+        pose(g.fs, f, n);
+        ASSERT_EQ(f.MondaiNo, n);
+        for (int i = 0; i < c.hints; ++i)
+            f.BtnHint->click();
+        g.fs.clock.now += static_cast<uint32_t>(c.waitMs);
+        const uint32_t limit = f.KaitoLimitTime;
+        switch (c.play) {
+        case Play::Right:
+            g.clickRight();
+            break;
+        case Play::Wrong:
+            click(f, 1);
+            click(f, 0);
+            g.clickRight();
+            break;
+        case Play::TimeOut:
+            g.fs.clock.now += f.KaitoLimitTime;
+            f.Timer1Timer();
+            break;
+        case Play::Skip:
+            pose(g.fs, f, n + 1);
+            break;
+        }
+        const QList<AnswerEntry> after = g.answers();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        if (game == 0) game = f.Recorder->gameId();
+        EXPECT_EQ(f.Recorder->gameId(), game);
+        const AnswerEntry& a = after.last();
+        EXPECT_EQ(a.question, builtin(n));
+        EXPECT_EQ(a.result, c.result);
+        EXPECT_EQ(a.stage, c.stage);
+        EXPECT_EQ(a.hints, c.hints);
+        EXPECT_DOUBLE_EQ(a.secondsUsed, c.play == Play::TimeOut ? limit / 1000.0 : c.waitMs / 1000.0);
+        EXPECT_LE(std::llabs(a.answeredAtMs - QDateTime::currentMSecsSinceEpoch()), 60'000);
+        if (c.play == Play::Wrong) {
+            EXPECT_EQ(f.FuseikaiCount, 1);
+        }
+    }
+}
+
+TEST(HistoryGame, APlayersQuestionIsRecordedByItsWordsAndANewGameByANewId) {
+    HistoryGame g([](const QString& data) {
+        writeBytes(data + QStringLiteral("/NewTuikamondai.txt"),
+                   tuikaBytes({{QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}}));
+    });
+    TForm1& f = *g.form;
+    ASSERT_EQ(f.TuikaJukugos, 1);
+    pose(g.fs, f, TForm1::FirstTuikaNo);
+    g.clickRight();
+    const qint64 first = f.Recorder->gameId();
+    ASSERT_EQ(g.answers().size(), 1);
+    EXPECT_EQ(g.answers()[0].question,
+              (QuestionKey{0, QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}));
+    EXPECT_EQ(g.answers()[0].result, AnswerResult::Right);
+
+    f.GameOver = true;
+    pose(g.fs, f, 10);
+    g.fs.clock.now += f.KaitoLimitTime;
+    f.Timer1Timer();
+    EXPECT_NE(f.Recorder->gameId(), first);
+    ASSERT_EQ(g.answers().size(), 1);
+    EXPECT_EQ(g.answers()[0].question, builtin(10));
+    EXPECT_EQ(f.History->gameAnswers(first).size(), 1);
+}
+
+TEST(HistoryGame, WithoutHistoryTheGamePlaysAndSavesExactlyAsWithIt) {
+    // The same game played three times, with the answers drawn from the same seed.
+    auto play = [](const std::function<void(const QString&)>& blocker, bool wantHistory) {
+        HistoryGame g([&](const QString& data) {
+            if (blocker) blocker(data);
+        });
+        TForm1& f = *g.form;
+        EXPECT_EQ(f.History->isAvailable(), wantHistory);
+        pose(g.fs, f, 20);
+        f.BtnHint->click();
+        g.clickRight();
+        pose(g.fs, f, 30);
+        click(f, 1);
+        click(f, 0);
+        g.clickRight();
+        pose(g.fs, f, 40);
+        g.fs.clock.now += 2000;
+        f.Timer1Timer();
+        pose(g.fs, f, 50);
+        pose(g.fs, f, 60);
+        click(f, 0);
+        bool canClose = false;
+        f.FormCloseQuery(canClose);
+        EXPECT_TRUE(canClose);
+        EXPECT_EQ(g.answers().size(), wantHistory ? 4 : 0);
+        return std::tuple{readBytes(recordPath(g.fs)), readBytes(iniPath(g.fs)), g.fs.dialogs.messages,
+                          g.fs.sounds.played};
+    };
+    const auto reference = play({}, true);
+    ASSERT_FALSE(std::get<0>(reference).isEmpty());
+    ASSERT_FALSE(std::get<1>(reference).isEmpty());
+
+    std::unique_ptr<OtherConnection> locker;
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> blocker;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [](const QString& data) { QDir(data).mkdir(HistoryStore::fileName()); }},
+        {"another program holding the file",
+         [&](const QString& data) {
+             locker = std::make_unique<OtherConnection>(historyPath(data));
+             locker->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+             locker->exec(QStringLiteral("CREATE TABLE theirs (x)"));
+             locker->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+             locker->exec(QStringLiteral("INSERT INTO theirs VALUES (1)"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(play(c.blocker, false), reference);
+        locker.reset();
+    }
+}
