@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # the answer history: Qt SQL's SQLite driver, a plugin
+  libqt6sql6-sqlite
   # speech, reading conversion, fonts
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 fonts-noto-cjk
   # tests and benchmarks

@@ -2,6 +2,8 @@
 
 #include "editor/form2.h"
 #include "learning/meaning_caption.h"
+#include "history/answer_recorder.h"
+#include "history/history_store.h"
 #include "platform/animation_clock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -18,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +69,25 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
         ReadingLookup(std::span<const QString>(Seikai).subspan(1), std::span<const QString>(Q).subspan(1),
                       TuikaJukugo, TuikaYomi, services.reading),
         this);
+
+    History = std::make_unique<HistoryStore>(DataFolda + u'/' + HistoryStore::fileName());
+    Recorder = new AnswerRecorder(
+        *History,
+        [this](int n) {
+            return n < FirstTuikaNo ? QuestionKey{n, {}, {}} : QuestionKey{0, MondaiSeikai(n), MondaiYomi(n)};
+        },
+        [this] {
+            // The game's own countdown: after a skip it runs on from the skipped question.
+            const auto used =
+                static_cast<int32_t>(services.clock.milliseconds() - static_cast<uint32_t>(KaitoStartTime));
+            const int64_t ms = std::clamp<int64_t>(used, 0, KaitoLimitTime);
+            return AnswerRecorder::Moment{std::clamp(SeikaiCount / 10 + 1, 1, 3),
+                                          static_cast<double>(ms) / 1000};
+        },
+        &QDateTime::currentMSecsSinceEpoch, this);
+    connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
+    connect(this, &TForm1::gameStarted, Recorder, &AnswerRecorder::gameStarted);
+    connect(BtnHint, &QPushButton::clicked, Recorder, &AnswerRecorder::hintGiven);
 }
 
 TForm1::~TForm1() = default;

@@ -11,6 +11,7 @@
 // The state is public so that tests can set up and inspect any situation.
 #include "catalogue/builtin_proverbs.h"
 #include "game/sound_effect.h"
+#include "history/answer_result.h"
 #include "platform/services.h"
 #include "save/data_rec.h"
 #include "sprites/hotaru.h"
@@ -23,6 +24,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QCheckBox;
 class QGraphicsScene;
@@ -40,6 +42,8 @@ class RoundRectControl;
 class StageView;
 class TextControl;
 class TForm2;
+class AnswerRecorder;
+class HistoryStore;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -89,6 +93,10 @@ public:
     RectangleControl* RectClickZone = nullptr;
     TForm2* Form2 = nullptr;
     MeaningCaption* Meaning = nullptr; // the saying's meaning under the written form
+
+    // ---- answer history (history/) ----
+    std::unique_ptr<HistoryStore> History;
+    AnswerRecorder* Recorder = nullptr;
 
     // ---- fireflies (sprites/) ----
     HotaruPool Hotarus;
@@ -215,6 +223,12 @@ public:
     // A missing file leaves the current background.
     void LoadHaikei(const QString& name);
     void StopFuseikaiBlink();
+
+signals:
+    // A question is done with: judged, timed out or skipped. Emitted before the counters move.
+    void answerSettled(int32_t mondaiNo, AnswerResult result);
+    // The next question opens a new game after a game over or a clear.
+    void gameStarted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

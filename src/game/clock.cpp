@@ -36,6 +36,7 @@ void TForm1::Timer1Timer() {
         if (TimeCount <= 0) {
             TimeCount = 0;
             Kaitochu = false;
+            emit answerSettled(MondaiNo, AnswerResult::TimedOut);
             SpeakMondai();
             DoFuseikai();
             BtnTuikaMondai->setEnabled(true);

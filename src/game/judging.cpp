@@ -21,6 +21,7 @@ void TForm1::ShowSeikaiBun() {
 
 void TForm1::Judge() {
     Kaitochu = false;
+    emit answerSettled(MondaiNo, KaitoranText == ShutudaiBun ? AnswerResult::Right : AnswerResult::Wrong);
     BtnUndo->setEnabled(false);
     ShowSeikaiBun();
     // The written proverb is painted before it is spoken.

@@ -38,12 +38,14 @@ void TForm1::BtnShutudaiClick() {
 
     // Skip: no wrong answer, but the run of correct answers ends.
     if (Kaitochu) {
+        emit answerSettled(MondaiNo, AnswerResult::Skipped);
         RenzokuSeikaiCount = 0;
         ShowRenzokuSeikaiCount();
     }
 
     // New game. The asked-question flags stay: the cycle of questions runs on across games.
     if (GameOver || GameClear) {
+        emit gameStarted();
         LoadHaikei(QStringLiteral("Haikei0.jpg"));
         RectClickZone->setVisible(false);
         SeikaiCount = 0;

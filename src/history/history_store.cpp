@@ -1,0 +1,289 @@
+#include "history/history_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// SQLite's primary result codes for a file that is not, or no longer, a database.
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+// An entry the table refuses: writing it again would block every entry after it.
+constexpr int SqliteConstraint = 19;
+// Entries kept in memory while the file is locked by someone else; the oldest go first.
+constexpr int MaxPending = 1000;
+constexpr qint64 MsPerDay = 86'400'000;
+
+const char* const Schema[] = {
+    "CREATE TABLE answers ("
+    " id INTEGER PRIMARY KEY,"
+    " answered_at INTEGER NOT NULL,"
+    " game_id INTEGER NOT NULL,"
+    " builtin_no INTEGER CHECK (builtin_no IS NULL OR builtin_no > 0),"
+    " written TEXT,"
+    " reading TEXT,"
+    " result TEXT NOT NULL CHECK (result IN ('right', 'wrong', 'timeout', 'skipped')),"
+    " hints INTEGER NOT NULL CHECK (hints >= 0),"
+    " seconds REAL NOT NULL,"
+    " stage INTEGER NOT NULL CHECK (stage BETWEEN 1 AND 3),"
+    " CHECK ((builtin_no IS NULL) = (reading IS NOT NULL)))",
+    "CREATE INDEX answers_by_game ON answers (game_id)",
+    "CREATE INDEX answers_by_time ON answers (answered_at)",
+};
+
+QString resultName(AnswerResult r) {
+    switch (r) {
+    case AnswerResult::Right:
+        return QStringLiteral("right");
+    case AnswerResult::Wrong:
+        return QStringLiteral("wrong");
+    case AnswerResult::TimedOut:
+        return QStringLiteral("timeout");
+    case AnswerResult::Skipped:
+        return QStringLiteral("skipped");
+    }
+    return {};
+}
+
+AnswerResult resultFromName(const QString& name) {
+    if (name == QLatin1String("wrong")) return AnswerResult::Wrong;
+    if (name == QLatin1String("timeout")) return AnswerResult::TimedOut;
+    if (name == QLatin1String("skipped")) return AnswerResult::Skipped;
+    return AnswerResult::Right;
+}
+
+bool isDamage(const QSqlError& e) {
+    const int code = e.nativeErrorCode().toInt();
+    return code == SqliteCorrupt || code == SqliteNotADatabase;
+}
+
+QuestionKey keyFrom(const QSqlQuery& q, int first) {
+    if (!q.value(first).isNull()) return {q.value(first).toInt(), {}, {}};
+    return {0, q.value(first + 1).toString(), q.value(first + 2).toString()};
+}
+
+QString uniqueConnectionName() {
+    static std::atomic<int> next = 0;
+    return QStringLiteral("history-%1").arg(next++);
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(const QString& path) : m_path(path), m_connection(uniqueConnectionName()) {
+    OpenResult r = tryOpen();
+    if (r == OpenResult::Damaged) {
+        close();
+        // Kept, never deleted: the player's past answers may still be read out of it by hand.
+        if (moveAside()) r = tryOpen();
+    }
+    if (r != OpenResult::Opened) close();
+}
+
+HistoryStore::~HistoryStore() {
+    close();
+}
+
+HistoryStore::OpenResult HistoryStore::tryOpen() {
+    const QFileInfo info(m_path);
+    // SQLite would make no folder for it, and a folder in its place is nothing to move aside.
+    if (!info.dir().exists() || (info.exists() && !info.isFile())) return OpenResult::Failed;
+    const bool existed = info.exists();
+
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!m_db.isValid()) return OpenResult::Failed; // no SQLite driver
+    m_db.setDatabaseName(m_path);
+    // Another program holding the file must not stall the game: fail at once and try later.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    if (!m_db.open()) return OpenResult::Failed;
+
+    QSqlQuery q(m_db);
+    if (existed) {
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+            return isDamage(q.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
+        if (!q.next() || q.value(0).toString() != QLatin1String("ok")) return OpenResult::Damaged;
+        q.finish();
+    }
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return isDamage(q.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
+    const int version = q.value(0).toInt();
+    q.finish();
+    // A later version's file is left as it is, byte for byte, rather than written in a shape it
+    // does not expect.
+    if (version > SchemaVersion) return OpenResult::Failed;
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) return OpenResult::Failed;
+    if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return OpenResult::Failed;
+    q.finish();
+    // In WAL mode this loses at most the last answers on a power cut, never the file.
+    if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) return OpenResult::Failed;
+    if (version == 0) {
+        if (!m_db.transaction()) return OpenResult::Failed;
+        bool ok = true;
+        for (const char* statement : Schema)
+            ok = ok && q.exec(QLatin1String(statement));
+        ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+        if (!ok || !m_db.commit()) {
+            m_db.rollback();
+            return OpenResult::Failed;
+        }
+    }
+
+    m_insert = std::make_unique<QSqlQuery>(m_db);
+    if (!m_insert->prepare(QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no, written, "
+                                          "reading, result, hints, seconds, stage)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return OpenResult::Failed;
+    m_open = true;
+    return OpenResult::Opened;
+}
+
+void HistoryStore::close() {
+    m_open = false;
+    m_insert.reset();
+    if (m_db.isValid()) m_db.close();
+    m_db = QSqlDatabase();
+    // Only once no handle to the connection is left.
+    if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool HistoryStore::moveAside() {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = m_path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(m_path, aside)) return false;
+    // Its journal belongs to it, not to the fresh file.
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")}) {
+        if (QFileInfo::exists(m_path + suffix)) QFile::rename(m_path + suffix, aside + suffix);
+    }
+    m_movedAside = aside;
+    return true;
+}
+
+bool HistoryStore::isAvailable() const {
+    return m_open && m_pending.isEmpty();
+}
+
+QString HistoryStore::unavailableMessage() {
+    return QStringLiteral(
+        "解答の履歴を保存できないため、今回の結果は記録されません。ゲームはこのまま続けられます。");
+}
+
+QString HistoryStore::takeUnavailableNotice() {
+    if (isAvailable() || m_noticeGiven) return {};
+    m_noticeGiven = true;
+    return unavailableMessage();
+}
+
+bool HistoryStore::record(const AnswerEntry& entry) {
+    if (!m_open) return false;
+    m_pending.append(entry);
+    if (m_pending.size() > MaxPending) m_pending.removeFirst();
+    return writePending();
+}
+
+bool HistoryStore::writePending() {
+    const bool several = m_pending.size() > 1;
+    if (several && !m_db.transaction()) return false;
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        const AnswerEntry& e = m_pending[i];
+        const bool builtin = e.question.builtinNo > 0;
+        const QVariant noText(QMetaType::fromType<QString>());
+        // A null QString would be bound as NULL; the empty string is what was meant.
+        const auto text = [](const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); };
+        m_insert->bindValue(0, e.answeredAtMs);
+        m_insert->bindValue(1, e.gameId);
+        m_insert->bindValue(2,
+                            builtin ? QVariant(e.question.builtinNo) : QVariant(QMetaType::fromType<int>()));
+        m_insert->bindValue(3, builtin ? noText : text(e.question.written));
+        m_insert->bindValue(4, builtin ? noText : text(e.question.reading));
+        m_insert->bindValue(5, resultName(e.result));
+        m_insert->bindValue(6, std::max(0, e.hints));
+        m_insert->bindValue(7, e.secondsUsed);
+        m_insert->bindValue(8, std::clamp(e.stage, 1, 3));
+        if (!m_insert->exec()) {
+            const bool refused = m_insert->lastError().nativeErrorCode().toInt() == SqliteConstraint;
+            if (several) m_db.rollback();
+            if (refused) m_pending.removeAt(i);
+            return false;
+        }
+    }
+    if (several && !m_db.commit()) {
+        m_db.rollback();
+        return false;
+    }
+    m_pending.clear();
+    return true;
+}
+
+QList<QuestionStats> HistoryStore::questionStats() const {
+    QList<QuestionStats> stats;
+    if (!m_open) return stats;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // With a single max() SQLite takes the bare columns from the row holding it: the latest.
+    if (!q.exec(QStringLiteral(
+            "SELECT builtin_no, written, reading, SUM(result = 'right'), SUM(result IN ('wrong', 'timeout')),"
+            " SUM(result = 'skipped'), MAX(id), answered_at, result"
+            " FROM answers GROUP BY builtin_no, written, reading ORDER BY builtin_no IS NULL, builtin_no, "
+            "reading")))
+        return stats;
+    while (q.next()) {
+        stats.append({keyFrom(q, 0), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
+                      q.value(7).toLongLong(), resultFromName(q.value(8).toString())});
+    }
+    return stats;
+}
+
+QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) const {
+    QList<DayStats> out;
+    if (days <= 0 || !lastDay.isValid()) return out;
+    const QDate epoch(1970, 1, 1);
+    const qint64 firstDay = epoch.daysTo(lastDay) - days + 1;
+    for (int i = 0; i < days; ++i)
+        out.append({epoch.addDays(firstDay + i), 0, 0, 0});
+    if (!m_open) return out;
+
+    const qint64 offsetMs = qint64(utcOffsetSeconds) * 1000;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT (answered_at + :offset) / 86400000 AS day, SUM(result <> 'skipped'), SUM(result = 'right'),"
+        " SUM(result = 'skipped') FROM answers WHERE answered_at >= :from AND answered_at < :to GROUP BY "
+        "day"));
+    q.bindValue(QStringLiteral(":offset"), offsetMs);
+    q.bindValue(QStringLiteral(":from"), firstDay * MsPerDay - offsetMs);
+    q.bindValue(QStringLiteral(":to"), (firstDay + days) * MsPerDay - offsetMs);
+    if (!q.exec()) return out;
+    while (q.next()) {
+        const qint64 i = q.value(0).toLongLong() - firstDay;
+        if (i < 0 || i >= days) continue;
+        out[i].answered = q.value(1).toInt();
+        out[i].right = q.value(2).toInt();
+        out[i].skipped = q.value(3).toInt();
+    }
+    return out;
+}
+
+QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) const {
+    QList<AnswerEntry> out;
+    if (!m_open) return out;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT answered_at, builtin_no, written, reading, result, hints, seconds, stage"
+                             " FROM answers WHERE game_id = ? ORDER BY id"));
+    q.addBindValue(gameId);
+    if (!q.exec()) return out;
+    while (q.next()) {
+        out.append({q.value(0).toLongLong(), gameId, keyFrom(q, 1), resultFromName(q.value(4).toString()),
+                    q.value(5).toInt(), q.value(6).toDouble(), q.value(7).toInt()});
+    }
+    return out;
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include "history/answer_result.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+class QSqlQuery;
+
+// A question as the history knows it: a built-in question by its number; a player's question
+// by its written form and reading, since its number changes with the player's file.
+struct QuestionKey {
+    int builtinNo = 0; // 1.. for a built-in question, 0 for a player's
+    QString written;   // a player's question only
+    QString reading;   // a player's question only
+    bool operator==(const QuestionKey&) const = default;
+};
+
+struct AnswerEntry {
+    qint64 answeredAtMs = 0; // UTC, milliseconds since the epoch
+    qint64 gameId = 0;
+    QuestionKey question;
+    AnswerResult result = AnswerResult::Right;
+    int hints = 0; // letters given by hints
+    double secondsUsed = 0;
+    int stage = 1; // 1..3
+    bool operator==(const AnswerEntry&) const = default;
+};
+
+struct QuestionStats {
+    QuestionKey question;
+    int timesRight = 0;
+    int timesWrong = 0; // wrong answers and timeouts
+    int timesSkipped = 0;
+    qint64 lastAnsweredAtMs = 0;
+    AnswerResult lastResult = AnswerResult::Right;
+};
+
+struct DayStats {
+    QDate day;
+    int answered = 0; // judged right, wrong or timed out; skips are not answers
+    int right = 0;
+    int skipped = 0;
+    double accuracy() const { return answered == 0 ? 0.0 : double(right) / answered; }
+};
+
+// The answer history: one SQLite file in the data folder, opened once. It never costs the
+// player a game: when the file cannot be opened or written the store says so and records
+// nothing; a damaged file is moved aside under a dated name and a fresh one made.
+// For the UI thread only.
+class HistoryStore {
+public:
+    static constexpr int SchemaVersion = 1;
+    static QString fileName() { return QStringLiteral("history.sqlite"); }
+
+    explicit HistoryStore(const QString& path);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    bool isAvailable() const;
+    // The player-facing reason, once after the store became unavailable; empty otherwise.
+    QString takeUnavailableNotice();
+    static QString unavailableMessage();
+    // Where a damaged file was moved, if one was.
+    QString movedAsidePath() const { return m_movedAside; }
+
+    // False when it could not be written now; a failed entry is tried again with the next one.
+    bool record(const AnswerEntry& entry);
+
+    QList<QuestionStats> questionStats() const;
+    // One entry per day, oldest first, for the `days` days ending with `lastDay`, the days
+    // counted in a time zone `utcOffsetSeconds` east of UTC.
+    QList<DayStats> answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) const;
+    // In the order they were answered.
+    QList<AnswerEntry> gameAnswers(qint64 gameId) const;
+
+private:
+    enum class OpenResult { Opened, Damaged, Failed };
+    OpenResult tryOpen();
+    void close();
+    bool moveAside();
+    bool writePending();
+
+    QString m_path;
+    QString m_connection;
+    QSqlDatabase m_db;
+    std::unique_ptr<QSqlQuery> m_insert;
+    QList<AnswerEntry> m_pending;
+    bool m_open = false;
+    bool m_noticeGiven = false;
+    QString m_movedAside;
+};

@@ -1,0 +1,548 @@
+#include "history/answer_recorder.h"
+#include "history/history_store.h"
+#include "save_helpers.h"
+
+#include "platform/face_button.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <tuple>
+
+using namespace SaveHelpers;
+
+namespace {
+
+constexpr qint64 Day = 86'400'000;
+// 2026-12-16 00:00 UTC.
+constexpr qint64 Dec16 = 1'797'379'200'000;
+
+QString historyPath(const QString& folder) {
+    return folder + u'/' + HistoryStore::fileName();
+}
+
+// A second connection to the same file, as another copy of the game or a stray tool would have.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~OtherConnection() {
+        QSqlDatabase::database(name).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVariant value(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name));
+        if (!q.exec(sql) || !q.next()) return {};
+        return q.value(0);
+    }
+    bool exec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name));
+        return q.exec(sql);
+    }
+
+private:
+    const QString name = QStringLiteral("other-%1").arg(reinterpret_cast<quintptr>(this));
+};
+
+AnswerEntry entry(qint64 at, QuestionKey q, AnswerResult r, qint64 game = 1, int hints = 0,
+                  double seconds = 1.5, int stage = 1) {
+    return {at, game, std::move(q), r, hints, seconds, stage};
+}
+
+QuestionKey builtin(int n) {
+    return {n, {}, {}};
+}
+
+QuestionKey players(const char* written, const char* reading) {
+    return {0, QString::fromUtf8(written), QString::fromUtf8(reading)};
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(HistoryStore, AnswersReadBackAsPerQuestionStats) {
+    QTemporaryDir dir;
+    const QuestionKey neko = players("猫に小判", "ねこにこばん");
+    // Same written form, another reading: another question.
+    const QuestionKey neko2 = players("猫に小判", "ねこにこはん");
+    const AnswerEntry answers[] = {
+        entry(Dec16 + 1, builtin(5), AnswerResult::Right),
+        entry(Dec16 + 2, builtin(5), AnswerResult::Wrong),
+        entry(Dec16 + 3, builtin(5), AnswerResult::TimedOut),
+        entry(Dec16 + 4, builtin(5), AnswerResult::Right),
+        entry(Dec16 + 5, neko, AnswerResult::Skipped),
+        entry(Dec16 + 6, builtin(170), AnswerResult::Wrong),
+        entry(Dec16 + 7, neko2, AnswerResult::Right),
+        entry(Dec16 + 8, neko, AnswerResult::Wrong),
+        entry(Dec16 + 9, builtin(5), AnswerResult::Skipped),
+    };
+    {
+        HistoryStore store(historyPath(dir.path()));
+        ASSERT_TRUE(store.isAvailable());
+        for (const AnswerEntry& a : answers)
+            EXPECT_TRUE(store.record(a));
+    }
+    // Read through a store opened afresh: what counts is what reached the file.
+    HistoryStore store(historyPath(dir.path()));
+    ASSERT_TRUE(store.isAvailable());
+    const QList<QuestionStats> stats = store.questionStats();
+    struct Want {
+        QuestionKey q;
+        int right, wrong, skipped;
+        qint64 last;
+        AnswerResult lastResult;
+    };
+    const Want want[] = {
+        {builtin(5), 2, 2, 1, Dec16 + 9, AnswerResult::Skipped},
+        {builtin(170), 0, 1, 0, Dec16 + 6, AnswerResult::Wrong},
+        {neko2, 1, 0, 0, Dec16 + 7, AnswerResult::Right},
+        {neko, 0, 1, 1, Dec16 + 8, AnswerResult::Wrong},
+    };
+    ASSERT_EQ(stats.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(want[i].q.builtinNo ? std::to_string(want[i].q.builtinNo)
+                                         : want[i].q.reading.toStdString());
+        EXPECT_EQ(stats[i].question, want[i].q);
+        EXPECT_EQ(stats[i].timesRight, want[i].right);
+        EXPECT_EQ(stats[i].timesWrong, want[i].wrong);
+        EXPECT_EQ(stats[i].timesSkipped, want[i].skipped);
+        EXPECT_EQ(stats[i].lastAnsweredAtMs, want[i].last);
+        EXPECT_EQ(stats[i].lastResult, want[i].lastResult);
+    }
+}
+
+TEST(HistoryStore, AGameListsExactlyItsOwnAnswersInOrder) {
+    QTemporaryDir dir;
+    HistoryStore store(historyPath(dir.path()));
+    const QList<AnswerEntry> first = {
+        entry(Dec16, builtin(3), AnswerResult::Right, 100, 2, 4.25, 1),
+        entry(Dec16 + 9000, players("蛙の子は蛙", "かえるのこはかえる"), AnswerResult::TimedOut, 100, 0, 45,
+              2),
+        entry(Dec16 + 20000, builtin(3), AnswerResult::Skipped, 100, 1, 0.5, 3),
+    };
+    const AnswerEntry other = entry(Dec16 + 5000, builtin(8), AnswerResult::Wrong, 200, 3, 7, 2);
+    store.record(first[0]);
+    store.record(other);
+    store.record(first[1]);
+    store.record(first[2]);
+    EXPECT_EQ(store.gameAnswers(100), first);
+    EXPECT_EQ(store.gameAnswers(200), QList<AnswerEntry>{other});
+    EXPECT_TRUE(store.gameAnswers(300).isEmpty());
+}
+
+TEST(HistoryStore, AnswersPerDayCountInThePlayersTimeZone) {
+    QTemporaryDir dir;
+    HistoryStore store(historyPath(dir.path()));
+    const int japan = 9 * 3600;
+    const qint64 hour = 3'600'000;
+    // In Japan the day turns at 15:00 UTC.
+    for (const AnswerEntry& a : {
+             entry(Dec16 - 3 * Day, builtin(1), AnswerResult::Right), // the 13th, before the window
+             entry(Dec16 - 2 * Day + 1 * hour, builtin(1), AnswerResult::Right),
+             entry(Dec16 - 2 * Day + 16 * hour, builtin(2), AnswerResult::Wrong), // the 14th in UTC
+             entry(Dec16 - 1 * Day + 14 * hour, builtin(2), AnswerResult::Right),
+             entry(Dec16 - 1 * Day + 15 * hour, builtin(3), AnswerResult::TimedOut), // midnight
+             entry(Dec16 + 1 * hour, builtin(3), AnswerResult::Skipped),
+             entry(Dec16 + 1 * hour, builtin(4), AnswerResult::Right),
+             entry(Dec16 + 15 * hour, builtin(4), AnswerResult::Right), // the 17th, after it
+         })
+        store.record(a);
+
+    const QList<DayStats> days = store.answersPerDay(QDate(2026, 12, 16), 3, japan);
+    struct Want {
+        QDate day;
+        int answered, right, skipped;
+    };
+    const Want want[] = {
+        {QDate(2026, 12, 14), 1, 1, 0},
+        {QDate(2026, 12, 15), 2, 1, 0},
+        {QDate(2026, 12, 16), 2, 1, 1},
+    };
+    ASSERT_EQ(days.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(want[i].day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(days[i].day, want[i].day);
+        EXPECT_EQ(days[i].answered, want[i].answered);
+        EXPECT_EQ(days[i].right, want[i].right);
+        EXPECT_EQ(days[i].skipped, want[i].skipped);
+    }
+    EXPECT_DOUBLE_EQ(days[1].accuracy(), 0.5);
+    // In UTC the 16th holds the last three.
+    const DayStats utc = store.answersPerDay(QDate(2026, 12, 16), 1, 0).at(0);
+    EXPECT_EQ(utc.answered, 2);
+    EXPECT_EQ(utc.right, 2);
+    EXPECT_EQ(utc.skipped, 1);
+}
+
+TEST(HistoryStore, TheFileIsInWalModeAndCarriesItsSchemaVersion) {
+    QTemporaryDir dir;
+    {
+        HistoryStore store(historyPath(dir.path()));
+        ASSERT_TRUE(store.isAvailable());
+        OtherConnection other(historyPath(dir.path()));
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
+        store.record(entry(Dec16, builtin(1), AnswerResult::Right));
+    }
+    // Opening it again neither makes the table anew nor loses what it holds.
+    HistoryStore again(historyPath(dir.path()));
+    EXPECT_TRUE(again.isAvailable());
+    EXPECT_EQ(again.gameAnswers(1).size(), 1);
+}
+
+TEST(HistoryStore, AFileOfALaterVersionIsLeftUntouched) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    {
+        OtherConnection later(path);
+        ASSERT_TRUE(later.exec(QStringLiteral("CREATE TABLE answers (x)")));
+        ASSERT_TRUE(later.exec(QStringLiteral("PRAGMA user_version = 7")));
+    }
+    const QByteArray before = readBytes(path);
+    HistoryStore store(path);
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_FALSE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+    EXPECT_TRUE(store.movedAsidePath().isEmpty());
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(HistoryStore, WhereNoFileCanBeMadeTheStoreSaysSoOnceAndRecordsNothing) {
+    struct Case {
+        const char* name;
+        std::function<QString(const QString&)> prepare; // the temporary folder → the path to use
+    };
+    const Case cases[] = {
+        {"the data folder is missing",
+         [](const QString& d) { return historyPath(d + QStringLiteral("/missing")); }},
+        // Root may write anywhere: a plain file where the folder should be stops everyone.
+        {"a file stands where the data folder should be",
+         [](const QString& d) {
+             writeBytes(d + QStringLiteral("/data"), "not a folder");
+             return historyPath(d + QStringLiteral("/data"));
+         }},
+        {"a folder stands where the file should be",
+         [](const QString& d) {
+             QDir(d).mkdir(HistoryStore::fileName());
+             return historyPath(d);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = c.prepare(dir.path());
+        const QStringList before = filesIn(dir.path());
+        HistoryStore store(path);
+        EXPECT_FALSE(store.isAvailable());
+        EXPECT_FALSE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+        EXPECT_TRUE(store.questionStats().isEmpty());
+        EXPECT_TRUE(store.gameAnswers(1).isEmpty());
+        EXPECT_EQ(store.answersPerDay(QDate(2026, 12, 16), 2, 0).size(), 2);
+        EXPECT_EQ(store.takeUnavailableNotice(), HistoryStore::unavailableMessage());
+        EXPECT_EQ(store.takeUnavailableNotice(), QString());
+        EXPECT_EQ(filesIn(dir.path()), before);
+    }
+}
+
+TEST(HistoryStore, ADamagedFileIsMovedAsideUnderADatedNameAndAFreshOneMade) {
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QString&)> damage; // writes the file, returns its bytes
+    };
+    const Case cases[] = {
+        {"not a database at all",
+         [](const QString& path) {
+             const QByteArray bytes = QByteArray("PK\x03\x04 a zip, perhaps").repeated(300);
+             writeBytes(path, bytes);
+             return bytes;
+         }},
+        {"a database whose pages were overwritten",
+         [](const QString& path) {
+             {
+                 HistoryStore store(path);
+                 for (int i = 0; i < 300; ++i)
+                     store.record(entry(Dec16 + i, players("石の上にも三年", "いしのうえにもさんねん"),
+                                        AnswerResult::Right));
+             }
+             QByteArray bytes = readBytes(path);
+             EXPECT_GT(bytes.size(), 4 * 4096);
+             // Pages 2 and 3 become noise; the header still says SQLite.
+             for (qsizetype i = 4096; i < 3 * 4096; ++i)
+                 bytes[i] = static_cast<char>((i * 37) & 0xFF);
+             writeBytes(path, bytes);
+             return bytes;
+         }},
+    };
+    const QRegularExpression dated(QStringLiteral("^history\\.sqlite\\.damaged-\\d{8}-\\d{6}$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = historyPath(dir.path());
+        const QByteArray original = c.damage(path);
+        HistoryStore store(path);
+        EXPECT_TRUE(store.isAvailable());
+        const QString aside = store.movedAsidePath();
+        EXPECT_TRUE(dated.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+        EXPECT_EQ(readBytes(aside), original);
+        EXPECT_TRUE(store.questionStats().isEmpty());
+        EXPECT_TRUE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+        EXPECT_EQ(store.gameAnswers(1).size(), 1);
+    }
+}
+
+TEST(HistoryStore, AnswersWrittenWhileAnotherHoldsTheFileAreKeptAndWrittenLater) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    HistoryStore store(path);
+    ASSERT_TRUE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+    auto other = std::make_unique<OtherConnection>(path);
+    ASSERT_TRUE(other->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    EXPECT_FALSE(store.record(entry(Dec16 + 1, builtin(2), AnswerResult::Wrong)));
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_EQ(store.takeUnavailableNotice(), HistoryStore::unavailableMessage());
+    EXPECT_FALSE(store.record(entry(Dec16 + 2, builtin(3), AnswerResult::Skipped)));
+    ASSERT_TRUE(other->exec(QStringLiteral("COMMIT")));
+    other.reset();
+    EXPECT_TRUE(store.record(entry(Dec16 + 3, builtin(4), AnswerResult::TimedOut)));
+    EXPECT_TRUE(store.isAvailable());
+    QList<int> numbers;
+    for (const AnswerEntry& a : store.gameAnswers(1))
+        numbers << a.question.builtinNo;
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4}));
+}
+
+TEST(HistoryStore, AFileLockedByAnotherAtOpeningIsNeitherUsedNorMovedAside) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    OtherConnection other(path);
+    ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+    ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE theirs (x)")));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO theirs VALUES (1)")));
+    HistoryStore store(path);
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_TRUE(store.movedAsidePath().isEmpty());
+    EXPECT_FALSE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+    EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("damaged")), QStringList());
+}
+
+TEST(AnswerRecorder, NamesEachGameAfterItsFirstAnswerAndCountsHintsPerQuestion) {
+    QTemporaryDir dir;
+    HistoryStore store(historyPath(dir.path()));
+    qint64 now = Dec16;
+    AnswerRecorder recorder(
+        store,
+        [](int n) {
+            return QuestionKey{n, {}, {}};
+        },
+        [] {
+            return AnswerRecorder::Moment{2, 3.5};
+        },
+        [&] { return now; });
+    recorder.hintGiven();
+    recorder.hintGiven();
+    recorder.answerSettled(7, AnswerResult::Right);
+    now += 10;
+    recorder.answerSettled(8, AnswerResult::Wrong);
+    const qint64 first = recorder.gameId();
+    EXPECT_EQ(first, Dec16);
+    recorder.gameStarted();
+    recorder.hintGiven();
+    // A new game in the same millisecond still gets a name of its own.
+    recorder.answerSettled(9, AnswerResult::Skipped);
+    EXPECT_GT(recorder.gameId(), first);
+    EXPECT_EQ(store.gameAnswers(first),
+              (QList<AnswerEntry>{entry(Dec16, builtin(7), AnswerResult::Right, first, 2, 3.5, 2),
+                                  entry(Dec16 + 10, builtin(8), AnswerResult::Wrong, first, 0, 3.5, 2)}));
+    EXPECT_EQ(store.gameAnswers(recorder.gameId()),
+              QList<AnswerEntry>{
+                  entry(Dec16 + 10, builtin(9), AnswerResult::Skipped, recorder.gameId(), 1, 3.5, 2)});
+}
+
+namespace {
+
+// The real window on fakes, past its title, with the answer history in its data folder.
+struct HistoryGame {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    explicit HistoryGame(const std::function<void(const QString& dataFolder)>& beforeStart = {}) {
+        fs.folders.copyBuiltData();
+        QDir().mkpath(fs.folders.dataFolder());
+        if (beforeStart) beforeStart(fs.folders.dataFolder());
+        form = std::make_unique<TForm1>(fs.services);
+        useRealRandom(fs, 7);
+        endTitle(fs, *form);
+    }
+    QList<AnswerEntry> answers() const { return form->History->gameAnswers(form->Recorder->gameId()); }
+    void clickRight() {
+        for (int i = static_cast<int>(form->KaitoranText.size()); i < form->ShutudaiMojiCount; ++i)
+            click(*form, i);
+    }
+};
+
+// A built-in question whose first two letters differ, so that swapping them is wrong.
+int questionWithTwoDifferentFirstLetters(const TForm1& form, int from) {
+    for (int n = from; n <= BuiltinProverbCount; ++n)
+        if (form.Q[n].size() > 4 && form.Q[n][0] != form.Q[n][1]) return n;
+    return 0;
+}
+
+} // namespace
+
+TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
+    HistoryGame g;
+    TForm1& f = *g.form;
+    ASSERT_TRUE(f.History->isAvailable());
+    enum class Play { Right, Wrong, TimeOut, Skip };
+    struct Case {
+        const char* name;
+        Play play;
+        int seikaiBefore, hints, waitMs, stage;
+        AnswerResult result;
+    };
+    const Case cases[] = {
+        {"right in stage 1 after two hints", Play::Right, 0, 2, 3250, 1, AnswerResult::Right},
+        {"wrong in stage 1", Play::Wrong, 3, 0, 8000, 1, AnswerResult::Wrong},
+        {"out of time in stage 2 after a hint", Play::TimeOut, 12, 1, 0, 2, AnswerResult::TimedOut},
+        {"skipped in stage 3 after three hints", Play::Skip, 25, 3, 1500, 3, AnswerResult::Skipped},
+    };
+    int n = 0;
+    qint64 game = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<AnswerEntry> before = g.answers();
+        n = questionWithTwoDifferentFirstLetters(f, n + 1);
+        ASSERT_GT(n, 0);
+        f.SeikaiCount = c.seikaiBefore;
+        pose(g.fs, f, n);
+        ASSERT_EQ(f.MondaiNo, n);
+        for (int i = 0; i < c.hints; ++i)
+            f.BtnHint->click();
+        g.fs.clock.now += static_cast<uint32_t>(c.waitMs);
+        const uint32_t limit = f.KaitoLimitTime;
+        switch (c.play) {
+        case Play::Right:
+            g.clickRight();
+            break;
+        case Play::Wrong:
+            click(f, 1);
+            click(f, 0);
+            g.clickRight();
+            break;
+        case Play::TimeOut:
+            g.fs.clock.now += f.KaitoLimitTime;
+            f.Timer1Timer();
+            break;
+        case Play::Skip:
+            pose(g.fs, f, n + 1);
+            break;
+        }
+        const QList<AnswerEntry> after = g.answers();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        if (game == 0) game = f.Recorder->gameId();
+        EXPECT_EQ(f.Recorder->gameId(), game);
+        const AnswerEntry& a = after.last();
+        EXPECT_EQ(a.question, builtin(n));
+        EXPECT_EQ(a.result, c.result);
+        EXPECT_EQ(a.stage, c.stage);
+        EXPECT_EQ(a.hints, c.hints);
+        EXPECT_DOUBLE_EQ(a.secondsUsed, c.play == Play::TimeOut ? limit / 1000.0 : c.waitMs / 1000.0);
+        EXPECT_LE(std::llabs(a.answeredAtMs - QDateTime::currentMSecsSinceEpoch()), 60'000);
+        if (c.play == Play::Wrong) {
+            EXPECT_EQ(f.FuseikaiCount, 1);
+        }
+    }
+}
+
+TEST(HistoryGame, APlayersQuestionIsRecordedByItsWordsAndANewGameByANewId) {
+    HistoryGame g([](const QString& data) {
+        writeBytes(data + QStringLiteral("/NewTuikamondai.txt"),
+                   tuikaBytes({{QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}}));
+    });
+    TForm1& f = *g.form;
+    ASSERT_EQ(f.TuikaJukugos, 1);
+    pose(g.fs, f, TForm1::FirstTuikaNo);
+    g.clickRight();
+    const qint64 first = f.Recorder->gameId();
+    ASSERT_EQ(g.answers().size(), 1);
+    EXPECT_EQ(g.answers()[0].question,
+              (QuestionKey{0, QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}));
+    EXPECT_EQ(g.answers()[0].result, AnswerResult::Right);
+
+    f.GameOver = true;
+    pose(g.fs, f, 10);
+    g.fs.clock.now += f.KaitoLimitTime;
+    f.Timer1Timer();
+    EXPECT_NE(f.Recorder->gameId(), first);
+    ASSERT_EQ(g.answers().size(), 1);
+    EXPECT_EQ(g.answers()[0].question, builtin(10));
+    EXPECT_EQ(f.History->gameAnswers(first).size(), 1);
+}
+
+TEST(HistoryGame, WithoutHistoryTheGamePlaysAndSavesExactlyAsWithIt) {
+    // The same game played three times, with the answers drawn from the same seed.
+    auto play = [](const std::function<void(const QString&)>& blocker, bool wantHistory) {
+        HistoryGame g([&](const QString& data) {
+            if (blocker) blocker(data);
+        });
+        TForm1& f = *g.form;
+        EXPECT_EQ(f.History->isAvailable(), wantHistory);
+        pose(g.fs, f, 20);
+        f.BtnHint->click();
+        g.clickRight();
+        pose(g.fs, f, 30);
+        click(f, 1);
+        click(f, 0);
+        g.clickRight();
+        pose(g.fs, f, 40);
+        g.fs.clock.now += 2000;
+        f.Timer1Timer();
+        pose(g.fs, f, 50);
+        pose(g.fs, f, 60);
+        click(f, 0);
+        bool canClose = false;
+        f.FormCloseQuery(canClose);
+        EXPECT_TRUE(canClose);
+        EXPECT_EQ(g.answers().size(), wantHistory ? 4 : 0);
+        return std::tuple{readBytes(recordPath(g.fs)), readBytes(iniPath(g.fs)), g.fs.dialogs.messages,
+                          g.fs.sounds.played};
+    };
+    const auto reference = play({}, true);
+    ASSERT_FALSE(std::get<0>(reference).isEmpty());
+    ASSERT_FALSE(std::get<1>(reference).isEmpty());
+
+    std::unique_ptr<OtherConnection> locker;
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> blocker;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [](const QString& data) { QDir(data).mkdir(HistoryStore::fileName()); }},
+        {"another program holding the file",
+         [&](const QString& data) {
+             locker = std::make_unique<OtherConnection>(historyPath(data));
+             locker->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+             locker->exec(QStringLiteral("CREATE TABLE theirs (x)"));
+             locker->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+             locker->exec(QStringLiteral("INSERT INTO theirs VALUES (1)"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(play(c.blocker, false), reference);
+        locker.reset();
+    }
+}
