@@ -401,6 +401,16 @@ int questionWithTwoDifferentFirstLetters(const TForm1& form, int from) {
 
 } // namespace
 
+// The file is opened at the first answer: starting, sitting on the title and closing leave none.
+TEST(HistoryGame, AWindowThatSettlesNoAnswerMakesNoHistoryFile) {
+    FakeServices fs;
+    {
+        TForm1 form(fs.services);
+        form.close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(fs.folders.dataFolder() + u'/' + HistoryStore::fileName()));
+}
+
 TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
     HistoryGame g;
     TForm1& f = *g.form;

@@ -76,7 +76,13 @@ QString uniqueConnectionName() {
 
 } // namespace
 
-HistoryStore::HistoryStore(const QString& path) : m_path(path), m_connection(uniqueConnectionName()) {
+HistoryStore::HistoryStore(const QString& path) : m_path(path), m_connection(uniqueConnectionName()) {}
+
+void HistoryStore::ensureOpen() {
+    // Opened at first use, not with the window: the driver, the file and its check stay off the
+    // start-up path, and a session that answers nothing never touches the file.
+    if (m_tried) return;
+    m_tried = true;
     OpenResult r = tryOpen();
     if (r == OpenResult::Damaged) {
         close();
@@ -168,6 +174,7 @@ bool HistoryStore::moveAside() {
 }
 
 bool HistoryStore::isAvailable() const {
+    const_cast<HistoryStore*>(this)->ensureOpen();
     return m_open && m_pending.isEmpty();
 }
 
@@ -177,12 +184,14 @@ QString HistoryStore::unavailableMessage() {
 }
 
 QString HistoryStore::takeUnavailableNotice() {
+    ensureOpen();
     if (isAvailable() || m_noticeGiven) return {};
     m_noticeGiven = true;
     return unavailableMessage();
 }
 
 bool HistoryStore::record(const AnswerEntry& entry) {
+    ensureOpen();
     if (!m_open) return false;
     m_pending.append(entry);
     if (m_pending.size() > MaxPending) m_pending.removeFirst();
@@ -225,6 +234,7 @@ bool HistoryStore::writePending() {
 
 QList<QuestionStats> HistoryStore::questionStats() const {
     QList<QuestionStats> stats;
+    const_cast<HistoryStore*>(this)->ensureOpen();
     if (!m_open) return stats;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -249,6 +259,7 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
     const qint64 firstDay = epoch.daysTo(lastDay) - days + 1;
     for (int i = 0; i < days; ++i)
         out.append({epoch.addDays(firstDay + i), 0, 0, 0});
+    const_cast<HistoryStore*>(this)->ensureOpen();
     if (!m_open) return out;
 
     const qint64 offsetMs = qint64(utcOffsetSeconds) * 1000;
@@ -274,6 +285,7 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
 
 QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) const {
     QList<AnswerEntry> out;
+    const_cast<HistoryStore*>(this)->ensureOpen();
     if (!m_open) return out;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);

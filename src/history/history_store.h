@@ -46,7 +46,7 @@ struct DayStats {
     double accuracy() const { return answered == 0 ? 0.0 : double(right) / answered; }
 };
 
-// The answer history: one SQLite file in the data folder, opened once. It never costs the
+// The answer history: one SQLite file in the data folder, opened once, at first use. It never costs the
 // player a game: when the file cannot be opened or written the store says so and records
 // nothing; a damaged file is moved aside under a dated name and a fresh one made.
 // For the UI thread only.
@@ -65,7 +65,10 @@ public:
     QString takeUnavailableNotice();
     static QString unavailableMessage();
     // Where a damaged file was moved, if one was.
-    QString movedAsidePath() const { return m_movedAside; }
+    QString movedAsidePath() const {
+        const_cast<HistoryStore*>(this)->ensureOpen();
+        return m_movedAside;
+    }
 
     // False when it could not be written now; a failed entry is tried again with the next one.
     bool record(const AnswerEntry& entry);
@@ -79,6 +82,7 @@ public:
 
 private:
     enum class OpenResult { Opened, Damaged, Failed };
+    void ensureOpen();
     OpenResult tryOpen();
     void close();
     bool moveAside();
@@ -89,6 +93,7 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<QSqlQuery> m_insert;
     QList<AnswerEntry> m_pending;
+    bool m_tried = false; // opening is tried once, at first use
     bool m_open = false;
     bool m_noticeGiven = false;
     QString m_movedAside;
