@@ -202,7 +202,6 @@ public:
 
     // ---- sound/ ----
     void PlayEffect(SoundEffect effect); // only while CheckBoxSound is ticked
-    QString EffectPath(SoundEffect effect) const;
     void SpeakMondai();                   // speaks SpeakMoji[MondaiNo] when sound is on
     void PreloadEffects();                // loads every effect of Data/ so the first one starts at once
     void PrepareSound();                  // effects and speech made ready, once, after the first frame

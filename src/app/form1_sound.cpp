@@ -5,14 +5,16 @@
 
 #include <QCheckBox>
 
-QString TForm1::EffectPath(SoundEffect effect) const {
+namespace {
+QString effectPath(const QString& folda, SoundEffect effect) {
     const std::string_view name = soundEffectFile(effect);
-    return Folda + QStringLiteral("Data/") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return folda + QStringLiteral("Data/") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
+} // namespace
 
 void TForm1::PlayEffect(SoundEffect effect) {
     if (!CheckBoxSound->isChecked()) return;
-    services.sounds.play(EffectPath(effect));
+    services.sounds.play(effectPath(Folda, effect));
 }
 
 void TForm1::PrepareSound() {
@@ -25,7 +27,7 @@ void TForm1::PrepareSound() {
 void TForm1::PreloadEffects() {
     QStringList paths;
     for (const SoundEffectFile& f : SoundEffectFiles)
-        paths << EffectPath(f.effect);
+        paths << effectPath(Folda, f.effect);
     services.sounds.preload(paths);
 }
 
