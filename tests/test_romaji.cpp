@@ -1,6 +1,8 @@
 #include "input/romaji_converter.h"
+#include "catalogue/builtin_proverbs.h"
 #include "input/romaji_table.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -78,6 +80,36 @@ TEST(RomajiConverter, BackspaceDropsOnlyWhatIsPending) {
     EXPECT_TRUE(c.dropPending());
     EXPECT_EQ(c.pending(), QString());
     EXPECT_EQ(c.feed(u'a'), QStringLiteral("あ"));
+}
+
+TEST(RomajiTable, EveryLetterOfEveryBuiltInReadingCanBeTyped) {
+    // Spells each reading from the table's own rows, two kana at a time where a row makes two
+    // (きょ), and checks that the keys come back as the reading.
+    for (const BuiltinProverb& p : BuiltinProverbs) {
+        const QString reading = QString::fromUtf16(p.reading.data(), static_cast<qsizetype>(p.reading.size()));
+        if (reading.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) continue; // the English sayings
+        QString keys;
+        for (qsizetype i = 0; i < reading.size();) {
+            qsizetype used = 0;
+            for (qsizetype len : {2, 1}) {
+                for (const RomajiSpelling& r : romajiTable()) {
+                    if (QStringView(reading).mid(i, len) ==
+                        QStringView(r.kana.data(), static_cast<qsizetype>(r.kana.size()))) {
+                        keys += QLatin1String(r.romaji.data(), static_cast<qsizetype>(r.romaji.size()));
+                        used = len;
+                        break;
+                    }
+                }
+                if (used) break;
+            }
+            ASSERT_GT(used, 0) << "no spelling for " << reading.mid(i, 1).toStdString() << " in "
+                               << reading.toStdString();
+            i += used;
+        }
+        const auto [made, pending] = typeKeys(keys);
+        EXPECT_EQ(made, reading) << keys.toStdString();
+        EXPECT_EQ(pending, QString()) << keys.toStdString();
+    }
 }
 
 TEST(RomajiTable, EverySpellingIsLowerCaseAndUnique) {

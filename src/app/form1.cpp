@@ -4,6 +4,7 @@
 #include "learning/meaning_caption.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
+#include "input/keyboard_play.h"
 #include "platform/animation_clock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -88,6 +89,32 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
     connect(this, &TForm1::gameStarted, Recorder, &AnswerRecorder::gameStarted);
     connect(BtnHint, &QPushButton::clicked, Recorder, &AnswerRecorder::hintGiven);
+
+    KeyboardStage stage;
+    stage.fireflies = &Hotarus;
+    stage.answering = [this] { return Kaitochu && !Title; };
+    stage.clickZone = [this]() -> std::optional<QRectF> {
+        if (SeikaiCount < 20) return std::nullopt;
+        return QRectF(RectClickZone->positionX(), RectClickZone->positionY(), RectClickZone->width(),
+                      RectClickZone->height());
+    };
+    stage.layout = [this] { return Layout(); };
+    stage.rowSize = [this] { return static_cast<int>(ShutudaiMojiCount); };
+    Keyboard = new KeyboardPlay(*View, std::move(stage), services.animations, this);
+    // A typed letter is a press on the firefly it takes; a key is a press of its button, which
+    // does nothing while the button is disabled.
+    connect(Keyboard, &KeyboardPlay::fireflyChosen, this, [this](Control* firefly, float x, float y) {
+        HotaruMouseDown(firefly, Qt::LeftButton, Qt::NoModifier, x, y);
+    });
+    connect(Keyboard, &KeyboardPlay::poseRequested, BtnShutudai, &QAbstractButton::click);
+    connect(Keyboard, &KeyboardPlay::undoRequested, BtnUndo, &QAbstractButton::click);
+    connect(Keyboard, &KeyboardPlay::hintRequested, BtnHint, &QAbstractButton::click);
+    connect(BtnShutudai, &QPushButton::clicked, Keyboard, &KeyboardPlay::clearPending);
+    connect(BtnUndo, &QPushButton::clicked, Keyboard, &KeyboardPlay::clearPending);
+    connect(this, &TForm1::answerSettled, Keyboard, &KeyboardPlay::clearPending);
+    BtnShutudai->setToolTip(QStringLiteral("出題（Enter キー）"));
+    BtnHint->setToolTip(QStringLiteral("ヒント（? キー）"));
+    BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
 }
 
 TForm1::~TForm1() = default;

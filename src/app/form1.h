@@ -35,6 +35,7 @@ class FaceButton;
 class FloatAnimation;
 class GlowEffect;
 class ImageControl;
+class KeyboardPlay;
 class LabelControl;
 class MeaningCaption;
 class RectangleControl;
@@ -93,6 +94,7 @@ public:
     RectangleControl* RectClickZone = nullptr;
     TForm2* Form2 = nullptr;
     MeaningCaption* Meaning = nullptr; // the saying's meaning under the written form
+    KeyboardPlay* Keyboard = nullptr;  // letters and the buttons' keys typed in the window
 
     // ---- answer history (history/) ----
     std::unique_ptr<HistoryStore> History;
