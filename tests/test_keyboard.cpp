@@ -368,3 +368,19 @@ TEST_F(FocusedKeyboard, EnterOnTheFocusedQuestionButtonPosesOnce) {
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_TRUE(form->Kaitochu);
 }
+
+TEST_F(FocusedKeyboard, AKeyThatReachesTheWindowWhileAnotherIsActiveIsLeftAlone) {
+    // As an Enter held on a message box goes on to the window under it once the box is gone.
+    form->BtnShutudai->setEnabled(true);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const QSignalSpy pressed(form->BtnShutudai, &QPushButton::clicked);
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 0);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1);
+}

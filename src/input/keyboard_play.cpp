@@ -60,9 +60,12 @@ void KeyboardPlay::clearPending() {
     m_pending->clear();
 }
 
-bool KeyboardPlay::eventFilter(QObject*, QEvent* event) {
+bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
+        // A key that reaches the window itself while it is not the active one is a stray, such
+        // as the rest of an Enter held down on a message box that has just closed over it.
+        if (watched != &m_view && !m_view.window()->isActiveWindow()) return false;
         return keyPressed(*static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:
         committed(static_cast<QInputMethodEvent*>(event)->commitString());
