@@ -3,12 +3,15 @@
 #include "editor/mecab_reading.h"
 #include "editor/reading_lookup.h"
 #include "fakes.h"
+#include "odd_files.h"
+#include "watchdog.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -197,16 +200,59 @@ TEST_F(Editor, DoesNotOpenWhenTheFileIsMissingOrUnreadable) {
         {"neither file", [&] { QFile::remove(templatePath()); }, QStringLiteral("ファイルがありません。")},
         {"player's file unreadable", [&] { QDir().mkpath(playerPath()); },
          QStringLiteral("ファイルを読み込めませんでした。")},
+        {"player's file a pipe",
+         [&] {
+             QDir(playerPath()).removeRecursively();
+             make(Kind::Fifo, playerPath());
+         },
+         QStringLiteral("ファイルを読み込めませんでした。")},
+        {"player's file a link to /dev/zero",
+         [&] {
+             QFile::remove(playerPath());
+             make(Kind::LinkToZero, playerPath());
+         },
+         QStringLiteral("ファイルを読み込めませんでした。")},
+        {"no player's file and the template a pipe",
+         [&] {
+             QFile::remove(playerPath());
+             make(Kind::Fifo, templatePath());
+         },
+         QStringLiteral("ファイルを読み込めませんでした。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         c.arrange();
         bool opened = false;
+        const Watchdog watchdog(c.name);
         openAndThen([&] { opened = editor->isVisible(); });
         QApplication::processEvents(); // the guard timer runs even when nothing opened
         EXPECT_FALSE(opened);
         EXPECT_EQ(dialogs.messages, QStringList{c.message});
+    }
+}
+
+TEST_F(Editor, OkWritesThroughALinkedPlayersFileAndKeepsTheLink) {
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "a link to the player's file" : "a link whose file is not made yet");
+        const QString target = dataFolder() + QStringLiteral("/synced/NewTuikamondai.txt");
+        QDir(dataFolder() + QStringLiteral("/synced")).removeRecursively();
+        QFile::remove(playerPath());
+        ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/synced")));
+        writeBytes(templatePath(), "template\r\n");
+        if (targetExists) writeBytes(target, "mine\r\n");
+        ASSERT_EQ(symlink("synced/NewTuikamondai.txt", QFile::encodeName(playerPath()).constData()), 0);
+        QString shown;
+        openAndThen([&] {
+            shown = editor->Memo1->toPlainText();
+            editor->Memo1->appendPlainText(QStringLiteral("鬼に金棒"));
+            editor->BtnOK->click();
+        });
+        EXPECT_EQ(shown, targetExists ? QStringLiteral("mine") : QStringLiteral("template"));
+        EXPECT_TRUE(QFileInfo(playerPath()).isSymLink());
+        EXPECT_EQ(readBytes(target), (targetExists ? QByteArray("mine") : QByteArray("template")) + "\r\n" +
+                                         Cp932::encode(QStringLiteral("鬼に金棒")) + "\r\n");
+        EXPECT_TRUE(dialogs.messages.isEmpty());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "save/data_rec.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,38 @@ TEST(StartUp, TreatsARecordThatCannotBeReadAsAbsent) {
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
     EXPECT_EQ(form.DataRec, TDataRec{});
+}
+
+TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
+    FakeServices fs;
+    const QString data = fs.folders.dataFolder();
+    const QByteArray record = recordWith(3150, false);
+    writeFile(data + QStringLiteral("/record1.dat"), record);
+    const char* old[] = {"record1.dat.yqswWa", "Settei.ini.JnPhcP", "NewTuikamondai.txt.QbrTxe"};
+    const char* kept[] = {"record1.dat.NowWrt", "record1.dat.backup", "notes.txt.yqswWa"};
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-90);
+    for (const char* name : old) {
+        QFile f(data + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(record) == record.size() && f.flush());
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    for (const char* name : kept) {
+        QFile f(data + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(record) == record.size() && f.flush());
+        // The first is being written now by another run; the others are no leftovers at all.
+        if (name != kept[0]) {
+            ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    TForm1 form(fs.services);
+    for (const char* name : old) EXPECT_FALSE(QFileInfo::exists(data + u'/' + QString::fromLatin1(name))) << name;
+    for (const char* name : kept) EXPECT_TRUE(QFileInfo::exists(data + u'/' + QString::fromLatin1(name))) << name;
+    QFile f(data + QStringLiteral("/record1.dat"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), record);
+    EXPECT_EQ(form.HighScore, 3150);
 }
 
 TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {

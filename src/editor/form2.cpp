@@ -3,7 +3,6 @@
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
 
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -44,14 +43,14 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
 }
 
 bool TForm2::Prepare() {
-    QString path = m_files.playerFile;
-    if (!QFileInfo::exists(path)) path = m_files.templateFile;
-    if (!QFileInfo::exists(path)) {
+    QStringList lines;
+    WholeFile::ReadResult result = TextLines::load(m_files.playerFile, lines);
+    if (result == WholeFile::ReadResult::Missing) result = TextLines::load(m_files.templateFile, lines);
+    if (result == WholeFile::ReadResult::Missing) {
         m_dialogs.message(QStringLiteral("ファイルがありません。"));
         return false;
     }
-    QStringList lines;
-    if (!TextLines::read(path, lines)) {
+    if (result == WholeFile::ReadResult::Unreadable) {
         m_dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
         return false;
     }
