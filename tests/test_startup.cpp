@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -78,6 +79,10 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         bool sound;
     };
     const QByteArray full = recordWith(3150, false);
+    QByteArray randomRecord = recordWith(0, true);
+    std::mt19937 engine(7);
+    for (char& b : randomRecord) b = static_cast<char>(engine());
+    randomRecord[2012 + 3] = static_cast<char>(0xCC); // a negative high score: "-867536957" or so
     const Case cases[] = {
         {"saved 3150, sound off", full, true, 3150, false},
         {"saved 3150, sound on", recordWith(3150, true), true, 3150, true},
@@ -87,6 +92,11 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         {"empty record", QByteArray(), true, 0, false},
         {"long record", full + QByteArray(500, '\x7f'), true, 3150, false},
         {"no record", QByteArray(), false, 2000, true},
+        // No game can make a high score below 0 or above the counter's four digits.
+        {"saved 9999", recordWith(9999, true), true, 9999, true},
+        {"saved -5", recordWith(-5, false), true, 2000, false},
+        {"saved 10000", recordWith(10000, true), true, 2000, true},
+        {"random bytes", randomRecord, true, 2000, randomRecord[2025] != 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -280,8 +280,10 @@ void TForm1::FormCreate() {
     if (WholeFile::readFront(DataFolda + QStringLiteral("/record1.dat"), record, TDataRec::Size) ==
         WholeFile::ReadResult::Read) {
         DataRec = DataRecCodec::decode(record);
-        HighScore = DataRec.HighScore;
-        ShowHighScore();
+        if (IsPlayableScore(DataRec.HighScore)) {
+            HighScore = DataRec.HighScore;
+            ShowHighScore();
+        }
         CheckBoxSound->setChecked(DataRec.IsSound);
     }
 
