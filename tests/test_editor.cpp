@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <array>
@@ -144,8 +145,10 @@ TEST_F(Editor, OkWithUnchangedTextRewritesTheSameLinesWithCrLf) {
 }
 
 TEST_F(Editor, CancelAndTheCloseButtonWriteNothingAndTheNextOpeningShowsTheFile) {
+    dialogs.answer = true; // the close button asks first, and Yes closes without writing
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancel" : "close button");
+        dialogs.questions.clear();
         writeBytes(playerPath(), "a\r\nb\r\n");
         openAndThen([&] {
             editor->Memo1->setPlainText(QStringLiteral("edited"));
@@ -156,10 +159,69 @@ TEST_F(Editor, CancelAndTheCloseButtonWriteNothingAndTheNextOpeningShowsTheFile)
             EXPECT_FALSE(editor->isVisible());
         });
         EXPECT_EQ(readBytes(playerPath()), QByteArray("a\r\nb\r\n"));
+        EXPECT_EQ(dialogs.questions.size(), cancel ? 0 : 1);
         QString shown;
         openAndThen([&] { shown = editor->Memo1->toPlainText(); });
         EXPECT_EQ(shown, QStringLiteral("a\nb"));
     }
+}
+
+TEST_F(Editor, EscapeAndTheCloseButtonAskBeforeThrowingEditsAway) {
+    const QString Ask = QStringLiteral("編集内容を保存せずに閉じますか？");
+    struct Case {
+        bool escape; // else the title bar's close button
+        bool edited;
+        bool yes;
+        bool closes;
+    };
+    const Case cases[] = {
+        {true, false, false, true},  {false, false, false, true}, // nothing to lose: no question
+        {true, true, true, true},    {false, true, true, true},
+        {true, true, false, false},  {false, true, false, false}, // No: back to the text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.escape ? "Escape" : "close button") << (c.edited ? ", edited" : "")
+                                        << (c.yes ? ", Yes" : ", No"));
+        writeBytes(playerPath(), "a\r\n");
+        dialogs.questions.clear();
+        dialogs.answer = c.yes;
+        bool open = false;
+        QString kept;
+        openAndThen([&] {
+            if (c.edited) editor->Memo1->insertPlainText(QStringLiteral("鬼に金棒\n"));
+            if (c.escape)
+                QTest::keyClick(editor->Memo1, Qt::Key_Escape);
+            else
+                editor->close();
+            open = editor->isVisible();
+            kept = editor->Memo1->toPlainText();
+        });
+        EXPECT_EQ(dialogs.questions, c.edited ? QStringList{Ask} : QStringList{});
+        EXPECT_EQ(open, !c.closes);
+        if (c.edited && !c.closes) {
+            EXPECT_EQ(kept, QStringLiteral("鬼に金棒\na"));
+        }
+        EXPECT_EQ(readBytes(playerPath()), QByteArray("a\r\n"));
+    }
+}
+
+TEST_F(Editor, AnEscapeThatEndsACompositionLeavesTheEditorOpen) {
+    writeBytes(playerPath(), "a\r\n");
+    bool openWhileComposing = false, openAfterComposing = true;
+    openAndThen([&] {
+        QInputMethodEvent preedit(QStringLiteral("おに"), {});
+        QApplication::sendEvent(editor->Memo1, &preedit);
+        QTest::keyClick(editor->Memo1, Qt::Key_Escape);
+        openWhileComposing = editor->isVisible();
+        // The input method drops what was being composed; the memo is as it was opened.
+        QInputMethodEvent cancelled(QString(), {});
+        QApplication::sendEvent(editor->Memo1, &cancelled);
+        QTest::keyClick(editor->Memo1, Qt::Key_Escape);
+        openAfterComposing = editor->isVisible();
+    });
+    EXPECT_TRUE(openWhileComposing);
+    EXPECT_FALSE(openAfterComposing);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
 }
 
 TEST_F(Editor, AFailedSaveKeepsTheEditorOpenWithTheEditsAndTheOldFile) {

@@ -3,6 +3,9 @@
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
 
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +40,8 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnHira);
 
+    Memo1->installEventFilter(this);
+
     connect(BtnOK, &QPushButton::clicked, this, &TForm2::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &TForm2::BtnCancelClick);
     connect(BtnHira, &QPushButton::clicked, this, &TForm2::BtnHiraClick);
@@ -55,6 +60,8 @@ bool TForm2::Prepare() {
         return false;
     }
     Memo1->setPlainText(lines.join(u'\n'));
+    m_loaded = Memo1->toPlainText();
+    m_composing = false;
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->setFocus();
     const QWidget* owner = parentWidget();
@@ -73,6 +80,31 @@ void TForm2::BtnOKClick() {
     }
     Memo1->clear();
     accept();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::InputMethod)
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        // An Escape that only ends a composition in the input method is not the player's.
+        if (!m_composing) close();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (isVisible() && Memo1->toPlainText() != m_loaded &&
+        !m_dialogs.confirm(QStringLiteral("編集内容を保存せずに閉じますか？"))) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TForm2::BtnCancelClick() {
