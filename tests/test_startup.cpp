@@ -4,6 +4,7 @@
 #include "platform/image_control.h"
 #include "platform/label_control.h"
 #include "platform/shape_controls.h"
+#include "platform/window_centring.h"
 #include "save/data_rec.h"
 
 #include <QCheckBox>
@@ -151,6 +152,33 @@ TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), record);
     EXPECT_EQ(form.HighScore, 3150);
+}
+
+TEST(MainWindow, IsCentredOnTheScreenFrameAndAll) {
+    struct Case {
+        const char* name;
+        QRect available;
+        QMargins frame;
+        QPoint frameAt;
+    };
+    const Case cases[] = {
+        // Without a window manager the frame is the window itself.
+        {"no frame", QRect(0, 0, 1024, 768), QMargins(), QPoint(134, 84)},
+        // A 30-pixel title bar and 1-pixel borders: the frame moves up by half the title bar.
+        {"a title bar", QRect(0, 0, 1024, 768), QMargins(1, 30, 1, 1), QPoint(133, 68)},
+        {"a panel above, a second screen", QRect(1920, 32, 1920, 1048), QMargins(4, 24, 4, 4),
+         QPoint(1920 + 578, 32 + 210)},
+        {"a screen smaller than the window", QRect(0, 0, 640, 480), QMargins(0, 20, 0, 0), QPoint(-57, -70)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = WindowCentring::framePosition(c.available, QSize(755, 600), c.frame);
+        EXPECT_EQ(at, c.frameAt);
+        // The frame's middle is the middle of the screen's free area, to within half a pixel.
+        const QRect frame(at, QSize(755 + c.frame.left() + c.frame.right(), 600 + c.frame.top() + c.frame.bottom()));
+        EXPECT_LE(std::abs(2 * frame.x() + frame.width() - (2 * c.available.x() + c.available.width())), 1);
+        EXPECT_LE(std::abs(2 * frame.y() + frame.height() - (2 * c.available.y() + c.available.height())), 1);
+    }
 }
 
 TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {
