@@ -151,6 +151,31 @@ TEST(BonusPicture, IsHiddenAtTheFirstTickAtLeastOneSecondLater) {
     EXPECT_EQ(f.BonusTime, 0u);
 }
 
+TEST(BonusPicture, ItsSecondIsMeasuredOnTheClockAfterTheSpeechOfTheTick) {
+    // A bonus question posed at 10 000 times out at the tick of 10 900; speaking the proverb
+    // holds the thread for `speaking` ms.
+    struct Case {
+        uint32_t speaking;
+        bool hidden;
+    };
+    for (const Case& c : {Case{0, false}, Case{99, false}, Case{100, true}, Case{2500, true}}) {
+        SCOPED_TRACE(c.speaking);
+        GameFixture g;
+        TForm1& f = *g.form;
+        g.pose(1, QStringLiteral("おににかなぼう"), QStringLiteral("鬼に金棒"), QStringLiteral("おに"));
+        f.Bonus = true;
+        f.BonusTime = 10000;
+        f.KaitoStartTime = 10000 - 35000;
+        f.KaitoLimitTime = 35000;
+        g.fs.speech.onSpeak = [&] { g.fs.clock.now += c.speaking; };
+        g.fs.clock.now = 10900;
+        f.Timer1Timer();
+        ASSERT_EQ(g.fs.speech.spoken.size(), 1u);
+        EXPECT_EQ(f.BonusTime, c.hidden ? 0u : 10000u);
+        EXPECT_EQ(f.ImgTitle->isVisible(), !c.hidden);
+    }
+}
+
 TEST(TitlePeriod, Timer1DrivesTheTickFromTheEventLoop) {
     FakeServices fs;
     TForm1 form(fs.services);

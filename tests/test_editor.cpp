@@ -3,15 +3,19 @@
 #include "editor/mecab_reading.h"
 #include "editor/reading_lookup.h"
 #include "fakes.h"
+#include "odd_files.h"
+#include "watchdog.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <array>
@@ -141,8 +145,10 @@ TEST_F(Editor, OkWithUnchangedTextRewritesTheSameLinesWithCrLf) {
 }
 
 TEST_F(Editor, CancelAndTheCloseButtonWriteNothingAndTheNextOpeningShowsTheFile) {
+    dialogs.answer = true; // the close button asks first, and Yes closes without writing
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancel" : "close button");
+        dialogs.questions.clear();
         writeBytes(playerPath(), "a\r\nb\r\n");
         openAndThen([&] {
             editor->Memo1->setPlainText(QStringLiteral("edited"));
@@ -153,10 +159,69 @@ TEST_F(Editor, CancelAndTheCloseButtonWriteNothingAndTheNextOpeningShowsTheFile)
             EXPECT_FALSE(editor->isVisible());
         });
         EXPECT_EQ(readBytes(playerPath()), QByteArray("a\r\nb\r\n"));
+        EXPECT_EQ(dialogs.questions.size(), cancel ? 0 : 1);
         QString shown;
         openAndThen([&] { shown = editor->Memo1->toPlainText(); });
         EXPECT_EQ(shown, QStringLiteral("a\nb"));
     }
+}
+
+TEST_F(Editor, EscapeAndTheCloseButtonAskBeforeThrowingEditsAway) {
+    const QString Ask = QStringLiteral("編集内容を保存せずに閉じますか？");
+    struct Case {
+        bool escape; // else the title bar's close button
+        bool edited;
+        bool yes;
+        bool closes;
+    };
+    const Case cases[] = {
+        {true, false, false, true},  {false, false, false, true}, // nothing to lose: no question
+        {true, true, true, true},    {false, true, true, true},
+        {true, true, false, false},  {false, true, false, false}, // No: back to the text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.escape ? "Escape" : "close button") << (c.edited ? ", edited" : "")
+                                        << (c.yes ? ", Yes" : ", No"));
+        writeBytes(playerPath(), "a\r\n");
+        dialogs.questions.clear();
+        dialogs.answer = c.yes;
+        bool open = false;
+        QString kept;
+        openAndThen([&] {
+            if (c.edited) editor->Memo1->insertPlainText(QStringLiteral("鬼に金棒\n"));
+            if (c.escape)
+                QTest::keyClick(editor->Memo1, Qt::Key_Escape);
+            else
+                editor->close();
+            open = editor->isVisible();
+            kept = editor->Memo1->toPlainText();
+        });
+        EXPECT_EQ(dialogs.questions, c.edited ? QStringList{Ask} : QStringList{});
+        EXPECT_EQ(open, !c.closes);
+        if (c.edited && !c.closes) {
+            EXPECT_EQ(kept, QStringLiteral("鬼に金棒\na"));
+        }
+        EXPECT_EQ(readBytes(playerPath()), QByteArray("a\r\n"));
+    }
+}
+
+TEST_F(Editor, AnEscapeThatEndsACompositionLeavesTheEditorOpen) {
+    writeBytes(playerPath(), "a\r\n");
+    bool openWhileComposing = false, openAfterComposing = true;
+    openAndThen([&] {
+        QInputMethodEvent preedit(QStringLiteral("おに"), {});
+        QApplication::sendEvent(editor->Memo1, &preedit);
+        QTest::keyClick(editor->Memo1, Qt::Key_Escape);
+        openWhileComposing = editor->isVisible();
+        // The input method drops what was being composed; the memo is as it was opened.
+        QInputMethodEvent cancelled(QString(), {});
+        QApplication::sendEvent(editor->Memo1, &cancelled);
+        QTest::keyClick(editor->Memo1, Qt::Key_Escape);
+        openAfterComposing = editor->isVisible();
+    });
+    EXPECT_TRUE(openWhileComposing);
+    EXPECT_FALSE(openAfterComposing);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
 }
 
 TEST_F(Editor, AFailedSaveKeepsTheEditorOpenWithTheEditsAndTheOldFile) {
@@ -197,16 +262,59 @@ TEST_F(Editor, DoesNotOpenWhenTheFileIsMissingOrUnreadable) {
         {"neither file", [&] { QFile::remove(templatePath()); }, QStringLiteral("ファイルがありません。")},
         {"player's file unreadable", [&] { QDir().mkpath(playerPath()); },
          QStringLiteral("ファイルを読み込めませんでした。")},
+        {"player's file a pipe",
+         [&] {
+             QDir(playerPath()).removeRecursively();
+             make(Kind::Fifo, playerPath());
+         },
+         QStringLiteral("ファイルを読み込めませんでした。")},
+        {"player's file a link to /dev/zero",
+         [&] {
+             QFile::remove(playerPath());
+             make(Kind::LinkToZero, playerPath());
+         },
+         QStringLiteral("ファイルを読み込めませんでした。")},
+        {"no player's file and the template a pipe",
+         [&] {
+             QFile::remove(playerPath());
+             make(Kind::Fifo, templatePath());
+         },
+         QStringLiteral("ファイルを読み込めませんでした。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         c.arrange();
         bool opened = false;
+        const Watchdog watchdog(c.name);
         openAndThen([&] { opened = editor->isVisible(); });
         QApplication::processEvents(); // the guard timer runs even when nothing opened
         EXPECT_FALSE(opened);
         EXPECT_EQ(dialogs.messages, QStringList{c.message});
+    }
+}
+
+TEST_F(Editor, OkWritesThroughALinkedPlayersFileAndKeepsTheLink) {
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "a link to the player's file" : "a link whose file is not made yet");
+        const QString target = dataFolder() + QStringLiteral("/synced/NewTuikamondai.txt");
+        QDir(dataFolder() + QStringLiteral("/synced")).removeRecursively();
+        QFile::remove(playerPath());
+        ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/synced")));
+        writeBytes(templatePath(), "template\r\n");
+        if (targetExists) writeBytes(target, "mine\r\n");
+        ASSERT_EQ(symlink("synced/NewTuikamondai.txt", QFile::encodeName(playerPath()).constData()), 0);
+        QString shown;
+        openAndThen([&] {
+            shown = editor->Memo1->toPlainText();
+            editor->Memo1->appendPlainText(QStringLiteral("鬼に金棒"));
+            editor->BtnOK->click();
+        });
+        EXPECT_EQ(shown, targetExists ? QStringLiteral("mine") : QStringLiteral("template"));
+        EXPECT_TRUE(QFileInfo(playerPath()).isSymLink());
+        EXPECT_EQ(readBytes(target), (targetExists ? QByteArray("mine") : QByteArray("template")) + "\r\n" +
+                                         Cp932::encode(QStringLiteral("鬼に金棒")) + "\r\n");
+        EXPECT_TRUE(dialogs.messages.isEmpty());
     }
 }
 

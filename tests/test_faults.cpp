@@ -6,9 +6,13 @@
 #include "platform/image_control.h"
 #include "platform/label_control.h"
 #include "platform/stage_view.h"
+#include "odd_files.h"
+#include "save_helpers.h"
+#include "watchdog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -96,4 +100,76 @@ TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
     form.BtnShutudai->click();
     EXPECT_EQ(form.MondaiNo, BuiltinProverbCount + 49993);
     EXPECT_EQ(form.ShutudaiBun, QStringLiteral("ことば"));
+}
+
+TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
+    const QString Unreadable = QStringLiteral("ファイルを読み込めませんでした。");
+    const QString Offer = QStringLiteral("前回の続きからゲームを始めますか？");
+    const QString files[] = {QStringLiteral("record1.dat"), QStringLiteral("NewTuikamondai.txt"),
+                             QStringLiteral("Settei.ini")};
+    for (const QString& name : files) {
+        for (Kind kind : {Kind::Fifo, Kind::LinkToZero, Kind::LinkToFolder, Kind::DanglingLink}) {
+            SCOPED_TRACE(name.toStdString() + " as " + kindName(kind));
+            FakeServices fs;
+            // A saved game with two letters in the row, high score 3150 and sound off.
+            TDataRec rec = SaveHelpers::freshRecord(1, 7);
+            SaveHelpers::putInRow(rec, {0, 1});
+            rec.HighScore = 3150;
+            rec.IsSound = false;
+            SaveHelpers::saveFiles(fs, rec, SaveHelpers::iniBytes(QStringLiteral("おに")));
+            SaveHelpers::writeBytes(SaveHelpers::tuikaPath(fs),
+                                    SaveHelpers::tuikaBytes({{QStringLiteral("鬼に金棒"), QStringLiteral("おに")}}));
+            const QString path = fs.folders.dataFolder() + u'/' + name;
+            ASSERT_TRUE(QFile::remove(path));
+            make(kind, path);
+            const mode_t before = kindAt(path);
+            fs.dialogs.answer = true;
+
+            std::unique_ptr<TForm1> form;
+            {
+                const Watchdog watchdog("starting beside a pipe or a device");
+                form = std::make_unique<TForm1>(fs.services);
+                SaveHelpers::endTitle(fs, *form);
+            }
+            const bool record = name == files[0], questions = name == files[1], settings = name == files[2];
+            EXPECT_EQ(form->HighScore, record ? 2000 : 3150);
+            EXPECT_EQ(form->CheckBoxSound->isChecked(), record);
+            // A player's file that is there but no file is reported; one that leads nowhere is absent.
+            const QStringList loaded{QStringLiteral("%1個の追加問題を読み込みました。").arg(questions ? 0 : 1)};
+            EXPECT_EQ(fs.dialogs.messages,
+                      questions ? (kind == Kind::DanglingLink ? QStringList() : QStringList{Unreadable}) : loaded);
+            EXPECT_EQ(form->TuikaJukugos, questions ? 0 : 1);
+            EXPECT_EQ(fs.dialogs.questions, record ? QStringList() : QStringList{Offer});
+            // Without its settings the row cannot be restored: the restore is abandoned.
+            EXPECT_EQ(form->Title, record || settings);
+            EXPECT_EQ(kindAt(path), before);
+        }
+    }
+}
+
+TEST(Faults, SavingNeverReplacesAPipeInPlaceOfASaveFile) {
+    // A pipe in the data folder, and a link to one: the other file is still saved.
+    const QString RecordFailed = QStringLiteral("ゲームを保存できませんでした。");
+    const QString SettingsFailed = QStringLiteral("保存できませんでした。");
+    for (const QString& name : {QStringLiteral("record1.dat"), QStringLiteral("Settei.ini")}) {
+        for (Kind kind : {Kind::Fifo, Kind::LinkToFolder}) {
+            SCOPED_TRACE(name.toStdString() + " as " + kindName(kind));
+            FakeServices fs;
+            SaveHelpers::useRealRandom(fs, 5);
+            const QString path = fs.folders.dataFolder() + u'/' + name;
+            make(kind, path);
+            const mode_t before = kindAt(path);
+            TForm1 form(fs.services);
+            SaveHelpers::pose(fs, form, 3);
+            {
+                const Watchdog watchdog("saving beside a pipe");
+                EXPECT_TRUE(form.close());
+            }
+            const bool record = name == QStringLiteral("record1.dat");
+            EXPECT_EQ(fs.dialogs.messages, QStringList{record ? RecordFailed : SettingsFailed});
+            EXPECT_EQ(kindAt(path), before);
+            const QString other = record ? SaveHelpers::iniPath(fs) : SaveHelpers::recordPath(fs);
+            EXPECT_FALSE(SaveHelpers::readBytes(other).isEmpty());
+        }
+    }
 }

@@ -285,6 +285,12 @@ TEST(Resuming, ARecordThatCannotBeRestoredIsNotOffered) {
         {"a position that is not a number", [&](TDataRec& r) { r.HotaruX[5] = nan; }, false},
         {"an infinite old position", [&](TDataRec& r) { r.HotaruOldPosY[39] = inf; }, false},
         {"an asked count that disagrees with the flags", [](TDataRec& r) { r.ShutudaiCount = 2; }, false},
+        // The counters have four digits and no game comes near them.
+        {"a score of 9999", [](TDataRec& r) { r.Score = 9999; }, true},
+        {"a score above 9999", [](TDataRec& r) { r.Score = 10000; }, false},
+        {"a huge score", [](TDataRec& r) { r.Score = 2147483647; }, false},
+        {"a negative high score", [](TDataRec& r) { r.HighScore = -5; }, false},
+        {"a high score above 9999", [](TDataRec& r) { r.HighScore = 10000; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,8 +307,10 @@ TEST(Resuming, ARecordThatCannotBeRestoredIsNotOffered) {
             s.form->Timer1Timer();
         }
         EXPECT_EQ(s.fs.dialogs.questions, c.offered ? QStringList{Offer} : QStringList{});
-        // High score and sound are taken at start-up whatever the rest of the record holds.
-        EXPECT_EQ(s.form->HighScore, DataRecCodec::decode(bytes).HighScore);
+        // High score and sound are taken at start-up whatever the rest of the record holds, as far
+        // as play can produce that high score.
+        const int32_t saved = DataRecCodec::decode(bytes).HighScore;
+        EXPECT_EQ(s.form->HighScore, saved >= 0 && saved <= 9999 ? saved : 2000);
         EXPECT_EQ(s.form->CheckBoxSound->isChecked(), DataRecCodec::decode(bytes).IsSound);
         if (c.offered) {
             EXPECT_FALSE(s.form->Title);
@@ -324,6 +332,8 @@ TEST(Resuming, ASettingsFileThatCannotBeRestoredAbandonsTheRestoreWithNothingCha
     additional.ShutudaiSumi[1] = false;
     additional.ShutudaiCount = 0;
     const QString fortyOne(41, u'あ');
+    TDataRec moreFireflies = oniRecord();
+    moreFireflies.ShutudaiMojiCount = 8;
     const Case cases[] = {
         {"a settings file that cannot be read", oniRecord(),
          [](const FakeServices& fs) { QDir().mkpath(iniPath(fs)); }},
@@ -339,6 +349,16 @@ TEST(Resuming, ASettingsFileThatCannotBeRestoredAbandonsTheRestoreWithNothingCha
         // are not those the saved fireflies carry.
         {"letters other than the row's fireflies carry", oniRecord(),
          [](const FakeServices& fs) { writeBytes(iniPath(fs), iniBytes(QStringLiteral("かな"))); }},
+        // One firefly per letter: a count other than the reading's would show fireflies without
+        // a letter, or letters on no firefly.
+        {"more fireflies than the built-in reading has letters", moreFireflies,
+         [](const FakeServices& fs) { writeBytes(iniPath(fs), iniBytes(QStringLiteral("おに"))); }},
+        {"six fireflies for an additional reading of two letters", freshRecord(171, 6),
+         [](const FakeServices& fs) {
+             writeBytes(iniPath(fs), iniBytes({}, QStringLiteral("ねこ"), QStringLiteral("猫")));
+         }},
+        {"the largest question number beside a built-in question's settings", freshRecord(2147483647, 6),
+         [](const FakeServices& fs) { writeBytes(iniPath(fs), iniBytes({})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -735,7 +755,8 @@ TEST(Resuming, ARestoredCycleWithEveryQuestionAskedStartsANewOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Resume s;
-        TDataRec r = freshRecord(c.mondaiNo, 6);
+        // One firefly per letter: "いぬもあるけばぼうにあたる" or "ねこにこばん".
+        TDataRec r = freshRecord(c.mondaiNo, c.mondaiNo > BuiltinProverbCount ? 6 : 13);
         for (int k = 1; k <= BuiltinProverbCount; ++k)
             r.ShutudaiSumi[k] = true;
         r.ShutudaiCount = BuiltinProverbCount;

@@ -466,6 +466,33 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
     EXPECT_EQ(third.KaitoranText, QStringLiteral("う"));
 }
 
+TEST(Saving, SaveFilesThatAreLinksAreWrittenThroughAndStayLinks) {
+    FakeServices fs;
+    useRealRandom(fs, 23);
+    const QString data = fs.folders.dataFolder();
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/synced")));
+    // The record's target exists; the settings file's does not yet.
+    writeBytes(data + QStringLiteral("/synced/record1.dat"), "old");
+    for (const char* name : {"record1.dat", "Settei.ini"}) {
+        const QByteArray target = QByteArray("synced/") + name;
+        ASSERT_EQ(symlink(target.constData(), QFile::encodeName(data + u'/' + QString::fromLatin1(name)).constData()), 0);
+    }
+    TForm1 form(fs.services);
+    pose(fs, form, 3);
+    click(form, 0);
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(fs.dialogs.messages.isEmpty());
+    for (const char* name : {"record1.dat", "Settei.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(QFileInfo(data + u'/' + QString::fromLatin1(name)).isSymLink());
+    }
+    const QByteArray record = readBytes(data + QStringLiteral("/synced/record1.dat"));
+    ASSERT_EQ(record.size(), 2032);
+    EXPECT_EQ(DataRecCodec::decode(record).MondaiNo, 3);
+    EXPECT_EQ(readBytes(data + QStringLiteral("/synced/Settei.ini")), iniBytes(QStringLiteral("す")));
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 2); // the two links, no leftovers
+}
+
 // A writer process is killed at random moments while it saves again and again through the
 // game's own write steps. Whatever moment it dies, each file on disk is one complete version.
 TEST(SavingCrash, AKilledSaveLeavesEachFileAsOneCompleteVersion) {

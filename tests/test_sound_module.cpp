@@ -37,6 +37,44 @@ TEST(SoundModule, AMissingOrBrokenModuleMeansSilence) {
     }
 }
 
+namespace {
+QStringList warnings;
+void recordWarning(QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; }
+} // namespace
+
+TEST(SoundModule, AMissingModuleSaysNothingAndABrokenOneSaysWhy) {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("libhirari_sound.so"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a library");
+    }
+    struct Case {
+        QString path;
+        bool said;
+    };
+    for (const Case& c : {Case{dir.filePath(QStringLiteral("missing/libhirari_sound.so")), false}, Case{broken, true}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        {
+            SoundModule module(c.path);
+            DeferredSpeech speech(module);
+            speech.prepare();
+            QTest::qWait(0);
+            speech.speakSync("\x82\xa0", 100);
+        }
+        qInstallMessageHandler(previous);
+        if (c.said) {
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+            EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No sound:")));
+        } else {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+        }
+    }
+}
+
 // The built module, and one that is not there: both must end in callbacks run on the event loop.
 static QStringList moduleAndMissingModule() {
     return {QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"), QStringLiteral("/nonexistent/x.so")};

@@ -4,14 +4,17 @@
 #include "platform/image_control.h"
 #include "platform/label_control.h"
 #include "platform/shape_controls.h"
+#include "platform/window_centring.h"
 #include "save/data_rec.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -77,6 +80,10 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         bool sound;
     };
     const QByteArray full = recordWith(3150, false);
+    QByteArray randomRecord = recordWith(0, true);
+    std::mt19937 engine(7);
+    for (char& b : randomRecord) b = static_cast<char>(engine());
+    randomRecord[2012 + 3] = static_cast<char>(0xCC); // a negative high score: "-867536957" or so
     const Case cases[] = {
         {"saved 3150, sound off", full, true, 3150, false},
         {"saved 3150, sound on", recordWith(3150, true), true, 3150, true},
@@ -86,6 +93,11 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         {"empty record", QByteArray(), true, 0, false},
         {"long record", full + QByteArray(500, '\x7f'), true, 3150, false},
         {"no record", QByteArray(), false, 2000, true},
+        // No game can make a high score below 0 or above the counter's four digits.
+        {"saved 9999", recordWith(9999, true), true, 9999, true},
+        {"saved -5", recordWith(-5, false), true, 2000, false},
+        {"saved 10000", recordWith(10000, true), true, 2000, true},
+        {"random bytes", randomRecord, true, 2000, randomRecord[2025] != 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +120,65 @@ TEST(StartUp, TreatsARecordThatCannotBeReadAsAbsent) {
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
     EXPECT_EQ(form.DataRec, TDataRec{});
+}
+
+TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
+    FakeServices fs;
+    const QString data = fs.folders.dataFolder();
+    const QByteArray record = recordWith(3150, false);
+    writeFile(data + QStringLiteral("/record1.dat"), record);
+    const char* old[] = {"record1.dat.yqswWa", "Settei.ini.JnPhcP", "NewTuikamondai.txt.QbrTxe"};
+    const char* kept[] = {"record1.dat.NowWrt", "record1.dat.backup", "notes.txt.yqswWa"};
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-90);
+    for (const char* name : old) {
+        QFile f(data + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(record) == record.size() && f.flush());
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    for (const char* name : kept) {
+        QFile f(data + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(record) == record.size() && f.flush());
+        // The first is being written now by another run; the others are no leftovers at all.
+        if (name != kept[0]) {
+            ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    TForm1 form(fs.services);
+    for (const char* name : old) EXPECT_FALSE(QFileInfo::exists(data + u'/' + QString::fromLatin1(name))) << name;
+    for (const char* name : kept) EXPECT_TRUE(QFileInfo::exists(data + u'/' + QString::fromLatin1(name))) << name;
+    QFile f(data + QStringLiteral("/record1.dat"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), record);
+    EXPECT_EQ(form.HighScore, 3150);
+}
+
+TEST(MainWindow, IsCentredOnTheScreenFrameAndAll) {
+    struct Case {
+        const char* name;
+        QRect available;
+        QMargins frame;
+        QPoint frameAt;
+    };
+    const Case cases[] = {
+        // Without a window manager the frame is the window itself.
+        {"no frame", QRect(0, 0, 1024, 768), QMargins(), QPoint(134, 84)},
+        // A 30-pixel title bar and 1-pixel borders: the frame moves up by half the title bar.
+        {"a title bar", QRect(0, 0, 1024, 768), QMargins(1, 30, 1, 1), QPoint(133, 68)},
+        {"a panel above, a second screen", QRect(1920, 32, 1920, 1048), QMargins(4, 24, 4, 4),
+         QPoint(1920 + 578, 32 + 210)},
+        {"a screen smaller than the window", QRect(0, 0, 640, 480), QMargins(0, 20, 0, 0), QPoint(-57, -70)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = WindowCentring::framePosition(c.available, QSize(755, 600), c.frame);
+        EXPECT_EQ(at, c.frameAt);
+        // The frame's middle is the middle of the screen's free area, to within half a pixel.
+        const QRect frame(at, QSize(755 + c.frame.left() + c.frame.right(), 600 + c.frame.top() + c.frame.bottom()));
+        EXPECT_LE(std::abs(2 * frame.x() + frame.width() - (2 * c.available.x() + c.available.width())), 1);
+        EXPECT_LE(std::abs(2 * frame.y() + frame.height() - (2 * c.available.y() + c.available.height())), 1);
+    }
 }
 
 TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {

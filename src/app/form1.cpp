@@ -18,6 +18,7 @@
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
+#include "platform/whole_file.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -287,6 +288,9 @@ void TForm1::FormCreate() {
     Folda = services.folders.programFolder();
     DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
+    // A save killed between its write and its rename leaves the temporary file behind.
+    WholeFile::removeLeftovers(DataFolda, {QStringLiteral("record1.dat"), QStringLiteral("Settei.ini"),
+                                           QStringLiteral("NewTuikamondai.txt")});
     // Sound is first needed when the title period is over: it is made ready after the first
     // frame, so as not to hold the window back, or after half a second if none is painted.
     connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);
@@ -296,18 +300,18 @@ void TForm1::FormCreate() {
     FillCatalogue();   // 5
     LoadTuikaMondai(); // 6
 
-    // 7-8: high score and sound from the saved record. A record that cannot be opened or read is
-    // treated as absent.
+    // 7-8: high score and sound from the saved record. A record that is no regular file or cannot be
+    // read is treated as absent.
     HighScore = 2000;
-    QFile record(DataFolda + QStringLiteral("/record1.dat"));
-    if (record.exists() && record.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = record.read(TDataRec::Size);
-        if (record.error() == QFileDevice::NoError) {
-            DataRec = DataRecCodec::decode(bytes);
+    QByteArray record;
+    if (WholeFile::readFront(DataFolda + QStringLiteral("/record1.dat"), record, TDataRec::Size) ==
+        WholeFile::ReadResult::Read) {
+        DataRec = DataRecCodec::decode(record);
+        if (IsPlayableScore(DataRec.HighScore)) {
             HighScore = DataRec.HighScore;
             ShowHighScore();
-            CheckBoxSound->setChecked(DataRec.IsSound);
         }
+        CheckBoxSound->setChecked(DataRec.IsSound);
     }
 
     // 9-12

@@ -1,9 +1,9 @@
 #include "app/form1.h"
 #include "app/real_services.h"
 #include "platform/font_warm_up.h"
+#include "platform/window_centring.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char** argv) {
     FontWarmUp fonts;
@@ -13,9 +13,7 @@ int main(int argc, char** argv) {
 
     TForm1 form(real.services);
     real.dialogs.setOwner(&form);
-    if (QScreen* screen = form.screen()) {
-        form.move(screen->availableGeometry().center() - form.rect().center());
-    }
+    WindowCentring::centre(&form);
     form.show();
     real.animations.startTimer();
     return QApplication::exec();

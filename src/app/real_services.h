@@ -14,7 +14,7 @@
 struct RealServices {
     SteadyClock clock;
     MtRandomSource random;
-    MessageBoxDialogs dialogs;
+    MessageBoxDialogs dialogs{QStringLiteral("ひらり文字玉2")};
     SystemFolders folders;
     QtEventPump events;
     AnimationClock animations;

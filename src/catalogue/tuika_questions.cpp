@@ -5,19 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-bool readBytes(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
-
-} // namespace
+#include "platform/whole_file.h"
 
 void TForm1::LoadTuikaMondai() {
     TuikaJukugos = 0;
@@ -28,12 +16,13 @@ void TForm1::LoadTuikaMondai() {
     SpeakMoji.resize(BuiltinSlots); // the built-in entries stay
 
     const QString path = DataFolda + QStringLiteral("/NewTuikamondai.txt");
-    if (!QFileInfo::exists(path)) return;
-
     QByteArray bytes;
-    if (!readBytes(path, bytes)) {
+    switch (WholeFile::read(path, bytes, TextLines::MaxFileBytes)) {
+    case WholeFile::ReadResult::Missing: return;
+    case WholeFile::ReadResult::Unreadable:
         services.dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
         return;
+    case WholeFile::ReadResult::Read: break;
     }
     const QString text = Cp932::decode(bytes);
     QStringList lines = TextLines::split(text);

@@ -3,7 +3,9 @@
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
 
-#include <QFileInfo>
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -38,24 +40,28 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnHira);
 
+    Memo1->installEventFilter(this);
+
     connect(BtnOK, &QPushButton::clicked, this, &TForm2::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &TForm2::BtnCancelClick);
     connect(BtnHira, &QPushButton::clicked, this, &TForm2::BtnHiraClick);
 }
 
 bool TForm2::Prepare() {
-    QString path = m_files.playerFile;
-    if (!QFileInfo::exists(path)) path = m_files.templateFile;
-    if (!QFileInfo::exists(path)) {
+    QStringList lines;
+    WholeFile::ReadResult result = TextLines::load(m_files.playerFile, lines);
+    if (result == WholeFile::ReadResult::Missing) result = TextLines::load(m_files.templateFile, lines);
+    if (result == WholeFile::ReadResult::Missing) {
         m_dialogs.message(QStringLiteral("ファイルがありません。"));
         return false;
     }
-    QStringList lines;
-    if (!TextLines::read(path, lines)) {
+    if (result == WholeFile::ReadResult::Unreadable) {
         m_dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
         return false;
     }
     Memo1->setPlainText(lines.join(u'\n'));
+    m_loaded = Memo1->toPlainText();
+    m_composing = false;
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->setFocus();
     const QWidget* owner = parentWidget();
@@ -74,6 +80,31 @@ void TForm2::BtnOKClick() {
     }
     Memo1->clear();
     accept();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::InputMethod)
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        // An Escape that only ends a composition in the input method is not the player's.
+        if (!m_composing) close();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (isVisible() && Memo1->toPlainText() != m_loaded &&
+        !m_dialogs.confirm(QStringLiteral("編集内容を保存せずに閉じますか？"))) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TForm2::BtnCancelClick() {

@@ -33,6 +33,12 @@ public:
     void BtnCancelClick();
     void BtnHiraClick();
 
+protected:
+    // Escape and the title bar's close button ask first when the memo holds unsaved edits.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The reading of a whole line, as far as the converter may be handed it.
     std::optional<QString> Yomi(const QString& line) const;
@@ -40,4 +46,6 @@ private:
     Dialogs& m_dialogs;
     QuestionFiles m_files;
     ReadingLookup m_lookup;
+    QString m_loaded;          // the memo's text as opened, to tell whether it was edited
+    bool m_composing = false;  // the input method holds text not yet committed
 };

@@ -44,6 +44,8 @@ void TForm1::Timer1Timer() {
         ShowTimeCount();
     }
 
+    // Speech above may have held this thread for seconds: the banner's second is measured anew.
+    now = services.clock.milliseconds();
     if (BonusTime != 0 && elapsedAbs(now, BonusTime) >= 1000) {
         BonusTime = 0;
         ImgTitle->setVisible(false);

@@ -1,6 +1,7 @@
 #include "platform/sound_module.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 SoundModule::SoundModule(QString path) : m_path(std::move(path)) {}
@@ -16,6 +17,8 @@ void SoundModule::load() {
     if (m_tried) return;
     m_tried = true;
     m_mapping.wait();
+    // A game built or installed without sound is silent, and says nothing about it either.
+    if (!QFileInfo::exists(m_path)) return;
     // Quick once mapped: the library is already in the process.
     QLibrary library(m_path);
     using MakeEffects = SoundEffects* (*)();
@@ -23,6 +26,8 @@ void SoundModule::load() {
     const auto makeEffects = reinterpret_cast<MakeEffects>(library.resolve("hirari_make_sound_effects"));
     const auto makeSpeech = reinterpret_cast<MakeSpeech>(library.resolve("hirari_make_speech"));
     if (!makeEffects || !makeSpeech) {
+        // The module is there but cannot be used (a library it needs is missing): one line for
+        // whoever packaged it, as the player hears nothing either way.
         qWarning("No sound: %s", qPrintable(library.errorString()));
         return;
     }

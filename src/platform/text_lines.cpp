@@ -3,8 +3,6 @@
 #include "platform/cp932.h"
 #include "platform/whole_file.h"
 
-#include <QFile>
-
 QStringList TextLines::split(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
@@ -24,13 +22,15 @@ QStringList TextLines::split(const QString& text) {
     return lines;
 }
 
+WholeFile::ReadResult TextLines::load(const QString& path, QStringList& lines) {
+    QByteArray bytes;
+    const WholeFile::ReadResult result = WholeFile::read(path, bytes, MaxFileBytes);
+    if (result == WholeFile::ReadResult::Read) lines = split(Cp932::decode(bytes));
+    return result;
+}
+
 bool TextLines::read(const QString& path, QStringList& lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
-    lines = split(Cp932::decode(bytes));
-    return true;
+    return load(path, lines) == WholeFile::ReadResult::Read;
 }
 
 bool TextLines::write(const QString& path, const QStringList& lines) {

@@ -1,11 +1,17 @@
 #pragma once
+#include "platform/whole_file.h"
+
 #include <QString>
 #include <QStringList>
 
 // Text files as lists of lines in CP932.
 namespace TextLines {
+// Far beyond any file the game writes (a question file of a million lines still fits), yet a
+// bound on what a stray file can make it hold in memory.
+constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 // A line ends at CR LF, a lone CR or a lone LF; a last line without an end still counts.
-// False when the file cannot be opened or read.
+WholeFile::ReadResult load(const QString& path, QStringList& lines);
+// False when the file is missing or cannot be read.
 bool read(const QString& path, QStringList& lines);
 QStringList split(const QString& text);
 // Every line, the last included, ends with CR LF. Written to a temporary file and renamed over the

@@ -2,8 +2,6 @@
 
 #include "platform/text_lines.h"
 
-#include <QFileInfo>
-
 namespace {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -21,9 +19,12 @@ QString IniFile::trimmed(const QString& s) {
 bool IniFile::open(const QString& path) {
     m_path = path;
     m_sections.clear();
-    if (!QFileInfo::exists(path)) return true;
     QStringList lines;
-    if (!TextLines::read(path, lines)) return false;
+    switch (TextLines::load(path, lines)) {
+    case WholeFile::ReadResult::Missing: return true;
+    case WholeFile::ReadResult::Unreadable: return false;
+    case WholeFile::ReadResult::Read: break;
+    }
     parse(lines);
     return true;
 }

@@ -23,7 +23,8 @@ bool TForm1::IsRestorable(const TDataRec& r) {
     if (r.MondaiNo < 1 || r.ShutudaiMojiCount > 40) return false;
     if (r.SeikaiCount < 0 || r.SeikaiCount > 29 || r.FuseikaiCount < 0 || r.FuseikaiCount > 4) return false;
     if (r.UseHintCount < 0 || r.UseHintCount > 10) return false;
-    if (r.RenzokuSeikaiCount < 0 || r.Score < 0 || r.TimeCount < 0) return false;
+    if (r.RenzokuSeikaiCount < 0 || r.TimeCount < 0) return false;
+    if (!IsPlayableScore(r.Score) || !IsPlayableScore(r.HighScore)) return false;
     // A count that disagrees with its flags would keep the question cycle from ever restarting.
     int asked = 0;
     for (int k = 1; k <= BuiltinProverbCount; ++k) asked += r.ShutudaiSumi[k] ? 1 : 0;
@@ -59,8 +60,8 @@ bool TForm1::ReadResumeTexts(ResumeTexts& t) const {
         t.seikai = ini.readString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"), QStringLiteral("ひらり文字玉"));
     }
     t.kaitoran = ini.readString(QStringLiteral("KaitoranText"), QStringLiteral("Value"), QString());
-    // Nothing may ride beyond the 40 fireflies.
-    if (t.yomi.size() > HotaruCount) return false;
+    // Nothing may ride beyond the 40 fireflies, and each firefly in use carries one letter.
+    if (t.yomi.size() > HotaruCount || t.yomi.size() != static_cast<qsizetype>(DataRec.ShutudaiMojiCount)) return false;
     // The row must hold the letters its saved fireflies carry; a settings file left from another
     // save does not. The file keeps them in the ANSI code page and trims blanks at both ends of a
     // value (the row of an English saying may begin or end with a space), so it is compared in

@@ -113,6 +113,25 @@ class Session:
         d.flush()
         d.close()
 
+    def net_wm_name(self, window):
+        """The title the window manager shows: _NET_WM_NAME as the program set it."""
+        d = display.Display(self.display_name)
+        try:
+            w = d.create_resource_object("window", window)
+            prop = w.get_full_property(d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING"))
+            return bytes(prop.value).decode() if prop else None
+        finally:
+            d.close()
+
+    def wait_for_named(self, name, timeout=10):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            found = [int(w) for w in self.xdotool("search", "--onlyvisible", "--name", name)]
+            if found:
+                return found
+            time.sleep(0.2)
+        return []
+
     def wait_for_exit(self, timeout=15):
         try:
             self.game.wait(timeout=timeout)
@@ -167,6 +186,21 @@ def main():
         s.screenshot("title-after-7s")
         check(alive > grey + 0.1, f"the buttons did not come alive (saturation {grey:.2f} -> {alive:.2f})")
 
+        # The editor's title bar reads its own title and nothing more; Escape with nothing typed
+        # closes it at once.
+        check(s.net_wm_name(s.main_window) == TITLE, f"main window titled {s.net_wm_name(s.main_window)!r}")
+        s.click(256 + 350, 525 + 32)
+        editors = s.wait_for_named("追加問題の編集")
+        check(editors, "the editor did not open")
+        name = s.net_wm_name(editors[0])
+        check(name == "追加問題の編集", f"the editor is titled {name!r}")
+        s.xdotool("windowfocus", "--sync", str(editors[0]))
+        s.xdotool("key", "--window", str(editors[0]), "Escape")
+        end = time.monotonic() + 10
+        while [int(w) for w in s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集")] and time.monotonic() < end:
+            time.sleep(0.2)
+        check(not s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集"), "Escape did not close the editor")
+
         # The question button poses a question; closing saves it.
         s.click(256 + 50, 525 + 32)
         time.sleep(1.5)
@@ -187,6 +221,7 @@ def main():
         s.sleep_until(7.5)
         windows = s.wait_for_windows(2, timeout=10)
         box = [w for w in windows if w != s.main_window][0]
+        check(s.net_wm_name(box) == TITLE, f"the offer's box is titled {s.net_wm_name(box)!r}")
         s.screenshot("offer")
         s.xdotool("windowactivate", "--sync", str(box))
         s.xdotool("windowfocus", "--sync", str(box))

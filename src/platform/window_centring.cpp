@@ -1,0 +1,41 @@
+#include "platform/window_centring.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+QPoint WindowCentring::framePosition(const QRect& available, const QSize& inner, const QMargins& frame) {
+    const int width = inner.width() + frame.left() + frame.right();
+    const int height = inner.height() + frame.top() + frame.bottom();
+    return {available.x() + (available.width() - width) / 2, available.y() + (available.height() - height) / 2};
+}
+
+WindowCentring::WindowCentring(QWidget* window) : QObject(window), m_window(window) {}
+
+void WindowCentring::centre(QWidget* window) {
+    QScreen* screen = window->screen();
+    if (!screen) return;
+    auto* centring = new WindowCentring(window);
+    // Before the window exists, move() places its frame, whatever size the frame turns out to be.
+    centring->m_placed = framePosition(screen->availableGeometry(), window->size(), QMargins());
+    window->move(centring->m_placed);
+    window->installEventFilter(centring);
+}
+
+bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Move) {
+        const QRect frame = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
+        if (frame != inner) {
+            m_window->removeEventFilter(this);
+            // A window the player already dragged elsewhere stays where it is.
+            if (frame.topLeft() == m_placed && m_window->screen()) {
+                const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                       frame.right() - inner.right(), frame.bottom() - inner.bottom());
+                m_window->move(framePosition(m_window->screen()->availableGeometry(), inner.size(), margins));
+            }
+            deleteLater();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
