@@ -19,6 +19,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # end-to-end tests in a real window
   xvfb xdotool python3-xlib x11-apps imagemagick
+  # Debian's checks of the package
+  desktop-file-utils appstream lintian
 )
 
 missing=()

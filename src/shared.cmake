@@ -19,6 +19,15 @@ set(HIRARI_FILE_SOURCES
 set(HIRARI_PICTURE_SOURCES
   platform/embedded_picture.cpp platform/embedded_picture.h)
 
-foreach(list HIRARI_CP932_SOURCES HIRARI_FILE_SOURCES HIRARI_PICTURE_SOURCES)
+# The sound module's check of effect files, and the editor's line-to-reading path around MeCab:
+# the fuzz build takes them too.
+set(HIRARI_WAVE_SOURCES
+  sound/wave_file.cpp sound/wave_file.h)
+set(HIRARI_READING_SOURCES
+  editor/mecab_reading.cpp editor/mecab_reading.h
+  editor/reading_lookup.cpp editor/reading_lookup.h)
+
+foreach(list HIRARI_CP932_SOURCES HIRARI_FILE_SOURCES HIRARI_PICTURE_SOURCES HIRARI_WAVE_SOURCES
+             HIRARI_READING_SOURCES)
   list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

@@ -23,7 +23,8 @@ TEST(EmbeddedPicture, KeepsEveryPixelAndTheFormat) {
     for (int y = 0; y < clear.height(); ++y)
         for (int x = 0; x < clear.width(); ++x)
             clear.setPixel(x, y, qPremultiply(qRgba(x * 30, y * 80, 200, x * 36)));
-    for (const QImage& img : {clear, filled(Qt::darkCyan, {5, 9})}) {
+    const QImage straight = clear.convertToFormat(QImage::Format_ARGB32);
+    for (const QImage& img : {clear, straight, filled(Qt::darkCyan, {5, 9})}) {
         const QByteArray bytes = EmbeddedPicture::encode(img);
         const QImage back =
             EmbeddedPicture::decode(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
@@ -52,11 +53,21 @@ TEST(EmbeddedPicture, RefusesWhatIsNotAWholePicture) {
         {"a row short", good.chopped(16)},
         {"a byte long", good + 'x'},
         {"another magic", QByteArray("PNG!") + good.mid(4)},
+        {"only the magic", good.left(4)},
+        {"magic in lower case", QByteArray("hpx1") + good.mid(4)},
         {"zero width", with(4, 0)},
+        {"zero height", with(8, 0)},
+        {"width one past the bound", with(4, 8193)},
+        {"width negative as an int", with(4, 0xFFFFFFFF)},
         {"huge height", with(8, 0x40000000)},
         {"width times height wraps", with(4, 0x40000001)},
+        {"invalid format", with(12, QImage::Format_Invalid)},
         {"indexed format", with(12, QImage::Format_Indexed8)},
+        {"3-byte format", with(12, QImage::Format_RGB888)},
         {"unknown format", with(12, 999)},
+        {"format with the top bit set", with(12, 0x80000004)},
+        {"2x2 with format 9988",
+         QByteArray::fromBase64("SFBYMQIAAAACAAAABCcAAAAAAAAAAAAAAAAAAAAAAAA=")},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(decode(c.bytes).isNull()) << c.what;

@@ -6,15 +6,19 @@
 #include "sound/espeak_speech.h"
 #include "sound/pcm_output.h"
 #include "sound/qt_sound_effects.h"
+#include "sound/wave_file.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -261,6 +265,74 @@ TEST(PcmOutputWithoutDevice, RefusesToStart) {
 }
 
 // ---- the real sound-effect service ----
+
+namespace {
+
+QByteArray chunk(const char* id, const QByteArray& body, quint32 declared) {
+    QByteArray out(id, 4);
+    out.resize(8);
+    qToLittleEndian<quint32>(declared, out.data() + 4);
+    return out + body;
+}
+
+QByteArray chunk(const char* id, const QByteArray& body) {
+    QByteArray out = chunk(id, body, static_cast<quint32>(body.size()));
+    if (body.size() % 2) out += '\0'; // chunks start on even offsets
+    return out;
+}
+
+QByteArray riffWave(const QByteArray& chunks) {
+    return chunk("RIFF", "WAVE" + chunks, static_cast<quint32>(4 + chunks.size()));
+}
+
+bool completeWave(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return WaveFile::isComplete(buffer);
+}
+
+} // namespace
+
+TEST(WaveFileCheck, AcceptsOnlyFilesWhoseFormatAndDataAreAllThere) {
+    const QByteArray fmt = chunk("fmt ", QByteArray::fromHex("01000100225600004488000002001000"));
+    const QByteArray data = chunk("data", QByteArray(100, '\x10'));
+    const QByteArray list = chunk("LIST", QByteArray("INFOx", 5));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool complete;
+    } cases[] = {
+        {"format then data", riffWave(fmt + data), true},
+        {"an odd-sized chunk before them, padded", riffWave(list + fmt + data), true},
+        {"bytes after the data", riffWave(fmt + data) + "tail", true},
+        {"nothing", QByteArray(), false},
+        {"only the RIFF header", riffWave({}), false},
+        {"not WAVE", chunk("RIFF", "AVI " + fmt + data), false},
+        {"big-endian container", "RIFX" + riffWave(fmt + data).mid(4), false},
+        {"data cut short", riffWave(fmt + data).chopped(1), false},
+        {"data header cut", riffWave(fmt + data.left(6)), false},
+        {"format cut short", riffWave(fmt).chopped(3), false},
+        {"no format", riffWave(data), false},
+        {"data before format", riffWave(data + fmt), false},
+        {"format shorter than 16 bytes", riffWave(chunk("fmt ", QByteArray(14, '\1')) + data), false},
+        {"a chunk longer than the file before the format",
+         riffWave(chunk("LIST", QByteArray(4, 'x'), 0xFFFFFFFF) + fmt + data), false},
+        {"data longer than the file", riffWave(fmt + chunk("data", QByteArray(8, 'x'), 0x7FFFFFFF)), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(completeWave(c.bytes), c.complete) << c.what;
+}
+
+TEST(WaveFileCheck, AcceptsEveryEffectTheGeneratorMakes) {
+    const QDir data(QStringLiteral(HIRARI_BUILD_DIR "/Data"));
+    const QStringList waves = data.entryList({QStringLiteral("*.wav")}, QDir::Files);
+    ASSERT_FALSE(waves.isEmpty());
+    for (const QString& name : waves) {
+        QFile file(data.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(WaveFile::isComplete(file)) << name.toStdString();
+    }
+}
 
 TEST(QtSoundEffectsService, MissingFilesAreSilentAndHarmless) {
     TempFolders folders;

@@ -9,9 +9,14 @@ namespace {
 constexpr qsizetype HeaderSize = 16;
 constexpr quint32 MaxSide = 8192;
 
+// The formats encode() writes, as the numbers stored in a picture's header.
+bool storableNumber(quint32 n) {
+    return n == quint32(QImage::Format_RGB32) || n == quint32(QImage::Format_ARGB32) ||
+           n == quint32(QImage::Format_ARGB32_Premultiplied);
+}
+
 bool storable(QImage::Format f) {
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-           f == QImage::Format_ARGB32_Premultiplied;
+    return storableNumber(quint32(f));
 }
 
 } // namespace
@@ -34,11 +39,14 @@ QByteArray EmbeddedPicture::encode(const QImage& picture) {
 QImage EmbeddedPicture::decode(const uchar* bytes, qsizetype size) {
     if (!bytes || size < HeaderSize || std::memcmp(bytes, "HPX1", 4) != 0) return {};
     const quint32 w = qFromLittleEndian<quint32>(bytes + 4), h = qFromLittleEndian<quint32>(bytes + 8);
-    const auto format = static_cast<QImage::Format>(qFromLittleEndian<quint32>(bytes + 12));
-    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide || !storable(format)) return {};
-    const qsizetype rowBytes = qsizetype(w) * 4;
-    if (size != HeaderSize + rowBytes * h) return {};
-    QImage img(static_cast<int>(w), static_cast<int>(h), format);
+    // Checked as a number first: casting a number that names no format to the enum is undefined.
+    const quint32 formatNumber = qFromLittleEndian<quint32>(bytes + 12);
+    if (!storableNumber(formatNumber)) return {};
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide) return {};
+    // With both sides bounded the product cannot overflow; counted unsigned so no cast can wrap.
+    const quint64 rowBytes = quint64(w) * 4;
+    if (quint64(size) != quint64(HeaderSize) + rowBytes * h) return {};
+    QImage img(static_cast<int>(w), static_cast<int>(h), static_cast<QImage::Format>(formatNumber));
     if (img.isNull()) return {};
     // Copied rather than wrapped: resource data carries no alignment promise.
     for (quint32 y = 0; y < h; ++y)

@@ -1,40 +1,19 @@
 #include "sound/qt_sound_effects.h"
 
 #include "sound/quiet_audio.h"
+#include "sound/wave_file.h"
 
 #include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
-#include <QtEndian>
 
 namespace {
 
-// Qt waits for ever for the rest of a cut-off wave file, and while it waits, letting go of any
-// sample blocks the program (at the latest when it quits). So only a file whose format and
-// data chunks are all there is handed to it.
 bool isCompleteWave(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = file.size();
-    const QByteArray riff = file.read(12);
-    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE") return false;
-    bool format = false;
-    qint64 at = 12;
-    while (at + 8 <= size) {
-        if (!file.seek(at)) return false;
-        const QByteArray header = file.read(8);
-        if (header.size() < 8) return false;
-        const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
-        const qint64 body = at + 8;
-        if (header.startsWith("fmt "))
-            format = length >= 16 && body + length <= size;
-        else if (header.startsWith("data"))
-            return format && body + length <= size;
-        at = body + length + (length & 1);
-    }
-    return false;
+    return file.open(QIODevice::ReadOnly) && WaveFile::isComplete(file);
 }
 
 } // namespace
