@@ -23,7 +23,8 @@ void writeHistory(const QString& path, qint64 lastGame) {
         e.answeredAtMs = now - qint64(10'000 - i) * 250'000;
         e.gameId = i >= 9'970 ? lastGame : e.answeredAtMs - (i % 30) * 250'000;
         if (i % 7 == 0)
-            e.question = {0, QStringLiteral("急がば回れ%1").arg(i % 40), QStringLiteral("いそがばまわれ%1").arg(i % 40)};
+            e.question = {0, QStringLiteral("急がば回れ%1").arg(i % 40),
+                          QStringLiteral("いそがばまわれ%1").arg(i % 40)};
         else
             e.question = {1 + (i * 31) % 170, {}, {}};
         e.result = static_cast<AnswerResult>(i % 4 == 3 ? i % 3 + 1 : 0);

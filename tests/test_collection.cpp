@@ -58,15 +58,15 @@ struct CollectionFixture {
             for (R r : results)
                 EXPECT_TRUE(store.record({at++, game, q, r, 0, 2.0, 1}));
         };
-        answers(builtin(1), {R::Right, R::Right, R::Right});               // known
-        answers(builtin(2), {R::Right, R::Right, R::Right});               // known until ...
-        answers(builtin(2), {R::Wrong}, ThisGame);                         // ... missed in this game
-        answers(builtin(3), {R::Right, R::Right});                         // right, not yet three times
+        answers(builtin(1), {R::Right, R::Right, R::Right});              // known
+        answers(builtin(2), {R::Right, R::Right, R::Right});              // known until ...
+        answers(builtin(2), {R::Wrong}, ThisGame);                        // ... missed in this game
+        answers(builtin(3), {R::Right, R::Right});                        // right, not yet three times
         answers(builtin(4), {R::TimedOut, R::Right, R::Right, R::Right}); // known after a miss
-        answers(builtin(5), {R::Right, R::Right, R::Right, R::Skipped});   // passed on last time
-        answers(builtin(6), {R::Skipped});                                 // never answered
-        answers(builtin(7), {R::TimedOut});                                // missed
-        answers(builtin(3), {R::Right}, ThisGame);                         // now right three times
+        answers(builtin(5), {R::Right, R::Right, R::Right, R::Skipped});  // passed on last time
+        answers(builtin(6), {R::Skipped});                                // never answered
+        answers(builtin(7), {R::TimedOut});                               // missed
+        answers(builtin(3), {R::Right}, ThisGame);                        // now right three times
         answers(builtin(8), {R::Skipped}, ThisGame);
         answers(builtin(9), {R::Right, R::Right});
         answers(Neko, {R::Right, R::Right, R::Right});
@@ -98,9 +98,11 @@ TEST(ProverbCollection, TheMarkGoesToThreeRightAnswersWithTheLastOneRight) {
         int right, wrong;
     };
     const Case cases[] = {
-        {1, Knowledge::Known, 3, 0},      {2, Knowledge::Missed, 3, 1},  {3, Knowledge::Known, 3, 0},
-        {4, Knowledge::Known, 3, 1},      {5, Knowledge::Answered, 3, 0}, {6, Knowledge::Unanswered, 0, 0},
-        {7, Knowledge::Missed, 0, 1},     {8, Knowledge::Unanswered, 0, 0}, {9, Knowledge::Answered, 2, 0}, {10, Knowledge::Unanswered, 0, 0},
+        {1, Knowledge::Known, 3, 0},         {2, Knowledge::Missed, 3, 1},
+        {3, Knowledge::Known, 3, 0},         {4, Knowledge::Known, 3, 1},
+        {5, Knowledge::Answered, 3, 0},      {6, Knowledge::Unanswered, 0, 0},
+        {7, Knowledge::Missed, 0, 1},        {8, Knowledge::Unanswered, 0, 0},
+        {9, Knowledge::Answered, 2, 0},      {10, Knowledge::Unanswered, 0, 0},
         {PlayersNo, Knowledge::Known, 3, 0},
     };
     for (const Case& c : cases) {
@@ -144,7 +146,11 @@ TEST(ProverbCollection, FiltersAndTheSearchLetThroughTheRightRows) {
         {"a reading typed in katakana", CollectionFilter::All, false, "サル", {2}},
         {"the middle of a reading", CollectionFilter::All, false, "きから", {2}},
         {"a written form", CollectionFilter::All, false, "猫", {129, 137}},
-        {"hiragana finds a written form in katakana", CollectionFilter::All, false, "ねこ", {129, 137, PlayersNo}},
+        {"hiragana finds a written form in katakana",
+         CollectionFilter::All,
+         false,
+         "ねこ",
+         {129, 137, PlayersNo}},
         {"katakana finds readings in hiragana", CollectionFilter::All, false, "ネコ", {129, 137, PlayersNo}},
         {"spaces around the search", CollectionFilter::All, false, "  さる ", {2}},
         {"latin letters in any case", CollectionFilter::All, false, "THE DIE", {167}},
@@ -174,8 +180,11 @@ TEST(CollectionWindow, TheBoardCountsKnownProverbsAndAClickSelectsItsRowThroughA
     // Each cell is painted in its proverb's colour.
     const QImage painted = w->board()->grab().toImage();
     const qreal ratio = painted.devicePixelRatio();
-    for (auto [n, k] : {std::pair{1, Knowledge::Known}, {2, Knowledge::Missed}, {5, Knowledge::Answered},
-                        {6, Knowledge::Unanswered}, {170, Knowledge::Unanswered}}) {
+    for (auto [n, k] : {std::pair{1, Knowledge::Known},
+                        {2, Knowledge::Missed},
+                        {5, Knowledge::Answered},
+                        {6, Knowledge::Unanswered},
+                        {170, Knowledge::Unanswered}}) {
         SCOPED_TRACE(n);
         const QPoint centre = w->board()->cellRect(n).center() * ratio;
         EXPECT_EQ(painted.pixelColor(centre), KnowledgeBoard::colour(k));
@@ -216,7 +225,8 @@ TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {
     // Every fixture answer is from the last hour; skips are not answers.
     EXPECT_EQ(answered, 24);
     EXPECT_EQ(right, 20);
-    for (auto [most, top] : {std::pair{0, 4}, {3, 4}, {4, 4}, {5, 8}, {19, 20}, {21, 40}, {160, 200}, {201, 400}})
+    for (auto [most, top] :
+         {std::pair{0, 4}, {3, 4}, {4, 4}, {5, 8}, {19, 20}, {21, 40}, {160, 200}, {201, 400}})
         EXPECT_EQ(DailyChart::axisTop(most), top) << most;
 }
 
@@ -238,7 +248,8 @@ TEST(CollectionWindow, SpeaksAsTheGameDoesTheMeaningOnlyOnRequestAndNothingWitho
     EXPECT_EQ(fx.fs.speech.spoken[1], fx.speech[1]);
     // The engine reads kana: the meaning is spoken as its reading.
     const std::u16string_view meaning = BuiltinMeaning(1);
-    EXPECT_EQ(fx.fs.reading.asked, QStringList{QString::fromUtf16(meaning.data(), qsizetype(meaning.size()))});
+    EXPECT_EQ(fx.fs.reading.asked,
+              QStringList{QString::fromUtf16(meaning.data(), qsizetype(meaning.size()))});
     EXPECT_EQ(fx.fs.speech.spoken[2], Cp932::encode(QStringLiteral("いみのよみ")));
 
     // The player's question is spoken by its reading and has no meaning to speak.

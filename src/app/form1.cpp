@@ -93,7 +93,8 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     Collection = new CollectionLauncher(
         BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return GameOver || GameClear; },
         [this] {
-            return new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services, CheckBoxSound, this);
+            return new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services,
+                                        CheckBoxSound, this);
         },
         this);
 }

@@ -12,7 +12,8 @@
 
 CollectionLauncher::CollectionLauncher(QAbstractButton* button, QAbstractButton* follows,
                                        const HistoryStore& history, const AnswerRecorder& recorder,
-                                       std::function<bool()> gameEnded, WindowFactory makeWindow, QObject* parent)
+                                       std::function<bool()> gameEnded, WindowFactory makeWindow,
+                                       QObject* parent)
     : QObject(parent), m_button(button), m_follows(follows), m_history(history), m_recorder(recorder),
       m_gameEnded(std::move(gameEnded)), m_makeWindow(std::move(makeWindow)) {
     connect(m_button, &QAbstractButton::clicked, this, &CollectionLauncher::open);
@@ -50,8 +51,10 @@ void CollectionLauncher::setGlowing(bool on) {
     QGraphicsProxyWidget* proxy = m_button->graphicsProxyWidget();
     QWidget* target = m_button;
     if (!on) {
-        if (proxy) proxy->setGraphicsEffect(nullptr);
-        else target->setGraphicsEffect(nullptr);
+        if (proxy)
+            proxy->setGraphicsEffect(nullptr);
+        else
+            target->setGraphicsEffect(nullptr);
         return;
     }
     // A golden halo that breathes slowly: seen, but not louder than the game.
@@ -67,8 +70,10 @@ void CollectionLauncher::setGlowing(bool on) {
     breath->setLoopCount(-1);
     connect(breath, &QVariantAnimation::valueChanged, glow,
             [glow](const QVariant& v) { glow->setBlurRadius(v.toReal()); });
-    if (proxy) proxy->setGraphicsEffect(glow);
-    else target->setGraphicsEffect(glow);
+    if (proxy)
+        proxy->setGraphicsEffect(glow);
+    else
+        target->setGraphicsEffect(glow);
     breath->start();
 }
 

@@ -19,8 +19,8 @@ public:
     // `follows` is the game's button whose enabled state this one copies; `gameEnded` says
     // whether the game is over or cleared.
     CollectionLauncher(QAbstractButton* button, QAbstractButton* follows, const HistoryStore& history,
-                       const AnswerRecorder& recorder, std::function<bool()> gameEnded, WindowFactory makeWindow,
-                       QObject* parent = nullptr);
+                       const AnswerRecorder& recorder, std::function<bool()> gameEnded,
+                       WindowFactory makeWindow, QObject* parent = nullptr);
 
     bool isGlowing() const { return m_glowing; }
     void open();

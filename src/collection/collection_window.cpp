@@ -79,8 +79,10 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     } filterDefs[] = {
         {CollectionFilter::All, u"すべて", u"すべてのことわざを見ます"},
         {CollectionFilter::Unanswered, u"まだ答えていない", u"一度も答えていないことわざだけを見ます"},
-        {CollectionFilter::MissedEver, u"間違えたことがある", u"一度でも間違えたり時間切れになったりしたことわざです"},
-        {CollectionFilter::ThisGame, u"今回のゲーム", u"今のゲーム（終わったばかりのゲーム）で出たことわざです"},
+        {CollectionFilter::MissedEver, u"間違えたことがある",
+         u"一度でも間違えたり時間切れになったりしたことわざです"},
+        {CollectionFilter::ThisGame, u"今回のゲーム",
+         u"今のゲーム（終わったばかりのゲーム）で出たことわざです"},
     };
     for (const auto& d : filterDefs) {
         auto* b = new QPushButton(QString::fromUtf16(d.text), this);
@@ -91,7 +93,8 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     }
     m_filterButtons->button(static_cast<int>(CollectionFilter::All))->setChecked(true);
     m_missedOnly = new QCheckBox(QStringLiteral("間違えたものだけ"), this);
-    m_missedOnly->setToolTip(QStringLiteral("今回のゲームで間違えたり時間切れになったりしたことわざだけを見ます"));
+    m_missedOnly->setToolTip(
+        QStringLiteral("今回のゲームで間違えたり時間切れになったりしたことわざだけを見ます"));
     m_missedOnly->setEnabled(false);
     filters->addWidget(m_missedOnly);
     filters->addStretch();
@@ -159,8 +162,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
 
     connect(m_filterButtons, &QButtonGroup::idClicked, this,
             [this](int id) { setFilter(static_cast<CollectionFilter>(id), m_missedOnly->isChecked()); });
-    connect(m_missedOnly, &QCheckBox::toggled, this,
-            [this](bool on) { setFilter(m_filter->filter(), on); });
+    connect(m_missedOnly, &QCheckBox::toggled, this, [this](bool on) { setFilter(m_filter->filter(), on); });
     connect(m_search, &QLineEdit::textChanged, m_filter, &CollectionFilterModel::setSearch);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CollectionWindow::selectionChanged);
@@ -170,7 +172,8 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     connect(m_board, &KnowledgeBoard::proverbClicked, this, &CollectionWindow::selectProverb);
     connect(m_speak, &QPushButton::clicked, this, [this] { speakSelected(false); });
     connect(m_speakMeaning, &QPushButton::clicked, this, [this] { speakSelected(true); });
-    if (m_soundSwitch) connect(m_soundSwitch, &QAbstractButton::toggled, this, &CollectionWindow::updateSpeakButtons);
+    if (m_soundSwitch)
+        connect(m_soundSwitch, &QAbstractButton::toggled, this, &CollectionWindow::updateSpeakButtons);
     selectionChanged();
 }
 
@@ -209,7 +212,8 @@ void CollectionWindow::refresh(qint64 gameId) {
     const int selected = selectedNumber();
     QList<ProverbRow> rows = ProverbCollection::read(m_history, gameId, m_sources);
     m_board->setRows(rows);
-    m_knownLabel->setText(QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));
+    m_knownLabel->setText(
+        QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));
     m_model->setRows(std::move(rows));
     const QDateTime now = QDateTime::currentDateTime();
     m_chart->setDays(m_history.answersPerDay(now.date(), ChartDays, now.offsetFromUtc()));
@@ -264,8 +268,9 @@ void CollectionWindow::selectionChanged() {
     } else {
         const QString meaning =
             r->meaning.isEmpty() ? QStringLiteral("（自分で追加した問題には意味がありません）") : r->meaning;
-        m_detail->setText(QStringLiteral("<b>%1</b>（%2）<br>%3")
-                              .arg(r->written.toHtmlEscaped(), r->reading.toHtmlEscaped(), meaning.toHtmlEscaped()));
+        m_detail->setText(
+            QStringLiteral("<b>%1</b>（%2）<br>%3")
+                .arg(r->written.toHtmlEscaped(), r->reading.toHtmlEscaped(), meaning.toHtmlEscaped()));
     }
     updateSpeakButtons();
 }
@@ -296,8 +301,9 @@ void CollectionWindow::updateSpeakButtons() {
         m_speakMeaning->setToolTip(m_speak->toolTip());
     } else {
         m_speak->setToolTip(QStringLiteral("選んだことわざを読み上げます"));
-        m_speakMeaning->setToolTip(r->meaning.isEmpty() ? QStringLiteral("自分で追加した問題には意味がありません")
-                                                        : QStringLiteral("ことわざに続けて、その意味も読み上げます"));
+        m_speakMeaning->setToolTip(r->meaning.isEmpty()
+                                       ? QStringLiteral("自分で追加した問題には意味がありません")
+                                       : QStringLiteral("ことわざに続けて、その意味も読み上げます"));
     }
 }
 

@@ -92,8 +92,10 @@ void DailyChart::paintEvent(QPaintEvent*) {
     for (int i = 0; i < n; ++i) {
         if (m_days[i].answered == 0) continue;
         const QPointF pt(centre(i), plot.bottom() - plot.height() * m_days[i].accuracy());
-        if (points.isEmpty()) line.moveTo(pt);
-        else line.lineTo(pt);
+        if (points.isEmpty())
+            line.moveTo(pt);
+        else
+            line.lineTo(pt);
         points.append(pt);
     }
     p.setBrush(Qt::NoBrush);

@@ -119,7 +119,9 @@ bool KnowledgeBoard::event(QEvent* event) {
         const int n = numberAt(help->pos());
         if (n > 0)
             QToolTip::showText(help->globalPos(),
-                               QStringLiteral("%1. %2（%3）").arg(n).arg(m_cells[n - 1].written, name(m_cells[n - 1].knowledge)),
+                               QStringLiteral("%1. %2（%3）")
+                                   .arg(n)
+                                   .arg(m_cells[n - 1].written, name(m_cells[n - 1].knowledge)),
                                this, cellRect(n));
         else
             QToolTip::hideText();

@@ -40,8 +40,10 @@ bool ProverbRow::isBuiltin() const {
 
 Knowledge ProverbCollection::knowledgeOf(const QuestionStats& s) {
     if (s.timesRight + s.timesWrong == 0) return Knowledge::Unanswered;
-    if (s.lastResult == AnswerResult::Right) return s.timesRight >= 3 ? Knowledge::Known : Knowledge::Answered;
-    if (s.lastResult == AnswerResult::Skipped) return s.timesRight > 0 ? Knowledge::Answered : Knowledge::Missed;
+    if (s.lastResult == AnswerResult::Right)
+        return s.timesRight >= 3 ? Knowledge::Known : Knowledge::Answered;
+    if (s.lastResult == AnswerResult::Skipped)
+        return s.timesRight > 0 ? Knowledge::Answered : Knowledge::Missed;
     return Knowledge::Missed;
 }
 

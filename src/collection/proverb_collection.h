@@ -26,10 +26,10 @@ struct ProverbRow {
     int number = 0; // the game's question number: built-in ones first, then the player's
     QString written;
     QString reading;
-    QString meaning; // empty for the player's questions
+    QString meaning;    // empty for the player's questions
     QString searchText; // written form and reading, katakana folded to hiragana
     int timesRight = 0;
-    int timesWrong = 0; // wrong answers and timeouts
+    int timesWrong = 0;          // wrong answers and timeouts
     qint64 lastAnsweredAtMs = 0; // 0 when it never came up
     bool inThisGame = false;
     bool missedThisGame = false;
