@@ -43,6 +43,7 @@ std::vector<PictureCase> pictureCases() {
         {PictureDir + "btn_hint.png", "png", 119, 53, true},
         {PictureDir + "btn_undo.png", "png", 119, 53, true},
         {PictureDir + "btn_tuikamondai.png", "png", 119, 53, true},
+        {PictureDir + "btn_zukan.png", "png", 119, 53, true},
         {PictureDir + "icon.png", "png", 256, 256, true},
     };
     for (const char* name : {"Haikei0.jpg", "Haikei1.jpg", "Haikei2.jpg"})
@@ -105,7 +106,7 @@ TEST(Assets, EmbeddedPicturesAreExactlyTheDrawnOnes) {
     QStringList names = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
     names.sort();
     const QStringList expected = {"background.px",      "btn_hint.px",      "btn_shutudai.px",
-                                  "btn_tuikamondai.px", "btn_undo.px",      "credit.px",
+                                  "btn_tuikamondai.px", "btn_undo.px",      "btn_zukan.px",     "credit.px",
                                   "firefly_body.px",    "firefly_light.px", "title.px"};
     ASSERT_EQ(names, expected);
     for (QString name : names) {
@@ -271,5 +272,5 @@ TEST(Assets, GeneratorWritesTheSameBytesOnEveryRun) {
         }
     }
     EXPECT_EQ(compared,
-              19 + 21); // PNG and plain pixels of the nine window pictures, the icon, the Data files
+              21 + 21); // PNG and plain pixels of the ten window pictures, the icon, the Data files
 }

@@ -43,7 +43,7 @@ QImage appIcon();
 // lettering.cpp
 QImage titleLettering();
 QImage creditLine();
-enum class ButtonHue { Green, Amber, Blue, Violet };
+enum class ButtonHue { Green, Amber, Blue, Violet, Teal };
 QImage buttonFace(const QString& text, ButtonHue hue);
 enum class BannerStyle { Gold, Streak, Record, Clear, Wrong, Over, Bonus };
 QImage banner(const QString& text, BannerStyle style);

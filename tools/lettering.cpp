@@ -271,6 +271,9 @@ QImage buttonFace(const QString& text, ButtonHue hue) {
     case ButtonHue::Violet:
         c = {QColor(214, 140, 240), QColor(156, 70, 200), QColor(100, 30, 146), QColor(50, 8, 80)};
         break;
+    case ButtonHue::Teal:
+        c = {QColor(110, 226, 214), QColor(24, 150, 150), QColor(10, 96, 104), QColor(2, 48, 56)};
+        break;
     }
     QImage img = transparentCanvas(w, h);
     {

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     embedded(buttonFace(QStringLiteral("ヒント"), ButtonHue::Amber), "btn_hint", clear);
     embedded(buttonFace(QStringLiteral("戻す"), ButtonHue::Blue), "btn_undo", clear);
     embedded(buttonFace(QStringLiteral("問題追加"), ButtonHue::Violet), "btn_tuikamondai", clear);
+    embedded(buttonFace(QStringLiteral("図鑑"), ButtonHue::Teal), "btn_zukan", clear);
     // For the desktop's menus.
     picture(appIcon(), pic + "icon.png");
 

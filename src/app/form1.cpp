@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "collection/collection_launcher.h"
+#include "collection/collection_window.h"
 #include "editor/form2.h"
 #include "learning/meaning_caption.h"
 #include "history/answer_recorder.h"
@@ -116,6 +118,14 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     BtnShutudai->setToolTip(QStringLiteral("出題（Enter キー）"));
     BtnHint->setToolTip(QStringLiteral("ヒント（? キー）"));
     BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
+
+    Collection = new CollectionLauncher(
+        BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return GameOver || GameClear; },
+        [this] {
+            return new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services,
+                                        CheckBoxSound, this);
+        },
+        this);
 }
 
 TForm1::~TForm1() = default;
@@ -196,12 +206,20 @@ void TForm1::CreateControls() {
     CheckBoxSound->setStyleSheet(
         QStringLiteral("QCheckBox { background: transparent; color: black; padding-left: 6px; }"));
     QGraphicsProxyWidget* pSound = Embed(CheckBoxSound, RectSound, 0, 0, 90, 64);
+    // In the free corner left of the bar, level with it.
+    BtnZukan = new FaceButton();
+    BtnZukan->setFace(picture("btn_zukan"));
+    BtnZukan->setAccessibleName(QStringLiteral("ことわざ図鑑"));
+    BtnZukan->setToolTip(QStringLiteral("ことわざ図鑑：これまでの答えと、覚えたことわざを見る"));
+    QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
+    Scene->addItem(pZukan);
 
-    // Keyboard order of the bar: hint, undo, question, add questions, sound.
+    // Keyboard order of the bar: hint, undo, question, add questions, sound, then the collection.
     QGraphicsWidget::setTabOrder(pHint, pUndo);
     QGraphicsWidget::setTabOrder(pUndo, pShutudai);
     QGraphicsWidget::setTabOrder(pShutudai, pTuika);
     QGraphicsWidget::setTabOrder(pTuika, pSound);
+    QGraphicsWidget::setTabOrder(pSound, pZukan);
 
     ImgTitle = new ImageControl();
     Scene->addItem(ImgTitle);

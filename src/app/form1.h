@@ -44,6 +44,7 @@ class StageView;
 class TextControl;
 class TForm2;
 class AnswerRecorder;
+class CollectionLauncher;
 class HistoryStore;
 
 class TForm1 : public QWidget {
@@ -99,6 +100,10 @@ public:
     // ---- answer history (history/) ----
     std::unique_ptr<HistoryStore> History;
     AnswerRecorder* Recorder = nullptr;
+
+    // ---- proverb collection (collection/) ----
+    FaceButton* BtnZukan = nullptr; // left of the button bar
+    CollectionLauncher* Collection = nullptr;
 
     // ---- fireflies (sprites/) ----
     HotaruPool Hotarus;

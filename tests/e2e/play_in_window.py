@@ -5,12 +5,16 @@ Starts hirari-mojidama under a private Xvfb with a temporary home folder, waits 
 screen, checks that the buttons come alive after seven seconds, poses a question with a click,
 closes the window the way a window manager asks it to, checks the saved files, starts again,
 accepts the offer to continue, and checks that the restored game saves the same question.
+A third start continues it once more and lets its time run out; the answer must reach the history
+file, and the proverb collection, opened with its button, must show that proverb's cell on its
+board as missed, in its place.
 
 Usage: play_in_window.py PATH/TO/hirari-mojidama ARTIFACT_DIR
-Screenshots are left in ARTIFACT_DIR when a step fails.
+Screenshots are left in ARTIFACT_DIR: the collection window always, every step when one fails.
 """
 import os
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -22,6 +26,11 @@ from Xlib import X, display, protocol
 GAME = sys.argv[1]
 ARTIFACTS = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp()
 TITLE = "ひらり文字玉2"
+COLLECTION_TITLE = "ことわざ図鑑"
+# The collection board's cell colours and layout: 17 cells a row, 14 pixels wide, 17 apart.
+UNANSWERED = (0x4A, 0x47, 0x7A)
+MISSED = (0xE8, 0x4A, 0x3C)
+BOARD_COLUMNS, CELL, PITCH = 17, 14, 17
 
 
 class Failure(Exception):
@@ -89,6 +98,27 @@ class Session:
         xwd = subprocess.run(["xwd", "-silent", "-root", "-display", self.display_name], capture_output=True)
         subprocess.run(["convert", "xwd:-", path], input=xwd.stdout)
         return path
+
+    def window_shot(self, window, name):
+        """A screenshot of one window, saved, and its pixels as (width, height, RGB bytes)."""
+        self.shots += 1
+        path = os.path.join(ARTIFACTS, f"{self.shots:02d}-{name}.png")
+        xwd = subprocess.run(["xwd", "-silent", "-id", str(window), "-display", self.display_name],
+                             capture_output=True).stdout
+        subprocess.run(["convert", "xwd:-", path], input=xwd)
+        size = subprocess.run(["convert", "xwd:-", "-format", "%w %h", "info:"], input=xwd,
+                              capture_output=True).stdout.split()
+        pixels = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd, capture_output=True).stdout
+        return int(size[0]), int(size[1]), pixels
+
+    def wait_for_named(self, name, timeout=10):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            found = self.xdotool("search", "--onlyvisible", "--name", name)
+            if found:
+                return int(found[0])
+            time.sleep(0.2)
+        raise Failure(f"no window named {name} appeared")
 
     def region_saturation(self, x, y, w, h):
         """Mean colour saturation of a region of the main window (0 grey .. 1 vivid)."""
@@ -160,6 +190,40 @@ def read_record(path):
     return {"MondaiNo": mondai, "asked": asked, "Kaitochu": data[2004],
             "ShutudaiMojiCount": struct.unpack_from("<I", data, 180)[0],
             "slots": struct.unpack_from("<40i", data, 984)}
+
+
+def history_answers(path):
+    """Every answer in the history file as (builtin_no, result)."""
+    if not os.path.exists(path):
+        return []
+    db = sqlite3.connect(path, timeout=2)
+    try:
+        return db.execute("SELECT builtin_no, result FROM answers ORDER BY id").fetchall()
+    except sqlite3.Error:
+        return []
+    finally:
+        db.close()
+
+
+def board_cells(width, height, pixels):
+    """The board's cells found in a screenshot: {number: colour} for cells 1..170, from the
+    top left corner of the cells painted in either colour of the never-answered and missed."""
+    def colour(x, y):
+        i = (y * width + x) * 3
+        return tuple(pixels[i:i + 3])
+    left = top = None
+    for y in range(height):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        for x in range(width):
+            if tuple(row[x * 3:x * 3 + 3]) in (UNANSWERED, MISSED):
+                if top is None:
+                    top = y
+                left = x if left is None else min(left, x)
+                break
+    if top is None:
+        raise Failure("no board cells in the collection window")
+    return {n: colour(left + ((n - 1) % BOARD_COLUMNS) * PITCH + CELL // 2,
+                      top + ((n - 1) // BOARD_COLUMNS) * PITCH + CELL // 2) for n in range(1, 171)}
 
 
 def check(condition, message):
@@ -237,7 +301,45 @@ def main():
         restored = read_record(record)
         check(restored["MondaiNo"] == saved["MondaiNo"], "the restored game saved another question")
         check(restored["Kaitochu"] == 1, "the restored game is not being answered")
-        print("played, saved, resumed: ok")
+
+        # Third start: continue once more and let the time run out. The answer goes to the history
+        # and shows in the collection.
+        mondai = restored["MondaiNo"]
+        s.start_game()
+        s.sleep_until(7.5)
+        # A start after a resumed game may continue it without asking: accept the offer if one comes.
+        end = time.monotonic() + 3
+        while len(s.windows()) < 2 and time.monotonic() < end:
+            time.sleep(0.2)
+        boxes = [w for w in s.windows() if w != s.main_window]
+        if boxes:
+            s.xdotool("windowactivate", "--sync", str(boxes[0]))
+            s.xdotool("windowfocus", "--sync", str(boxes[0]))
+            s.xdotool("key", "--window", str(boxes[0]), "Return")
+        history = os.path.join(s.data_folder, "history.sqlite")
+        # Five seconds a letter at most, and a little for the tick and the speech.
+        end = time.monotonic() + restored["ShutudaiMojiCount"] * 5 + 10
+        while not history_answers(history) and time.monotonic() < end:
+            time.sleep(0.5)
+        check(history_answers(history) == [(mondai, "timeout")],
+              f"the history holds {history_answers(history)}, not question {mondai} out of time")
+        time.sleep(1)
+        s.click(150 + 50, 525 + 32)
+        collection = s.wait_for_named(COLLECTION_TITLE)
+        time.sleep(1)
+        width, height, pixels = s.window_shot(collection, "collection")
+        cells = board_cells(width, height, pixels)
+        missed = [n for n, c in cells.items() if c == MISSED]
+        check(missed == [mondai], f"the board shows {missed} as missed, not question {mondai}")
+        check(all(c in (UNANSWERED, MISSED) for c in cells.values()), "a cell of the board has another colour")
+        s.request_close(collection)
+        end = time.monotonic() + 5
+        while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
+            time.sleep(0.2)
+        s.screenshot("after-collection")
+        s.request_close(s.main_window)
+        s.wait_for_exit()
+        print("played, saved, resumed, answer in the collection: ok")
         return 0
     except Failure as e:
         path = s.screenshot("failure")

@@ -1,0 +1,321 @@
+#include "collection/collection_window.h"
+
+#include "catalogue/builtin_proverbs.h"
+#include "collection/collection_model.h"
+#include "collection/daily_chart.h"
+#include "collection/knowledge_board.h"
+#include "history/history_store.h"
+#include "platform/cp932.h"
+#include "platform/reading_converter.h"
+#include "platform/services.h"
+#include "platform/speech.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ChartDays = 30;
+constexpr int SpeechSpeed = 100; // as the game speaks
+
+// The game's dusk: deep indigo with gold for what is picked out.
+QPalette duskPalette(QPalette p) {
+    const QColor ink(0xF0, 0xF8, 0xFF);
+    p.setColor(QPalette::Window, QColor(0x1C, 0x1A, 0x3A));
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::Base, QColor(0x25, 0x22, 0x4A));
+    p.setColor(QPalette::AlternateBase, QColor(0x2D, 0x2A, 0x56));
+    p.setColor(QPalette::Text, ink);
+    p.setColor(QPalette::Button, QColor(0x3A, 0x36, 0x6E));
+    p.setColor(QPalette::ButtonText, ink);
+    p.setColor(QPalette::Highlight, QColor(0xC9, 0xA2, 0x27));
+    p.setColor(QPalette::HighlightedText, QColor(0x10, 0x0E, 0x22));
+    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xF8, 0xDC));
+    p.setColor(QPalette::ToolTipText, QColor(0x10, 0x0E, 0x22));
+    p.setColor(QPalette::PlaceholderText, QColor(0xB8, 0xB4, 0xD8));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8A, 0x86, 0xA8));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8A, 0x86, 0xA8));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8A, 0x86, 0xA8));
+    return p;
+}
+
+} // namespace
+
+CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
+                                   QAbstractButton* soundSwitch, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_history(history), m_sources(sources), m_services(services),
+      m_soundSwitch(soundSwitch) {
+    setWindowTitle(QStringLiteral("ことわざ図鑑"));
+    // The game waits while the collection is open: nothing it shows can change under it.
+    setWindowModality(Qt::ApplicationModal);
+    setPalette(duskPalette(palette()));
+    setAutoFillBackground(true);
+    resize(880, 660);
+
+    auto* layout = new QVBoxLayout(this);
+
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral("color: #FFB347;"));
+    m_notice->setVisible(false);
+    layout->addWidget(m_notice);
+
+    auto* filters = new QHBoxLayout;
+    m_filterButtons = new QButtonGroup(this);
+    const struct {
+        CollectionFilter filter;
+        const char16_t* text;
+        const char16_t* tip;
+    } filterDefs[] = {
+        {CollectionFilter::All, u"すべて", u"すべてのことわざを見ます"},
+        {CollectionFilter::Unanswered, u"まだ答えていない", u"一度も答えていないことわざだけを見ます"},
+        {CollectionFilter::MissedEver, u"間違えたことがある",
+         u"一度でも間違えたり時間切れになったりしたことわざです"},
+        {CollectionFilter::ThisGame, u"今回のゲーム",
+         u"今のゲーム（終わったばかりのゲーム）で出たことわざです"},
+    };
+    for (const auto& d : filterDefs) {
+        auto* b = new QPushButton(QString::fromUtf16(d.text), this);
+        b->setCheckable(true);
+        b->setToolTip(QString::fromUtf16(d.tip));
+        m_filterButtons->addButton(b, static_cast<int>(d.filter));
+        filters->addWidget(b);
+    }
+    m_filterButtons->button(static_cast<int>(CollectionFilter::All))->setChecked(true);
+    m_missedOnly = new QCheckBox(QStringLiteral("間違えたものだけ"), this);
+    m_missedOnly->setToolTip(
+        QStringLiteral("今回のゲームで間違えたり時間切れになったりしたことわざだけを見ます"));
+    m_missedOnly->setEnabled(false);
+    filters->addWidget(m_missedOnly);
+    filters->addStretch();
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(QStringLiteral("ことわざや読みでさがす"));
+    m_search->setToolTip(QStringLiteral("ひらがなでもカタカナでもさがせます"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(QStringLiteral("さがす"));
+    m_search->setMinimumWidth(220);
+    filters->addWidget(m_search);
+    layout->addLayout(filters);
+
+    m_model = new CollectionModel(this);
+    m_filter = new CollectionFilterModel(m_model, this);
+    m_table = new QTableView(this);
+    m_table->setModel(m_filter);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(CollectionModel::Number, Qt::AscendingOrder);
+    m_table->verticalHeader()->hide();
+    // Fixed heights and widths: measuring every row would cost more than the rest of the opening.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setStretchLastSection(true);
+    const int widths[] = {50, 46, 170, 190, 44, 54, 124};
+    for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
+    layout->addWidget(m_table, 1);
+
+    auto* speakRow = new QHBoxLayout;
+    m_detail = new QLabel(this);
+    m_detail->setWordWrap(true);
+    m_detail->setMinimumHeight(2 * fontMetrics().height() + 4);
+    speakRow->addWidget(m_detail, 1);
+    m_speak = new QPushButton(QStringLiteral("読み上げる"), this);
+    m_speakMeaning = new QPushButton(QStringLiteral("意味も読み上げる"), this);
+    speakRow->addWidget(m_speak);
+    speakRow->addWidget(m_speakMeaning);
+    layout->addLayout(speakRow);
+
+    auto* pictures = new QHBoxLayout;
+    auto* boardColumn = new QVBoxLayout;
+    m_knownLabel = new QLabel(this);
+    QFont big = m_knownLabel->font();
+    big.setPixelSize(16);
+    big.setBold(true);
+    m_knownLabel->setFont(big);
+    m_knownLabel->setStyleSheet(QStringLiteral("color: #FFD700;"));
+    boardColumn->addWidget(m_knownLabel);
+    m_board = new KnowledgeBoard(this);
+    m_board->setToolTip(QString()); // cells give their own
+    boardColumn->addWidget(m_board);
+    boardColumn->addStretch();
+    pictures->addLayout(boardColumn);
+    pictures->addSpacing(16);
+    m_chart = new DailyChart(this);
+    pictures->addWidget(m_chart, 1);
+    layout->addLayout(pictures);
+
+    connect(m_filterButtons, &QButtonGroup::idClicked, this,
+            [this](int id) { setFilter(static_cast<CollectionFilter>(id), m_missedOnly->isChecked()); });
+    connect(m_missedOnly, &QCheckBox::toggled, this, [this](bool on) { setFilter(m_filter->filter(), on); });
+    connect(m_search, &QLineEdit::textChanged, m_filter, &CollectionFilterModel::setSearch);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CollectionWindow::selectionChanged);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &CollectionWindow::selectionChanged);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &CollectionWindow::selectionChanged);
+    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &CollectionWindow::selectionChanged);
+    connect(m_board, &KnowledgeBoard::proverbClicked, this, &CollectionWindow::selectProverb);
+    connect(m_speak, &QPushButton::clicked, this, [this] { speakSelected(false); });
+    connect(m_speakMeaning, &QPushButton::clicked, this, [this] { speakSelected(true); });
+    if (m_soundSwitch)
+        connect(m_soundSwitch, &QAbstractButton::toggled, this, &CollectionWindow::updateSpeakButtons);
+    selectionChanged();
+}
+
+QAbstractButton* CollectionWindow::filterButton(CollectionFilter filter) const {
+    return m_filterButtons->button(static_cast<int>(filter));
+}
+
+void CollectionWindow::open(qint64 gameId, CollectionFilter filter, bool missedOnly) {
+    refresh(gameId);
+    m_search->clear();
+    setFilter(filter, missedOnly);
+    if (filter == CollectionFilter::ThisGame && m_filter->rowCount() > 0) m_table->selectRow(0);
+    if (!m_placed && parentWidget()) {
+        // Over the middle of the game, kept on its screen.
+        m_placed = true;
+        QRect r(QPoint(), size());
+        r.moveCenter(parentWidget()->frameGeometry().center());
+        if (const QScreen* screen = parentWidget()->screen()) {
+            const QRect avail = screen->availableGeometry();
+            r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
+            r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
+        }
+        move(r.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void CollectionWindow::refresh(qint64 gameId) {
+    // Shown here once, never over the game.
+    const QString notice = m_history.takeUnavailableNotice();
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
+
+    const int selected = selectedNumber();
+    QList<ProverbRow> rows = ProverbCollection::read(m_history, gameId, m_sources);
+    m_board->setRows(rows);
+    m_knownLabel->setText(
+        QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));
+    m_model->setRows(std::move(rows));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_chart->setDays(m_history.answersPerDay(now.date(), ChartDays, now.offsetFromUtc()));
+    if (selected > 0) {
+        const int row = m_model->rowOfNumber(selected);
+        const QModelIndex at = row < 0 ? QModelIndex() : m_filter->mapFromSource(m_model->index(row, 0));
+        if (at.isValid()) m_table->selectRow(at.row());
+    }
+}
+
+void CollectionWindow::setFilter(CollectionFilter filter, bool missedOnly) {
+    const bool thisGame = filter == CollectionFilter::ThisGame;
+    if (QAbstractButton* b = filterButton(filter)) b->setChecked(true);
+    {
+        const QSignalBlocker quiet(m_missedOnly);
+        m_missedOnly->setChecked(thisGame && missedOnly);
+    }
+    m_missedOnly->setEnabled(thisGame);
+    m_filter->setFilter(filter, thisGame && missedOnly);
+}
+
+void CollectionWindow::selectProverb(int number) {
+    const int row = m_model->rowOfNumber(number);
+    if (row < 0) return;
+    QModelIndex at = m_filter->mapFromSource(m_model->index(row, 0));
+    if (!at.isValid()) {
+        m_search->clear();
+        setFilter(CollectionFilter::All);
+        at = m_filter->mapFromSource(m_model->index(row, 0));
+    }
+    m_table->selectRow(at.row());
+    m_table->scrollTo(at);
+}
+
+const ProverbRow* CollectionWindow::selectedRow() const {
+    const QModelIndexList picked = m_table->selectionModel()->selectedRows();
+    if (picked.isEmpty()) return nullptr;
+    const QModelIndex source = m_filter->mapToSource(picked.first());
+    return source.isValid() ? &m_model->row(source.row()) : nullptr;
+}
+
+int CollectionWindow::selectedNumber() const {
+    const ProverbRow* r = selectedRow();
+    return r ? r->number : 0;
+}
+
+void CollectionWindow::selectionChanged() {
+    const ProverbRow* r = selectedRow();
+    m_board->setCurrent(r && r->isBuiltin() ? r->number : 0);
+    if (!r) {
+        m_detail->setText(QStringLiteral("表か下のますでことわざを選ぶと、ここに意味が出ます。"));
+    } else {
+        const QString meaning =
+            r->meaning.isEmpty() ? QStringLiteral("（自分で追加した問題には意味がありません）") : r->meaning;
+        m_detail->setText(
+            QStringLiteral("<b>%1</b>（%2）<br>%3")
+                .arg(r->written.toHtmlEscaped(), r->reading.toHtmlEscaped(), meaning.toHtmlEscaped()));
+    }
+    updateSpeakButtons();
+}
+
+QByteArray CollectionWindow::proverbSpeech(const ProverbRow& row) const {
+    // The game's own speech strings: phonetic spellings for the built-in proverbs, the reading
+    // for the player's questions.
+    if (row.number >= 0 && row.number < m_sources.speech.size()) return m_sources.speech[row.number];
+    return row.isBuiltin() ? QByteArray() : Cp932::encode(row.reading);
+}
+
+void CollectionWindow::updateSpeakButtons() {
+    const ProverbRow* r = selectedRow();
+    const bool soundOn = !m_soundSwitch || m_soundSwitch->isChecked();
+    const bool speakable = r && !proverbSpeech(*r).isEmpty();
+    m_speak->setEnabled(soundOn && speakable);
+    m_speakMeaning->setEnabled(soundOn && speakable && !r->meaning.isEmpty());
+    if (!soundOn) {
+        const QString why = QStringLiteral(
+            "サウンドが切ってあるので読み上げません。ゲーム画面の「サウンド」にチェックを入れると使えます。");
+        m_speak->setToolTip(why);
+        m_speakMeaning->setToolTip(why);
+    } else if (!r) {
+        m_speak->setToolTip(QStringLiteral("ことわざを選ぶと読み上げられます"));
+        m_speakMeaning->setToolTip(m_speak->toolTip());
+    } else if (!speakable) {
+        m_speak->setToolTip(QStringLiteral("このことわざは読み上げられません"));
+        m_speakMeaning->setToolTip(m_speak->toolTip());
+    } else {
+        m_speak->setToolTip(QStringLiteral("選んだことわざを読み上げます"));
+        m_speakMeaning->setToolTip(r->meaning.isEmpty()
+                                       ? QStringLiteral("自分で追加した問題には意味がありません")
+                                       : QStringLiteral("ことわざに続けて、その意味も読み上げます"));
+    }
+}
+
+void CollectionWindow::speakSelected(bool withMeaning) {
+    const ProverbRow* r = selectedRow();
+    if (!r || (m_soundSwitch && !m_soundSwitch->isChecked())) return;
+    const QByteArray proverb = proverbSpeech(*r);
+    if (proverb.isEmpty()) return;
+    const QString meaning = r->meaning;
+    m_services.speech.speakSync(proverb, SpeechSpeed);
+    if (!withMeaning || meaning.isEmpty()) return;
+    // The speech engine reads kana only: the meaning goes through the reading converter first.
+    if (const std::optional<QString> kana = m_services.reading.phonetic(meaning); kana && !kana->isEmpty())
+        m_services.speech.speakSync(Cp932::encode(*kana), SpeechSpeed);
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include "collection/proverb_collection.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class CollectionFilterModel;
+class CollectionModel;
+class DailyChart;
+class HistoryStore;
+class KnowledgeBoard;
+struct Services;
+
+// The proverb collection: every proverb with the player's record of it, filters and a search,
+// speech on request, a board of how well the built-in ones are known and a chart of the last 30
+// days. It reads the history once each time it is opened.
+class CollectionWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `soundSwitch` is the game's sound box: without sound nothing is spoken here either.
+    CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
+                     QAbstractButton* soundSwitch, QWidget* parent = nullptr);
+
+    // Reads the history afresh (the answers of game `gameId` for the "this game" filter), sets
+    // the filter and shows the window in front of the game.
+    void open(qint64 gameId, CollectionFilter filter = CollectionFilter::All, bool missedOnly = false);
+    void refresh(qint64 gameId);
+    void setFilter(CollectionFilter filter, bool missedOnly = false);
+    // Selects the proverb's row, first clearing a filter or search that hides it.
+    void selectProverb(int number);
+    int selectedNumber() const; // 0 for none
+    // Speaks the selected proverb as the game does, and then its meaning when asked to.
+    void speakSelected(bool withMeaning);
+
+    CollectionModel* model() const { return m_model; }
+    CollectionFilterModel* filterModel() const { return m_filter; }
+    QTableView* table() const { return m_table; }
+    KnowledgeBoard* board() const { return m_board; }
+    DailyChart* chart() const { return m_chart; }
+    QLabel* noticeLabel() const { return m_notice; }
+    QLabel* knownLabel() const { return m_knownLabel; }
+    QLineEdit* searchBox() const { return m_search; }
+    QAbstractButton* filterButton(CollectionFilter filter) const;
+    QCheckBox* missedOnlyBox() const { return m_missedOnly; }
+    QPushButton* speakButton() const { return m_speak; }
+    QPushButton* speakMeaningButton() const { return m_speakMeaning; }
+
+private:
+    void selectionChanged();
+    void updateSpeakButtons();
+    QByteArray proverbSpeech(const ProverbRow& row) const;
+    const ProverbRow* selectedRow() const;
+
+    HistoryStore& m_history;
+    CollectionSources m_sources;
+    Services& m_services;
+    QAbstractButton* m_soundSwitch;
+    bool m_placed = false;
+
+    QLabel* m_notice;
+    QButtonGroup* m_filterButtons;
+    QCheckBox* m_missedOnly;
+    QLineEdit* m_search;
+    CollectionModel* m_model;
+    CollectionFilterModel* m_filter;
+    QTableView* m_table;
+    QLabel* m_detail;
+    QPushButton* m_speak;
+    QPushButton* m_speakMeaning;
+    QLabel* m_knownLabel;
+    KnowledgeBoard* m_board;
+    DailyChart* m_chart;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include "collection/proverb_collection.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+// One small cell per built-in proverb, in the order of their numbers, coloured by how well the
+// player knows it; a key of the colours below. Clicking a cell asks for that proverb.
+class KnowledgeBoard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Columns = 17;
+    static constexpr int Rows = 10; // 170 cells
+    static constexpr int Cell = 14;
+    static constexpr int Pitch = 17;
+
+    explicit KnowledgeBoard(QWidget* parent = nullptr);
+
+    // The rows of the built-in proverbs; the player's questions have no cell.
+    void setRows(const QList<ProverbRow>& rows);
+    void setCurrent(int number); // framed; 0 for none
+    int knownCount() const { return m_known; }
+    Knowledge knowledge(int number) const;
+
+    static QColor colour(Knowledge k);
+    static QString name(Knowledge k);
+    // Where proverb `number` is drawn; empty for a number with no cell.
+    QRect cellRect(int number) const;
+    // 0 where there is no cell.
+    int numberAt(QPoint pos) const;
+
+signals:
+    void proverbClicked(int number);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct CellInfo {
+        Knowledge knowledge = Knowledge::Unanswered;
+        QString written;
+    };
+    QList<CellInfo> m_cells; // by number - 1
+    int m_known = 0;
+    int m_current = 0;
+};

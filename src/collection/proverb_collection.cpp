@@ -1,0 +1,115 @@
+#include "collection/proverb_collection.h"
+
+#include "catalogue/builtin_proverbs.h"
+#include "history/history_store.h"
+
+#include <QHash>
+
+namespace {
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A player's question is known to the history by its words alone.
+QString playersKey(const QString& written, const QString& reading) {
+    return written + u'\n' + reading;
+}
+
+ProverbRow makeRow(int number, const QString& written, const QString& reading, const QString& meaning) {
+    ProverbRow r;
+    r.number = number;
+    r.written = written;
+    r.reading = reading;
+    r.meaning = meaning;
+    return r;
+}
+
+void addStats(ProverbRow& row, const QuestionStats& s) {
+    row.timesRight = s.timesRight;
+    row.timesWrong = s.timesWrong;
+    row.lastAnsweredAtMs = s.lastAnsweredAtMs;
+    row.knowledge = ProverbCollection::knowledgeOf(s);
+}
+
+} // namespace
+
+bool ProverbRow::isBuiltin() const {
+    return number >= 1 && number <= BuiltinProverbCount;
+}
+
+Knowledge ProverbCollection::knowledgeOf(const QuestionStats& s) {
+    if (s.timesRight + s.timesWrong == 0) return Knowledge::Unanswered;
+    if (s.lastResult == AnswerResult::Right)
+        return s.timesRight >= 3 ? Knowledge::Known : Knowledge::Answered;
+    if (s.lastResult == AnswerResult::Skipped)
+        return s.timesRight > 0 ? Knowledge::Answered : Knowledge::Missed;
+    return Knowledge::Missed;
+}
+
+QString ProverbCollection::foldKana(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        // ァ..ヶ and the iteration marks ヽヾ sit 0x60 above their hiragana.
+        if ((u >= u'ァ' && u <= u'ヶ') || u == u'ヽ' || u == u'ヾ') c = QChar(char16_t(u - 0x60));
+    }
+    return out;
+}
+
+QList<ProverbRow> ProverbCollection::read(const HistoryStore& history, qint64 gameId,
+                                          const CollectionSources& sources) {
+    QList<ProverbRow> rows;
+    const qsizetype players = std::min(sources.playersWritten.size(), sources.playersReading.size());
+    rows.reserve(BuiltinProverbCount + players);
+    for (const BuiltinProverb& p : BuiltinProverbs)
+        rows.append(makeRow(p.number, toQString(p.written), toQString(p.reading), toQString(p.meaning)));
+    QHash<QString, QList<qsizetype>> playersRows; // the same words may stand twice in the file
+    for (qsizetype i = 0; i < players; ++i) {
+        rows.append(makeRow(BuiltinProverbCount + 1 + static_cast<int>(i), sources.playersWritten[i],
+                            sources.playersReading[i], {}));
+        playersRows[playersKey(sources.playersWritten[i], sources.playersReading[i])].append(rows.size() - 1);
+    }
+    // The rows a history key stands for; a player's question no longer in the file has none.
+    const auto rowsOf = [&](const QuestionKey& key) -> QList<qsizetype> {
+        if (key.builtinNo > 0) {
+            if (key.builtinNo > BuiltinProverbCount) return {};
+            return {key.builtinNo - 1};
+        }
+        return playersRows.value(playersKey(key.written, key.reading));
+    };
+
+    for (const QuestionStats& s : history.questionStats())
+        for (qsizetype i : rowsOf(s.question))
+            addStats(rows[i], s);
+    if (gameId != 0) {
+        for (const AnswerEntry& a : history.gameAnswers(gameId)) {
+            for (qsizetype i : rowsOf(a.question)) {
+                rows[i].inThisGame = true;
+                if (a.result == AnswerResult::Wrong || a.result == AnswerResult::TimedOut)
+                    rows[i].missedThisGame = true;
+            }
+        }
+    }
+    for (ProverbRow& r : rows)
+        r.searchText = foldKana(r.written + u'\n' + r.reading);
+    return rows;
+}
+
+bool ProverbCollection::accepts(const ProverbRow& row, CollectionFilter filter, bool missedOnly,
+                                const QString& foldedSearch) {
+    switch (filter) {
+    case CollectionFilter::All:
+        break;
+    case CollectionFilter::Unanswered:
+        if (row.answered()) return false;
+        break;
+    case CollectionFilter::MissedEver:
+        if (row.timesWrong == 0) return false;
+        break;
+    case CollectionFilter::ThisGame:
+        if (!row.inThisGame || (missedOnly && !row.missedThisGame)) return false;
+        break;
+    }
+    return foldedSearch.isEmpty() || row.searchText.contains(foldedSearch, Qt::CaseInsensitive);
+}

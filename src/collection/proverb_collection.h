@@ -1,0 +1,59 @@
+#pragma once
+// What the collection window lists: every built-in proverb and every loaded question of the
+// player, with what the answer history says about each.
+#include "history/answer_result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class HistoryStore;
+struct QuestionStats;
+
+// How well the player knows a proverb, from worst to best.
+enum class Knowledge { Unanswered, Missed, Answered, Known };
+
+// The lists of the game the collection reads at each opening. They are the game's own lists, not
+// copies: a resumed game may add a question of the player.
+struct CollectionSources {
+    const QStringList& playersWritten;
+    const QStringList& playersReading;
+    const QList<QByteArray>& speech; // CP932 speech strings by question number
+};
+
+struct ProverbRow {
+    int number = 0; // the game's question number: built-in ones first, then the player's
+    QString written;
+    QString reading;
+    QString meaning;    // empty for the player's questions
+    QString searchText; // written form and reading, katakana folded to hiragana
+    int timesRight = 0;
+    int timesWrong = 0;          // wrong answers and timeouts
+    qint64 lastAnsweredAtMs = 0; // 0 when it never came up
+    bool inThisGame = false;
+    bool missedThisGame = false;
+    Knowledge knowledge = Knowledge::Unanswered;
+
+    bool isBuiltin() const;
+    bool answered() const { return timesRight + timesWrong > 0; }
+};
+
+enum class CollectionFilter { All, Unanswered, MissedEver, ThisGame };
+
+namespace ProverbCollection {
+
+// Known: right at least three times and right the last time it came up. A skip is the last
+// word too: passing on a proverb is no sign of knowing it.
+Knowledge knowledgeOf(const QuestionStats& stats);
+
+// Katakana as hiragana, so that a search matches either way of writing.
+QString foldKana(const QString& text);
+
+// Every row, built-in ones first, from one reading of the history (and of `gameId`'s answers).
+QList<ProverbRow> read(const HistoryStore& history, qint64 gameId, const CollectionSources& sources);
+
+// `foldedSearch` is a search already passed through foldKana and trimmed.
+bool accepts(const ProverbRow& row, CollectionFilter filter, bool missedOnly, const QString& foldedSearch);
+
+} // namespace ProverbCollection

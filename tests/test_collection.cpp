@@ -1,0 +1,437 @@
+#include "catalogue/builtin_proverbs.h"
+#include "collection/collection_launcher.h"
+#include "collection/collection_model.h"
+#include "collection/collection_window.h"
+#include "collection/daily_chart.h"
+#include "collection/knowledge_board.h"
+#include "history/answer_recorder.h"
+#include "history/history_store.h"
+#include "platform/cp932.h"
+#include "platform/face_button.h"
+#include "save_helpers.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGraphicsProxyWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace SaveHelpers;
+
+namespace {
+
+constexpr qint64 ThisGame = 500;
+constexpr int PlayersNo = BuiltinProverbCount + 1;
+
+QuestionKey builtin(int n) {
+    return {n, {}, {}};
+}
+
+const QuestionKey Neko{0, QStringLiteral("ネコに小判"), QStringLiteral("ねこにこばん")};
+
+// A history written through the real store, and the game's lists with one question of the
+// player's, whose written form is in katakana.
+struct CollectionFixture {
+    QTemporaryDir dir;
+    HistoryStore store{dir.filePath(HistoryStore::fileName())};
+    QStringList playersWritten{Neko.written};
+    QStringList playersReading{Neko.reading};
+    QList<QByteArray> speech;
+    FakeServices fs;
+    QCheckBox sound;
+    qint64 at = QDateTime::currentMSecsSinceEpoch() - 3'600'000;
+
+    CollectionFixture() {
+        speech.resize(PlayersNo);
+        for (const BuiltinProverb& p : BuiltinProverbs)
+            speech[p.number] = Cp932::encode(QString::fromUtf16(p.speech.data(), qsizetype(p.speech.size())));
+        speech.append(Cp932::encode(Neko.reading));
+        sound.setChecked(true);
+
+        using R = AnswerResult;
+        const auto answers = [&](const QuestionKey& q, std::initializer_list<R> results, qint64 game = 1) {
+            for (R r : results)
+                EXPECT_TRUE(store.record({at++, game, q, r, 0, 2.0, 1}));
+        };
+        answers(builtin(1), {R::Right, R::Right, R::Right});              // known
+        answers(builtin(2), {R::Right, R::Right, R::Right});              // known until ...
+        answers(builtin(2), {R::Wrong}, ThisGame);                        // ... missed in this game
+        answers(builtin(3), {R::Right, R::Right});                        // right, not yet three times
+        answers(builtin(4), {R::TimedOut, R::Right, R::Right, R::Right}); // known after a miss
+        answers(builtin(5), {R::Right, R::Right, R::Right, R::Skipped});  // passed on last time
+        answers(builtin(6), {R::Skipped});                                // never answered
+        answers(builtin(7), {R::TimedOut});                               // missed
+        answers(builtin(3), {R::Right}, ThisGame);                        // now right three times
+        answers(builtin(8), {R::Skipped}, ThisGame);
+        answers(builtin(9), {R::Right, R::Right});
+        answers(Neko, {R::Right, R::Right, R::Right});
+        // Another question of the player's that is no longer in their file.
+        answers({0, QStringLiteral("消えた問題"), QStringLiteral("きえたもんだい")}, {R::Wrong}, ThisGame);
+    }
+    CollectionSources sources() { return {playersWritten, playersReading, speech}; }
+    std::unique_ptr<CollectionWindow> window() {
+        return std::make_unique<CollectionWindow>(store, sources(), fs.services, &sound);
+    }
+};
+
+QList<int> all(std::initializer_list<int> except = {}) {
+    QList<int> out;
+    for (int n = 1; n <= PlayersNo; ++n)
+        if (std::find(except.begin(), except.end(), n) == except.end()) out.append(n);
+    return out;
+}
+
+} // namespace
+
+TEST(ProverbCollection, TheMarkGoesToThreeRightAnswersWithTheLastOneRight) {
+    CollectionFixture fx;
+    const QList<ProverbRow> rows = ProverbCollection::read(fx.store, ThisGame, fx.sources());
+    ASSERT_EQ(rows.size(), BuiltinProverbCount + 1) << "every built-in proverb and the player's one";
+    struct Case {
+        int number;
+        Knowledge knowledge;
+        int right, wrong;
+    };
+    const Case cases[] = {
+        {1, Knowledge::Known, 3, 0},         {2, Knowledge::Missed, 3, 1},
+        {3, Knowledge::Known, 3, 0},         {4, Knowledge::Known, 3, 1},
+        {5, Knowledge::Answered, 3, 0},      {6, Knowledge::Unanswered, 0, 0},
+        {7, Knowledge::Missed, 0, 1},        {8, Knowledge::Unanswered, 0, 0},
+        {9, Knowledge::Answered, 2, 0},      {10, Knowledge::Unanswered, 0, 0},
+        {PlayersNo, Knowledge::Known, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const ProverbRow& r = rows[c.number - 1];
+        EXPECT_EQ(r.number, c.number);
+        EXPECT_EQ(r.knowledge, c.knowledge);
+        EXPECT_EQ(r.timesRight, c.right);
+        EXPECT_EQ(r.timesWrong, c.wrong);
+        EXPECT_EQ(CollectionModel::mark(r.knowledge).isEmpty(), c.knowledge != Knowledge::Known);
+    }
+    EXPECT_EQ(rows[PlayersNo - 1].written, Neko.written);
+    EXPECT_TRUE(rows[PlayersNo - 1].meaning.isEmpty());
+    EXPECT_EQ(rows[0].meaning.toStdU16String(), BuiltinMeaning(1));
+    EXPECT_EQ(rows[9].lastAnsweredAtMs, 0);
+    EXPECT_GT(rows[1].lastAnsweredAtMs, rows[0].lastAnsweredAtMs);
+}
+
+TEST(ProverbCollection, FiltersAndTheSearchLetThroughTheRightRows) {
+    CollectionFixture fx;
+    CollectionModel model;
+    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.sources()));
+    CollectionFilterModel filtered(&model);
+    filtered.sort(CollectionModel::Number);
+    struct Case {
+        const char* name;
+        CollectionFilter filter;
+        bool missedOnly;
+        const char* search;
+        QList<int> numbers;
+    };
+    const Case cases[] = {
+        {"all", CollectionFilter::All, false, "", all()},
+        // A skip is no answer: 6 and 8 still wait for one.
+        {"not answered yet", CollectionFilter::Unanswered, false, "", all({1, 2, 3, 4, 5, 7, 9, PlayersNo})},
+        {"missed at least once", CollectionFilter::MissedEver, false, "", {2, 4, 7}},
+        {"this game, skips included", CollectionFilter::ThisGame, false, "", {2, 3, 8}},
+        {"this game's misses", CollectionFilter::ThisGame, true, "", {2}},
+        {"missed only means nothing outside this game", CollectionFilter::MissedEver, true, "", {2, 4, 7}},
+        {"a reading in hiragana", CollectionFilter::All, false, "さる", {2}},
+        {"a reading typed in katakana", CollectionFilter::All, false, "サル", {2}},
+        {"the middle of a reading", CollectionFilter::All, false, "きから", {2}},
+        {"a written form", CollectionFilter::All, false, "猫", {129, 137}},
+        {"hiragana finds a written form in katakana",
+         CollectionFilter::All,
+         false,
+         "ねこ",
+         {129, 137, PlayersNo}},
+        {"katakana finds readings in hiragana", CollectionFilter::All, false, "ネコ", {129, 137, PlayersNo}},
+        {"spaces around the search", CollectionFilter::All, false, "  さる ", {2}},
+        {"latin letters in any case", CollectionFilter::All, false, "THE DIE", {167}},
+        {"search within a filter", CollectionFilter::MissedEver, false, "いぬ", {7}},
+        {"search within this game", CollectionFilter::ThisGame, false, "さる", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filtered.setFilter(c.filter, c.missedOnly);
+        filtered.setSearch(QString::fromUtf8(c.search));
+        EXPECT_EQ(filtered.numbers(), c.numbers);
+    }
+}
+
+TEST(ProverbCollection, KatakanaFoldsToHiraganaAndNothingElseChanges) {
+    EXPECT_EQ(ProverbCollection::foldKana(QStringLiteral("ァアヴヶヽヾ・ーゝ猫ABc")),
+              QStringLiteral("ぁあゔゖゝゞ・ーゝ猫ABc"));
+}
+
+TEST(CollectionWindow, TheBoardCountsKnownProverbsAndAClickSelectsItsRowThroughAnyFilter) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame, CollectionFilter::MissedEver);
+    // 1, 3 and 4 are known; the player's known question has no cell.
+    EXPECT_EQ(w->knownLabel()->text(), QStringLiteral("覚えた 3 / 170"));
+
+    // Each cell is painted in its proverb's colour.
+    const QImage painted = w->board()->grab().toImage();
+    const qreal ratio = painted.devicePixelRatio();
+    for (auto [n, k] : {std::pair{1, Knowledge::Known},
+                        {2, Knowledge::Missed},
+                        {5, Knowledge::Answered},
+                        {6, Knowledge::Unanswered},
+                        {170, Knowledge::Unanswered}}) {
+        SCOPED_TRACE(n);
+        const QPoint centre = w->board()->cellRect(n).center() * ratio;
+        EXPECT_EQ(painted.pixelColor(centre), KnowledgeBoard::colour(k));
+    }
+
+    // 10 is hidden by the filter, and by a search: the click shows it and selects it.
+    w->searchBox()->setText(QStringLiteral("さる"));
+    ASSERT_EQ(w->filterModel()->numbers(), QList<int>{2});
+    QTest::mouseClick(w->board(), Qt::LeftButton, {}, w->board()->cellRect(10).center());
+    EXPECT_EQ(w->selectedNumber(), 10);
+    EXPECT_EQ(w->filterModel()->filter(), CollectionFilter::All);
+    EXPECT_TRUE(w->filterButton(CollectionFilter::All)->isChecked());
+    EXPECT_TRUE(w->searchBox()->text().isEmpty());
+
+    // A shown row is selected without touching the filter.
+    w->setFilter(CollectionFilter::MissedEver);
+    QTest::mouseClick(w->board(), Qt::LeftButton, {}, w->board()->cellRect(7).center());
+    EXPECT_EQ(w->selectedNumber(), 7);
+    EXPECT_EQ(w->filterModel()->filter(), CollectionFilter::MissedEver);
+    // Between the cells nothing is picked.
+    const QRect a = w->board()->cellRect(1);
+    QTest::mouseClick(w->board(), Qt::LeftButton, {}, QPoint(a.right() + 2, a.center().y()));
+    EXPECT_EQ(w->selectedNumber(), 7);
+}
+
+TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    const QList<DayStats>& days = w->chart()->days();
+    ASSERT_EQ(days.size(), 30);
+    EXPECT_EQ(days.last().day, QDate::currentDate());
+    int answered = 0, right = 0;
+    for (const DayStats& d : days) {
+        answered += d.answered;
+        right += d.right;
+    }
+    // Every fixture answer is from the last hour; skips are not answers.
+    EXPECT_EQ(answered, 24);
+    EXPECT_EQ(right, 20);
+    for (auto [most, top] :
+         {std::pair{0, 4}, {3, 4}, {4, 4}, {5, 8}, {19, 20}, {21, 40}, {160, 200}, {201, 400}})
+        EXPECT_EQ(DailyChart::axisTop(most), top) << most;
+}
+
+TEST(CollectionWindow, SpeaksAsTheGameDoesTheMeaningOnlyOnRequestAndNothingWithoutSound) {
+    CollectionFixture fx;
+    fx.fs.reading.result = QStringLiteral("いみのよみ");
+    auto w = fx.window();
+    w->open(ThisGame);
+
+    w->selectProverb(1);
+    w->speakButton()->click();
+    ASSERT_EQ(fx.fs.speech.spoken.size(), 1u);
+    EXPECT_EQ(fx.fs.speech.spoken[0], fx.speech[1]);
+    EXPECT_EQ(fx.fs.speech.lastSpeed, 100);
+    EXPECT_TRUE(fx.fs.reading.asked.isEmpty()) << "the meaning is not spoken unasked";
+
+    w->speakMeaningButton()->click();
+    ASSERT_EQ(fx.fs.speech.spoken.size(), 3u);
+    EXPECT_EQ(fx.fs.speech.spoken[1], fx.speech[1]);
+    // The engine reads kana: the meaning is spoken as its reading.
+    const std::u16string_view meaning = BuiltinMeaning(1);
+    EXPECT_EQ(fx.fs.reading.asked,
+              QStringList{QString::fromUtf16(meaning.data(), qsizetype(meaning.size()))});
+    EXPECT_EQ(fx.fs.speech.spoken[2], Cp932::encode(QStringLiteral("いみのよみ")));
+
+    // The player's question is spoken by its reading and has no meaning to speak.
+    w->selectProverb(PlayersNo);
+    EXPECT_TRUE(w->speakButton()->isEnabled());
+    EXPECT_FALSE(w->speakMeaningButton()->isEnabled());
+    w->speakButton()->click();
+    EXPECT_EQ(fx.fs.speech.spoken.back(), Cp932::encode(Neko.reading));
+
+    // An English saying has no speech string: nothing to say.
+    w->selectProverb(167);
+    EXPECT_FALSE(w->speakButton()->isEnabled());
+
+    // Without sound both buttons rest and say why; ticking the box brings them back.
+    w->selectProverb(1);
+    fx.sound.setChecked(false);
+    const size_t spoken = fx.fs.speech.spoken.size();
+    for (QPushButton* b : {w->speakButton(), w->speakMeaningButton()}) {
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_TRUE(b->toolTip().contains(QStringLiteral("サウンド"))) << b->toolTip().toStdString();
+    }
+    w->speakSelected(true);
+    EXPECT_EQ(fx.fs.speech.spoken.size(), spoken);
+    fx.sound.setChecked(true);
+    EXPECT_TRUE(w->speakButton()->isEnabled());
+    EXPECT_TRUE(w->speakMeaningButton()->isEnabled());
+}
+
+namespace {
+
+// The real window on fakes, past its title, with the answer history in its data folder.
+struct WindowGame {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    explicit WindowGame(const std::function<void(const QString& dataFolder)>& beforeStart = {}) {
+        fs.folders.copyBuiltData();
+        QDir().mkpath(fs.folders.dataFolder());
+        if (beforeStart) beforeStart(fs.folders.dataFolder());
+        form = std::make_unique<TForm1>(fs.services);
+        useRealRandom(fs, 11);
+    }
+    void answerRight(int n) {
+        pose(fs, *form, n);
+        for (int i = static_cast<int>(form->KaitoranText.size()); i < form->ShutudaiMojiCount; ++i)
+            click(*form, i);
+    }
+    void timeOut(int n) {
+        pose(fs, *form, n);
+        fs.clock.now += form->KaitoLimitTime;
+        form->Timer1Timer();
+    }
+    bool glowing() const {
+        return form->Collection->isGlowing() && form->BtnZukan->graphicsProxyWidget()->graphicsEffect();
+    }
+};
+
+} // namespace
+
+TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
+    WindowGame g;
+    TForm1& f = *g.form;
+    const auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(f.BtnZukan->isEnabled(), f.BtnTuikaMondai->isEnabled());
+    };
+    EXPECT_FALSE(f.BtnZukan->isEnabled());
+    same("on the title");
+    endTitle(g.fs, f);
+    EXPECT_TRUE(f.BtnZukan->isEnabled());
+    pose(g.fs, f, 20);
+    EXPECT_FALSE(f.BtnZukan->isEnabled()) << "never while a question runs";
+    click(f, 0);
+    same("while answering");
+    g.fs.clock.now += f.KaitoLimitTime;
+    f.Timer1Timer();
+    EXPECT_TRUE(f.BtnZukan->isEnabled());
+    g.answerRight(21);
+    same("after a right answer");
+    pose(g.fs, f, 22);
+    same("on the next question");
+    EXPECT_EQ(f.BtnZukan->accessibleName(), QStringLiteral("ことわざ図鑑"));
+    EXPECT_FALSE(f.BtnZukan->toolTip().isEmpty());
+}
+
+TEST(CollectionButton, GlowsAfterAGameEndedWithMissesAndOpensOnThem) {
+    enum class End { OverAfterMisses, ClearWithoutMisses, ClearAfterAMiss, MissWithoutEnd };
+    struct Case {
+        const char* name;
+        End end;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"game over", End::OverAfterMisses, true},
+        {"a clear without a miss", End::ClearWithoutMisses, false},
+        {"a clear after a miss", End::ClearAfterAMiss, true},
+        {"a miss, the game going on", End::MissWithoutEnd, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowGame g;
+        TForm1& f = *g.form;
+        endTitle(g.fs, f);
+        g.answerRight(30);
+        switch (c.end) {
+        case End::OverAfterMisses:
+            g.timeOut(31);
+            f.FuseikaiCount = 3;
+            g.timeOut(32);
+            g.timeOut(33);
+            ASSERT_TRUE(f.GameOver);
+            break;
+        case End::ClearWithoutMisses:
+            f.SeikaiCount = 29;
+            g.answerRight(31);
+            ASSERT_TRUE(f.GameClear);
+            break;
+        case End::ClearAfterAMiss:
+            g.timeOut(31);
+            f.SeikaiCount = 29;
+            g.answerRight(32);
+            ASSERT_TRUE(f.GameClear);
+            break;
+        case End::MissWithoutEnd:
+            g.timeOut(31);
+            ASSERT_FALSE(f.GameOver);
+            break;
+        }
+        EXPECT_EQ(g.glowing(), c.glows);
+        if (!c.glows) continue;
+
+        f.BtnZukan->click();
+        CollectionWindow* w = f.Collection->window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("ことわざ図鑑"));
+        EXPECT_EQ(w->filterModel()->filter(), CollectionFilter::ThisGame);
+        EXPECT_TRUE(w->missedOnlyBox()->isChecked());
+        const QList<int> missed = c.end == End::OverAfterMisses ? QList<int>{31, 32, 33} : QList<int>{31};
+        EXPECT_EQ(w->filterModel()->numbers(), missed);
+        EXPECT_FALSE(g.glowing()) << "looking at them puts the glow out";
+        w->close();
+
+        // Opened again, it shows everything.
+        f.BtnZukan->click();
+        EXPECT_EQ(w->filterModel()->filter(), CollectionFilter::All);
+        w->close();
+    }
+}
+
+TEST(CollectionButton, TheGlowGoesOutWhenTheNextGameBegins) {
+    WindowGame g;
+    TForm1& f = *g.form;
+    endTitle(g.fs, f);
+    f.FuseikaiCount = 4;
+    g.timeOut(40);
+    ASSERT_TRUE(f.GameOver);
+    ASSERT_TRUE(g.glowing());
+    pose(g.fs, f, 41);
+    EXPECT_FALSE(g.glowing());
+    EXPECT_EQ(f.Collection->window(), nullptr) << "the window is made only when first opened";
+}
+
+TEST(CollectionWindow, TheHistorysNoticeIsShownOnceInTheWindowAndNeverOverTheGame) {
+    // A folder where the file should be: the history cannot be kept.
+    WindowGame g([](const QString& data) { QDir(data).mkdir(HistoryStore::fileName()); });
+    TForm1& f = *g.form;
+    endTitle(g.fs, f);
+    g.timeOut(50);
+    g.answerRight(51);
+    const QStringList before = g.fs.dialogs.messages;
+
+    f.BtnZukan->click();
+    CollectionWindow* w = f.Collection->window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->noticeLabel()->isHidden());
+    EXPECT_EQ(w->noticeLabel()->text(), HistoryStore::unavailableMessage());
+    // Without a history nothing is counted, but every proverb is still there.
+    EXPECT_EQ(w->filterModel()->rowCount(), BuiltinProverbCount);
+    w->close();
+
+    f.BtnZukan->click();
+    EXPECT_TRUE(w->noticeLabel()->isHidden());
+    EXPECT_EQ(g.fs.dialogs.messages, before);
+}
