@@ -9,6 +9,7 @@ that the window has the size the scale asks for.
 Usage: screens_at_scale.py PATH/TO/hirari-mojidama ARTIFACT_DIR [SCALE ...]
 Leaves ARTIFACT_DIR/scale<S>-title.png and scale<S>-question.png.
 """
+import math
 import os
 import shutil
 import subprocess
@@ -22,6 +23,11 @@ SCALES = sys.argv[3:] or ["1", "2"]
 TITLE = "ひらり文字玉2"
 CLIENT = (755, 600)
 QUESTION_BUTTON = (256 + 50, 525 + 32)  # the middle of 出題, in the window's units
+
+
+def device(units, scale):
+    """Units in device pixels, rounded as Qt rounds them (halves up, not to even)."""
+    return math.floor(units * float(scale) + 0.5)
 
 
 def start_xvfb():
@@ -76,13 +82,13 @@ def shoot(scale):
             raise RuntimeError("no window")
         size = xdotool("getwindowgeometry", "--shell", window)
         geometry = dict(item.split("=") for item in size if "=" in item)
-        expected = [round(c * float(scale)) for c in CLIENT]
+        expected = [device(c, scale) for c in CLIENT]
         if [int(geometry["WIDTH"]), int(geometry["HEIGHT"])] != expected:
             raise RuntimeError(f"window is {geometry['WIDTH']}x{geometry['HEIGHT']}, not {expected}")
         time.sleep(max(0.0, started + 2.5 - time.monotonic()))
         screenshot(window, "title")
         # The buttons come alive seven seconds after the start: the grey face turns green.
-        x, y = (round(c * float(scale)) for c in QUESTION_BUTTON)
+        x, y = (device(c, scale) for c in QUESTION_BUTTON)
         while button_saturation(window, x, y) < 0.3:
             if time.monotonic() > started + 30:
                 raise RuntimeError("the question button did not come alive")
