@@ -7,13 +7,18 @@
 #   second, CPU time as a percentage of one core and resident memory. Then starts the game and
 #   a bare Qt window START_RUNS times each (15 by default), alternately, and prints the median
 #   time to the first painted frame, their ratio, and where the game's time goes.
+#   SCALES="1 2" runs each scene at each display scale (QT_SCALE_FACTOR) in turn, side by side,
+#   on a screen large enough for the window at twice its size; START_RUNS 0 skips the start-up.
 # The figures move with the load of the machine: compare runs made side by side.
 set -euo pipefail
 build=${1:-build}; seconds=${2:-20}; runs=${3:-15}
+scales=${SCALES:-1}
+screen=1024x768x24
+[[ $scales == 1 ]] || screen=1600x1280x24
 bench="$build/hirari_framebench"; bare="$build/hirari_barewindow"
 [[ -x $bench && -x $bare ]] || { echo "build $bench and $bare first" >&2; exit 1; }
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r _ xpid <&3
 read -r num <&3
 home=$(mktemp -d)
@@ -22,8 +27,12 @@ export DISPLAY=":$num" HOME="$home" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$home/.
 unset WAYLAND_DISPLAY
 
 for scene in title stage2 stage2-hidden; do
-    "$bench" "$scene" "$seconds" 2>/dev/null
+    for scale in $scales; do
+        [[ $scales == 1 ]] || printf 'scale %s: ' "$scale"
+        QT_SCALE_FACTOR=$scale "$bench" "$scene" "$seconds" 2>/dev/null
+    done
 done
+((runs > 0)) || exit 0
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 plain=(); game=()

@@ -51,6 +51,17 @@ std::vector<PictureCase> pictureCases() {
     for (const char* name : {"seikai.png", "renzokuseikai.png", "fuseikai.png", "10toppa.png", "20toppa.png",
                              "GameClear.png", "newrecord.png", "GameOver.png", "Bonus.png"})
         cases.push_back({DataDir + name, "png", 665, 153, true});
+    // Every picture of the window also at twice the size, for dense screens; the icon is the
+    // desktop's.
+    const size_t ordinary = cases.size();
+    for (size_t i = 0; i < ordinary; ++i) {
+        PictureCase c = cases[i];
+        if (c.path.endsWith(QLatin1String("icon.png"))) continue;
+        c.path.insert(c.path.lastIndexOf(u'.'), QLatin1String("@2x"));
+        c.width *= 2;
+        c.height *= 2;
+        cases.push_back(c);
+    }
     return cases;
 }
 
@@ -105,9 +116,11 @@ TEST(Assets, FireflyLightIsBrightYellowGreenButNotWhiteAtItsCentre) {
 TEST(Assets, EmbeddedPicturesAreExactlyTheDrawnOnes) {
     QStringList names = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
     names.sort();
-    const QStringList expected = {"background.px",      "btn_hint.px",      "btn_shutudai.px",
-                                  "btn_tuikamondai.px", "btn_undo.px",      "btn_zukan.px",     "credit.px",
-                                  "firefly_body.px",    "firefly_light.px", "title.px"};
+    QStringList expected;
+    for (const char* name : {"background", "btn_hint", "btn_shutudai", "btn_tuikamondai", "btn_undo", "btn_zukan", "credit",
+                             "firefly_body", "firefly_light", "title"})
+        expected << QLatin1String(name) + ".px" << QLatin1String(name) + "@2x.px";
+    expected.sort();
     ASSERT_EQ(names, expected);
     for (QString name : names) {
         name.chop(3);
@@ -271,6 +284,7 @@ TEST(Assets, GeneratorWritesTheSameBytesOnEveryRun) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared,
-              21 + 21); // PNG and plain pixels of the ten window pictures, the icon, the Data files
+    // PNG and plain pixels of the ten window pictures in both forms, the icon; the Data files
+    // and the dense forms of their twelve pictures.
+    EXPECT_EQ(compared, 41 + 21 + 12);
 }

@@ -30,23 +30,27 @@ private:
     uint64_t m_state;
 };
 
+// Every picture the window shows is drawn at a scale: 1 for ordinary screens, 2 for screens of
+// twice the density. A picture at scale 2 has twice the pixels each way and that device pixel
+// ratio; it is drawn from the same shapes, not enlarged.
+
 // scenery.cpp: the riverside at its three moods.
 enum class Mood { Dusk, Evening, Night };
-QImage riverside(Mood mood);
+QImage riverside(Mood mood, int scale = 1);
 
 // firefly_art.cpp
 void paintFirefly(QPainter& p, const QRectF& box);
-QImage fireflyBody();
-QImage fireflyLight();
+QImage fireflyBody(int scale = 1);
+QImage fireflyLight(int scale = 1);
 QImage appIcon();
 
 // lettering.cpp
-QImage titleLettering();
-QImage creditLine();
+QImage titleLettering(int scale = 1);
+QImage creditLine(int scale = 1);
 enum class ButtonHue { Green, Amber, Blue, Violet, Teal };
-QImage buttonFace(const QString& text, ButtonHue hue);
+QImage buttonFace(const QString& text, ButtonHue hue, int scale = 1);
 enum class BannerStyle { Gold, Streak, Record, Clear, Wrong, Over, Bonus };
-QImage banner(const QString& text, BannerStyle style);
+QImage banner(const QString& text, BannerStyle style, int scale = 1);
 
 // synth.cpp: every sound as mono samples in [-1, 1] at 44.1 kHz, finished (faded, centred, levelled).
 constexpr int SampleRate = 44100;

@@ -19,14 +19,17 @@ template <typename Part> void bothSides(QPainter& p, Part part) {
 }
 
 // Drawn big and scaled down, so that the thin antennae and wing veins stay crisp but soft.
-QImage supersampled(int w, int h, int factor, void (*paint)(QPainter&, const QRectF&)) {
-    QImage big = transparentCanvas(w * factor, h * factor);
+QImage supersampled(int w, int h, int scale, int factor, void (*paint)(QPainter&, const QRectF&)) {
+    const int bw = w * scale * factor, bh = h * scale * factor;
+    QImage big = transparentCanvas(bw, bh);
     {
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing);
-        paint(p, QRectF(0, 0, w * factor, h * factor));
+        paint(p, QRectF(0, 0, bw, bh));
     }
-    return big.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage img = big.scaled(w * scale, h * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    img.setDevicePixelRatio(scale);
+    return img;
 }
 
 void paintLightDisc(QPainter& p, QPointF c, double r) {
@@ -182,13 +185,13 @@ void paintFirefly(QPainter& p, const QRectF& box) {
     p.restore();
 }
 
-QImage fireflyBody() {
-    return supersampled(50, 50, 4, paintFirefly);
+QImage fireflyBody(int scale) {
+    return supersampled(50, 50, scale, 4, paintFirefly);
 }
 
-QImage fireflyLight() {
+QImage fireflyLight(int scale) {
     return supersampled(
-        50, 50, 4, [](QPainter& p, const QRectF& box) { paintLightDisc(p, box.center(), box.width() / 2); });
+        50, 50, scale, 4, [](QPainter& p, const QRectF& box) { paintLightDisc(p, box.center(), box.width() / 2); });
 }
 
 QImage appIcon() {

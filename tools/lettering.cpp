@@ -166,9 +166,9 @@ bool sparkles(BannerStyle s) {
 
 } // namespace
 
-QImage titleLettering() {
+QImage titleLettering(int scale) {
     const int w = 650, h = 126;
-    QImage img = transparentCanvas(w, h);
+    QImage img = transparentCanvas(w, h, scale);
     const QString name = QStringLiteral("ひらり文字玉");
     QPainterPath raw = textOutline(name + QStringLiteral("2"), QFont::Black, 104);
     const QTransform t = fitTransform(raw.boundingRect(), QRectF(14, 10, w - 28, h - 22));
@@ -219,9 +219,9 @@ QImage titleLettering() {
     return img;
 }
 
-QImage creditLine() {
+QImage creditLine(int scale) {
     const int w = 294, h = 43;
-    QImage img = transparentCanvas(w, h);
+    QImage img = transparentCanvas(w, h, scale);
     const QPainterPath text =
         fitted(textOutline(QStringLiteral("夜長ラボ"), QFont::Medium, 118), QRectF(58, 7, 200, 29));
     // A quiet dark halo so the line reads on the riverbank without any heavy outline.
@@ -252,7 +252,7 @@ QImage creditLine() {
     return img;
 }
 
-QImage buttonFace(const QString& text, ButtonHue hue) {
+QImage buttonFace(const QString& text, ButtonHue hue, int scale) {
     const int w = 119, h = 53;
     struct Hue {
         QColor light, base, dark, edge;
@@ -275,7 +275,7 @@ QImage buttonFace(const QString& text, ButtonHue hue) {
         c = {QColor(110, 226, 214), QColor(24, 150, 150), QColor(10, 96, 104), QColor(2, 48, 56)};
         break;
     }
-    QImage img = transparentCanvas(w, h);
+    QImage img = transparentCanvas(w, h, scale);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -313,9 +313,9 @@ QImage buttonFace(const QString& text, ButtonHue hue) {
     return img;
 }
 
-QImage banner(const QString& text, BannerStyle style) {
+QImage banner(const QString& text, BannerStyle style, int scale) {
     const int w = 665, h = 153;
-    QImage img = transparentCanvas(w, h);
+    QImage img = transparentCanvas(w, h, scale);
     const LetterStyle& st = styleFor(style);
     const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     const QPainterPath raw =

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -44,30 +45,43 @@ int main(int argc, char** argv) {
     auto picture = [&](const QImage& img, const QString& path) { check(savePicture(img, path), path); };
 
     // Embedded in the program as plain pixels, in the format the window draws them in; the PNG
-    // beside each is for looking at.
-    auto embedded = [&](const QImage& img, const char* name, QImage::Format format) {
-        const QImage converted = img.convertToFormat(format);
-        picture(converted, pic + name + ".png");
-        check(writeFile(pic + name + ".px", EmbeddedPicture::encode(converted)), pic + name + ".px");
+    // beside each is for looking at. Each is drawn twice: "name" for ordinary screens and
+    // "name@2x" for screens of twice the density.
+    auto embedded = [&](const std::function<QImage(int)>& draw, const char* name, QImage::Format format) {
+        for (const int scale : {1, 2}) {
+            const QString base = pic + name + (scale == 2 ? "@2x" : "");
+            const QImage converted = draw(scale).convertToFormat(format);
+            picture(converted, base + ".png");
+            check(writeFile(base + ".px", EmbeddedPicture::encode(converted)), base + ".px");
+        }
     };
     const auto opaque = QImage::Format_RGB32, clear = QImage::Format_ARGB32_Premultiplied;
-    embedded(riverside(Mood::Dusk), "background", opaque);
-    embedded(fireflyBody(), "firefly_body", clear);
-    embedded(fireflyLight(), "firefly_light", clear);
-    embedded(titleLettering(), "title", clear);
-    embedded(creditLine(), "credit", clear);
-    embedded(buttonFace(QStringLiteral("出題"), ButtonHue::Green), "btn_shutudai", clear);
-    embedded(buttonFace(QStringLiteral("ヒント"), ButtonHue::Amber), "btn_hint", clear);
-    embedded(buttonFace(QStringLiteral("戻す"), ButtonHue::Blue), "btn_undo", clear);
-    embedded(buttonFace(QStringLiteral("問題追加"), ButtonHue::Violet), "btn_tuikamondai", clear);
-    embedded(buttonFace(QStringLiteral("図鑑"), ButtonHue::Teal), "btn_zukan", clear);
+    auto button = [](const char* text, ButtonHue hue) {
+        return [text, hue](int scale) { return buttonFace(QString::fromUtf8(text), hue, scale); };
+    };
+    embedded([](int s) { return riverside(Mood::Dusk, s); }, "background", opaque);
+    embedded(fireflyBody, "firefly_body", clear);
+    embedded(fireflyLight, "firefly_light", clear);
+    embedded(titleLettering, "title", clear);
+    embedded(creditLine, "credit", clear);
+    embedded(button("出題", ButtonHue::Green), "btn_shutudai", clear);
+    embedded(button("ヒント", ButtonHue::Amber), "btn_hint", clear);
+    embedded(button("戻す", ButtonHue::Blue), "btn_undo", clear);
+    embedded(button("問題追加", ButtonHue::Violet), "btn_tuikamondai", clear);
+    embedded(button("図鑑", ButtonHue::Teal), "btn_zukan", clear);
     // For the desktop's menus.
     picture(appIcon(), pic + "icon.png");
 
-    // Beside the program, in Data/: the stage backgrounds and the event banners.
-    picture(riverside(Mood::Dusk), data + "Haikei0.jpg");
-    picture(riverside(Mood::Evening), data + "Haikei1.jpg");
-    picture(riverside(Mood::Night), data + "Haikei2.jpg");
+    // Beside the program, in Data/: the stage backgrounds and the event banners, each with its
+    // "name@2x" form beside it.
+    auto dataPicture = [&](const std::function<QImage(int)>& draw, const QString& file) {
+        const qsizetype dot = file.lastIndexOf(u'.');
+        picture(draw(1), data + file);
+        picture(draw(2), data + file.left(dot) + "@2x" + file.mid(dot));
+    };
+    dataPicture([](int s) { return riverside(Mood::Dusk, s); }, "Haikei0.jpg");
+    dataPicture([](int s) { return riverside(Mood::Evening, s); }, "Haikei1.jpg");
+    dataPicture([](int s) { return riverside(Mood::Night, s); }, "Haikei2.jpg");
     const struct {
         const char* file;
         const char* text;
@@ -84,7 +98,7 @@ int main(int argc, char** argv) {
         {"Bonus.png", "ボーナス問題！", BannerStyle::Bonus},
     };
     for (const auto& b : banners)
-        picture(banner(QString::fromUtf8(b.text), b.style), data + b.file);
+        dataPicture([&b](int s) { return banner(QString::fromUtf8(b.text), b.style, s); }, b.file);
 
     const struct {
         const char* file;

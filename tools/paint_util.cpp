@@ -28,8 +28,9 @@ QColor along(std::initializer_list<std::pair<double, QColor>> stops, double t) {
     return (stops.end() - 1)->second;
 }
 
-QImage transparentCanvas(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+QImage transparentCanvas(int w, int h, int scale) {
+    QImage img(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
     return img;
 }
@@ -76,7 +77,7 @@ void blur(QImage& img, int radius) {
     if (img.format() != QImage::Format_ARGB32_Premultiplied)
         img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Three passes of a third of the radius each approach a Gaussian.
-    const int r = std::max(1, radius / 2);
+    const int r = std::max(1, radius / 2) * qRound(img.devicePixelRatio());
     for (int k = 0; k < 3; ++k) {
         boxPass(img, r, true);
         boxPass(img, r, false);
@@ -129,7 +130,8 @@ QPainterPath fitted(const QPainterPath& path, const QRectF& box) {
 
 void paintSoftShadow(QImage& img, const QPainterPath& path, const QColor& colour, QPointF offset, int radius,
                      double strokeWidth) {
-    QImage layer = transparentCanvas(img.width(), img.height());
+    const QSize units = img.deviceIndependentSize().toSize();
+    QImage layer = transparentCanvas(units.width(), units.height(), qRound(img.devicePixelRatio()));
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);

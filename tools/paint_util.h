@@ -14,8 +14,10 @@ QColor withAlpha(QColor c, int alpha);
 // Colour along a list of (position, colour) stops, positions rising from 0 to 1.
 QColor along(std::initializer_list<std::pair<double, QColor>> stops, double t);
 
-QImage transparentCanvas(int w, int h);
-// Three box passes: close to a Gaussian of the given radius, on a premultiplied image.
+// A canvas of w x h drawing units at `scale` pixels a unit: painters on it draw in units, so the
+// same drawing code makes the picture at every scale.
+QImage transparentCanvas(int w, int h, int scale = 1);
+// Three box passes: close to a Gaussian of the given radius (in drawing units), on a premultiplied image.
 void blur(QImage& img, int radius);
 
 // The outline of `text` in the game's Japanese face, before fitting.

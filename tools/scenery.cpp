@@ -104,11 +104,17 @@ QColor skyAt(const Palette& pal, double y) {
         t);
 }
 
+// Pixels a drawing unit: the loops below work on pixels, the painters on units.
+int scaleOf(const QImage& img) {
+    return qRound(img.devicePixelRatio());
+}
+
 void paintSky(QImage& img, const Palette& pal) {
-    for (int y = 0; y < Waterline + 2; ++y) {
-        const QColor c = skyAt(pal, y);
+    const int s = scaleOf(img);
+    for (int y = 0; y < (Waterline + 2) * s; ++y) {
+        const QColor c = skyAt(pal, double(y) / s);
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < W; ++x)
+        for (int x = 0; x < img.width(); ++x)
             line[x] = c.rgba();
     }
     // The light of the sun that has just gone, low over the right-hand hills.
@@ -125,7 +131,7 @@ void paintSky(QImage& img, const Palette& pal) {
 }
 
 void paintMilkyWay(QImage& img, SeededRandom& rng) {
-    QImage haze = transparentCanvas(W, H);
+    QImage haze = transparentCanvas(W, H, scaleOf(img));
     {
         QPainter p(&haze);
         p.setRenderHint(QPainter::Antialiasing);
@@ -225,7 +231,7 @@ void paintMoon(QImage& img) {
 
 void paintClouds(QImage& img, const Palette& pal, SeededRandom& rng) {
     if (pal.cloudAmount <= 0) return;
-    QImage layer = transparentCanvas(W, H);
+    QImage layer = transparentCanvas(W, H, scaleOf(img));
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -340,16 +346,17 @@ void paintRiver(QImage& img, const Palette& pal, SeededRandom& rng) {
     double phase[3];
     for (double& ph : phase)
         ph = rng.range(0, 6.283);
-    for (int y = Waterline; y < H; ++y) {
-        const double d = y - Waterline;
-        const int srcY = std::clamp(int(Waterline - 1 - d * 0.92), 0, Waterline - 1);
+    const int s = scaleOf(img), waterline = Waterline * s, w = img.width();
+    for (int y = waterline; y < img.height(); ++y) {
+        const double d = double(y - waterline) / s;
+        const int srcY = std::clamp(int(waterline - 1 - d * 0.92 * s), 0, waterline - 1);
         const double amp = 0.6 + d * 0.05;
         const double dx = amp * (std::sin(d * 0.55 + phase[0]) + 0.5 * std::sin(d * 1.37 + phase[1]));
         const double keep = 0.72 - 0.3 * std::min(1.0, d / 200);
         const QRgb* src = reinterpret_cast<const QRgb*>(above.constScanLine(srcY));
         QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < W; ++x) {
-            const int sx = std::clamp(int(std::lround(x + dx)), 0, W - 1);
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(int(std::lround(x + dx * s)), 0, w - 1);
             const QColor s = QColor::fromRgb(src[sx]);
             const QColor m = mix(pal.water, s, keep);
             dst[x] = m.rgba();
@@ -540,12 +547,13 @@ void paintVignette(QImage& img, const Palette& pal) {
 
 } // namespace
 
-QImage riverside(Mood mood) {
+QImage riverside(Mood mood, int scale) {
     const Palette pal = paletteFor(mood);
     // Each mood has its own stars, but hills, banks and reeds come from one seed: the same place.
     SeededRandom sky(0x5EEDull + uint64_t(mood) * 977);
     SeededRandom land(0x41CE5ull);
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img(W * scale, H * scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
     paintSky(img, pal);
     if (pal.milkyWay) paintMilkyWay(img, sky);
     paintStars(img, pal, sky);

@@ -10,12 +10,12 @@
 #include "platform/animation_clock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/embedded_picture.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/folders.h"
 #include "platform/image_control.h"
 #include "platform/label_control.h"
+#include "platform/picture_scale.h"
 #include "platform/random_source.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
@@ -37,8 +37,9 @@ namespace {
 const QColor AliceBlue(0xF0, 0xF8, 0xFF);
 const QColor Gold(0xFF, 0xD7, 0x00);
 
-QImage picture(const char* name) {
-    return EmbeddedPicture::load(QLatin1String(name));
+// The form drawn for the screen's density: the ordinary one, or the one at twice the size.
+QImage picture(const char* name, qreal deviceRatio) {
+    return PictureScale::embedded(QLatin1String(name), deviceRatio);
 }
 
 LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float h, const QString& text,
@@ -147,7 +148,7 @@ void TForm1::CreateControls() {
     Scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     View = new StageView(Scene, this);
     View->setGeometry(0, 0, ClientWidth, ClientHeight);
-    View->setBackgroundPicture(picture("background"));
+    View->setBackgroundPicture(picture("background", devicePixelRatio()));
 
     RectHotaru1 = new RectangleControl();
     Scene->addItem(RectHotaru1);
@@ -155,10 +156,10 @@ void TForm1::CreateControls() {
     RectHotaru1->setVisible(false);
     Image1 = new ImageControl(RectHotaru1);
     Image1->setBounds(0, 0, 50, 50);
-    Image1->setPicture(picture("firefly_body"));
+    Image1->setPicture(picture("firefly_body", devicePixelRatio()));
     Image2 = new ImageControl(RectHotaru1);
     Image2->setBounds(0, 50, 50, 50);
-    Image2->setPicture(picture("firefly_light"));
+    Image2->setPicture(picture("firefly_light", devicePixelRatio()));
     Text1 = new TextControl(Image2);
     Text1->setBounds(10, 5, 30, 40);
     Text1->setText(QStringLiteral("あ"));
@@ -172,7 +173,7 @@ void TForm1::CreateControls() {
 
     auto makeButton = [this](const char* face, float x, float w, float h) {
         auto* b = new FaceButton();
-        b->setFace(picture(face));
+        b->setFace(picture(face, devicePixelRatio()));
         b->setEnabled(false);
         QGraphicsProxyWidget* proxy = Embed(b, Rectangle3, x, 0, w, h);
         return std::pair{b, proxy};
@@ -208,7 +209,7 @@ void TForm1::CreateControls() {
     QGraphicsProxyWidget* pSound = Embed(CheckBoxSound, RectSound, 0, 0, 90, 64);
     // In the free corner left of the bar, level with it.
     BtnZukan = new FaceButton();
-    BtnZukan->setFace(picture("btn_zukan"));
+    BtnZukan->setFace(picture("btn_zukan", devicePixelRatio()));
     BtnZukan->setAccessibleName(QStringLiteral("ことわざ図鑑"));
     BtnZukan->setToolTip(QStringLiteral("ことわざ図鑑：これまでの答えと、覚えたことわざを見る"));
     QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
@@ -225,7 +226,7 @@ void TForm1::CreateControls() {
     Scene->addItem(ImgTitle);
     ImgTitle->setBounds(48, 176, 665, 153);
     ImgTitle->setWrapMode(ImageControl::WrapMode::Fit);
-    ImgTitle->setPicture(picture("title"));
+    ImgTitle->setPicture(picture("title", devicePixelRatio()));
     ImgTitle->setRotationAngle(20);
     GlowEffectTitle = ImgTitle->glow();
     GlowEffectTitle->setGlowColor(Gold);
@@ -235,7 +236,7 @@ void TForm1::CreateControls() {
     Scene->addItem(ImgLogo);
     ImgLogo->setBounds(392, 450, 321, 65);
     ImgLogo->setWrapMode(ImageControl::WrapMode::Fit);
-    ImgLogo->setPicture(picture("credit"));
+    ImgLogo->setPicture(picture("credit", devicePixelRatio()));
 
     LblSeikaiBun =
         makeLabel(nullptr, 13, 384, 740, 33, QStringLiteral("二階から目薬"), 18, AliceBlue, Qt::AlignHCenter);

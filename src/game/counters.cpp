@@ -45,7 +45,7 @@ void TForm1::ShowTimeCount() {
 
 void TForm1::ShowEventPicture(const QString& name, float angle, uint32_t glowArgb) {
     EventPictureName = name;
-    ImgTitle->loadPicture(PicturePath(name));
+    ImgTitle->loadPicture(PicturePath(name), devicePixelRatio());
     ImgTitle->setRotationAngle(angle);
     GlowEffectTitle->setGlowColor(QColor::fromRgba(glowArgb));
     ImgTitle->prepareAhead();

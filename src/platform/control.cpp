@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 Control::Control(QGraphicsItem* parent) : QGraphicsObject(parent) {
@@ -230,44 +231,51 @@ void Control::paintChildren(QPainter* p) {
     p->setOpacity(opacity);
 }
 
-bool Control::collectLooks(const QTransform& toDrawer, float opacity, std::vector<Look>& looks) const {
-    looks.push_back({this, wholePixels(toDrawer.mapRect(boundingRect())), opacity, m_content});
+bool Control::collectLooks(const QTransform& toDrawer, float opacity, qreal ratio, std::vector<Look>& looks) const {
+    const QTransform toPixels = ratio == 1 ? toDrawer : toDrawer * QTransform::fromScale(ratio, ratio);
+    looks.push_back({this, wholePixels(toPixels.mapRect(boundingRect())), opacity, m_content});
     for (QGraphicsItem* child : stacked(childItems())) {
         auto* c = dynamic_cast<Control*>(child);
         if (!c || !c->isVisible()) continue;
         const QTransform t = c->itemTransform(this) * toDrawer;
         // Only moved pieces can be composed at whole pixels.
         if (t.type() > QTransform::TxTranslate) return false;
-        if (!c->collectLooks(t, opacity * static_cast<float>(c->opacity()), looks)) return false;
+        if (!c->collectLooks(t, opacity * static_cast<float>(c->opacity()), ratio, looks)) return false;
     }
     return true;
 }
 
 void Control::paintComposed(QPainter* p) {
     const QTransform world = p->worldTransform();
+    // Composed at the device's density, so that on a dense screen the pieces keep their detail.
+    const qreal ratio = DevicePicture::ratio(p);
+    QTransform toPixels = p->deviceTransform();
+    if (ratio != 1) toPixels = QTransform::fromScale(1 / ratio, 1 / ratio) * toPixels;
     std::vector<Look> looks;
     looks.reserve(m_composedLooks.size());
-    if (world.type() > QTransform::TxTranslate || p->deviceTransform() != world ||
-        !collectLooks(QTransform(), 1.0f, looks)) {
+    if (world.type() > QTransform::TxTranslate || toPixels.type() > QTransform::TxTranslate ||
+        !collectLooks(QTransform(), 1.0f, ratio, looks)) {
         paintContent(p);
         paintChildren(p);
         return;
     }
     const QRect area = boundingRect().toAlignedRect();
     if (area.isEmpty()) return;
-    const QRect used(QPoint(0, 0), area.size());
-    if (looks != m_composedLooks || m_composed.isNull()) {
+    const QRect used(0, 0, qCeil(area.width() * ratio), qCeil(area.height() * ratio));
+    if (looks != m_composedLooks || m_composed.isNull() || m_composed.devicePixelRatio() != ratio) {
         // One buffer as large as the largest size seen, reused: a breathing sprite changes its
         // whole-pixel size every few frames.
         if (!m_composed.rect().contains(used)) {
             m_composed =
-                QImage(area.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
+                QImage(used.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
         }
+        m_composed.setDevicePixelRatio(ratio);
+        const QRectF usedUnits(0, 0, used.width() / ratio, used.height() / ratio);
         QPainter cp(&m_composed);
         cp.setCompositionMode(QPainter::CompositionMode_Source);
-        cp.fillRect(used, Qt::transparent);
+        cp.fillRect(usedUnits, Qt::transparent);
         cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        cp.setClipRect(used);
+        cp.setClipRect(usedUnits);
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
         paintContent(&cp);
         paintChildren(&cp);

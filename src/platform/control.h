@@ -76,7 +76,7 @@ private:
     // One drawn control as the composed picture shows it.
     struct Look {
         const Control* control;
-        QRect box; // whole pixels, in the drawing control's coordinates
+        QRect box; // whole device pixels, in the drawing control's coordinates
         float opacity;
         quint64 content;
         bool operator==(const Look&) const = default;
@@ -90,7 +90,7 @@ private:
     void placeItem();
     void setDrawnBy(Control* drawer);
     void paintChildren(QPainter* p);
-    bool collectLooks(const QTransform& toDrawer, float opacity, std::vector<Look>& looks) const;
+    bool collectLooks(const QTransform& toDrawer, float opacity, qreal ratio, std::vector<Look>& looks) const;
     void paintComposed(QPainter* p);
 
     float m_x = 0, m_y = 0, m_w = 0, m_h = 0;
@@ -106,5 +106,5 @@ private:
     Control* m_drawnBy = nullptr; // the ancestor that draws this control, if any
     bool m_drawsDescendants = false;
     std::vector<Look> m_composedLooks; // what m_composed shows
-    QImage m_composed;
+    QImage m_composed;                 // at the device pixel ratio it was painted for
 };

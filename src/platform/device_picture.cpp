@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,15 +28,32 @@ QImage scaled(const QImage& picture, QSize size) {
     if (const QImage* hit = scaledCache().object(key)) return *hit;
     auto* made = new QImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    made->setDevicePixelRatio(1); // already the device's pixels
     const QImage result = *made;
     scaledCache().insert(key, made, std::max<qsizetype>(1, made->sizeInBytes() / 1024));
     return result;
 }
 
-// Draws a device-space picture at a whole-pixel place, whatever the painter's transform.
-void blit(QPainter* p, const QTransform& world, QPoint at, const QImage& image) {
-    p->setWorldTransform(QTransform());
-    p->drawImage(at, image);
+// The world transform under which the painter's coordinates are its device's pixels: the identity
+// unless the device scales (a dense screen) or moves what it is given. None when the device
+// would turn it, or the world cannot be undone.
+std::optional<QTransform> pixelWorld(const QPainter* p) {
+    const QTransform world = p->worldTransform(), device = p->deviceTransform();
+    if (device == world) return QTransform();
+    bool invertible = false;
+    const QTransform inverse = world.inverted(&invertible);
+    if (!invertible) return std::nullopt;
+    const QTransform beyond = inverse * device;
+    if (beyond.type() > QTransform::TxScale) return std::nullopt;
+    return beyond.inverted();
+}
+
+// Draws the `part` of a device-space picture at a whole-pixel place, whatever the painter's
+// transform. The target is given in pixels: the picture's own device pixel ratio plays no part.
+void blit(QPainter* p, const QTransform& pixels, QPoint at, const QImage& image, const QRect& part) {
+    const QTransform world = p->worldTransform();
+    p->setWorldTransform(pixels);
+    p->drawImage(QRectF(at, part.size()), image, QRectF(part));
     p->setWorldTransform(world);
 }
 
@@ -75,50 +93,58 @@ std::vector<QRect> visibleParts(const QImage& image) {
 
 } // namespace
 
+qreal DevicePicture::ratio(const QPainter* p) {
+    return p->device() ? p->device()->devicePixelRatio() : 1.0;
+}
+
 void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImage& picture) {
     if (picture.isNull() || target.isEmpty()) return;
-    const QTransform world = p->worldTransform();
-    if (world.type() > QTransform::TxScale || world.m11() <= 0 || world.m22() <= 0 ||
-        p->deviceTransform() != world) {
+    const QTransform device = p->deviceTransform();
+    const std::optional<QTransform> pixels = pixelWorld(p);
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || !pixels) {
         p->setRenderHint(QPainter::SmoothPixmapTransform, true);
         p->drawImage(target, picture);
         return;
     }
     // Edges rather than sizes are rounded, so that pictures laid edge to edge stay so.
-    const QRectF d = world.mapRect(target);
+    const QRectF d = device.mapRect(target);
     const int x0 = qRound(d.left()), y0 = qRound(d.top());
     const QSize size(qRound(d.right()) - x0, qRound(d.bottom()) - y0);
     if (size.isEmpty()) return;
-    blit(p, world, {x0, y0}, scaled(picture, size));
+    const QImage onDevice = scaled(picture, size);
+    blit(p, *pixels, {x0, y0}, onDevice, onDevice.rect());
 }
 
 void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture,
                                 const QRect& source) {
     const QRect part = source.isEmpty() ? picture.rect() : source;
-    const QTransform world = p->worldTransform();
-    if (world.type() > QTransform::TxTranslate || p->deviceTransform() != world) {
-        p->drawImage(topLeft, picture, part);
+    const qreal r = picture.devicePixelRatio();
+    QTransform toPixels = p->deviceTransform();
+    if (r != 1) toPixels = QTransform::fromScale(1 / r, 1 / r) * toPixels;
+    const std::optional<QTransform> pixels = pixelWorld(p);
+    if (toPixels.type() > QTransform::TxTranslate || !pixels) {
+        p->drawImage(QRectF(topLeft, QSizeF(part.size()) / r), picture, QRectF(part));
         return;
     }
-    const QPointF d = world.map(topLeft);
-    p->setWorldTransform(QTransform());
-    p->drawImage(QPoint(qRound(d.x()), qRound(d.y())), picture, part);
-    p->setWorldTransform(world);
+    const QPointF d = p->deviceTransform().map(topLeft);
+    blit(p, *pixels, QPoint(qRound(d.x()), qRound(d.y())), picture, part);
 }
 
 void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& picture) {
     if (picture.isNull()) return;
-    const QTransform world = p->worldTransform();
-    if (p->deviceTransform() != world) {
-        p->drawImage(topLeft, picture);
+    const std::optional<QTransform> pixels = pixelWorld(p);
+    if (!pixels) {
+        p->drawImage(QRectF(topLeft, picture.deviceIndependentSize()), picture, QRectF(picture.rect()));
         return;
     }
-    if (world.type() <= QTransform::TxTranslate) {
-        const QPointF d = world.map(topLeft);
-        blitVisibleParts(p, world, {qRound(d.x()), qRound(d.y())}, picture);
+    // From the picture's pixels to the device's.
+    QTransform t = QTransform::fromTranslate(topLeft.x(), topLeft.y()) * p->deviceTransform();
+    const qreal r = picture.devicePixelRatio();
+    if (r != 1) t = QTransform::fromScale(1 / r, 1 / r) * t;
+    if (t.type() <= QTransform::TxTranslate) {
+        blitVisibleParts(p, *pixels, {qRound(t.dx()), qRound(t.dy())}, picture);
         return;
     }
-    const QTransform t = QTransform::fromTranslate(topLeft.x(), topLeft.y()) * world;
     const qreal wholeX = std::floor(t.dx()), wholeY = std::floor(t.dy());
     const QTransform local(t.m11(), t.m12(), t.m21(), t.m22(), t.dx() - wholeX, t.dy() - wholeY);
     if (m_image.isNull() || m_source != picture.cacheKey() || local != m_key) {
@@ -128,22 +154,23 @@ void DevicePicture::draw(QPainter* p, const QPointF& topLeft, const QImage& pict
         QPainter ip(&m_image);
         ip.setRenderHint(QPainter::SmoothPixmapTransform, true);
         ip.setTransform(local * QTransform::fromTranslate(-bounds.x(), -bounds.y()));
-        ip.drawImage(0, 0, picture);
+        ip.drawImage(QRectF(picture.rect()), picture, QRectF(picture.rect()));
         m_offset = bounds.topLeft();
         m_key = local;
         m_source = picture.cacheKey();
     }
-    blitVisibleParts(p, world, QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY)) + m_offset,
+    blitVisibleParts(p, *pixels, QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY)) + m_offset,
                      m_image);
 }
 
-void DevicePicture::blitVisibleParts(QPainter* p, const QTransform& world, QPoint at, const QImage& image) {
+void DevicePicture::blitVisibleParts(QPainter* p, const QTransform& pixels, QPoint at, const QImage& image) {
     if (m_partsOf != image.cacheKey()) {
         m_parts = visibleParts(image);
         m_partsOf = image.cacheKey();
     }
-    p->setWorldTransform(QTransform());
+    const QTransform world = p->worldTransform();
+    p->setWorldTransform(pixels);
     for (const QRect& part : m_parts)
-        p->drawImage(at + part.topLeft(), image, part);
+        p->drawImage(QRectF(at + part.topLeft(), part.size()), image, QRectF(part));
     p->setWorldTransform(world);
 }

@@ -79,7 +79,8 @@ QImage GlowEffect::Look::apply(const QImage& source) const {
         for (int x = 0; x < w; ++x)
             alpha[y * w + x] = qAlpha(line[x]) / 255.0f;
     }
-    const int r = std::max(1, margin() / 2);
+    const qreal ratio = source.devicePixelRatio();
+    const int r = std::max(1, qRound(std::max(1, margin() / 2) * ratio));
     std::vector<float> tmp(alpha.size()), sums(static_cast<size_t>(w));
     for (int pass = 0; pass < 3; ++pass)
         boxBlur(alpha, tmp, sums, w, h, r);
@@ -96,7 +97,10 @@ QImage GlowEffect::Look::apply(const QImage& source) const {
             line[x] = qRgba(red * ai / 255, green * ai / 255, blue * ai / 255, ai);
         }
     }
-    QPainter p(&out);
-    p.drawImage(0, 0, src);
+    {
+        QPainter p(&out);
+        p.drawImage(QRectF(src.rect()), src, QRectF(src.rect()));
+    }
+    out.setDevicePixelRatio(ratio);
     return out;
 }

@@ -16,7 +16,8 @@ public:
 
         // Pixels the glow reaches beyond the drawing.
         int margin() const;
-        // `source` must already carry margin() transparent pixels on every side.
+        // `source` must already carry margin() transparent units on every side. The glow is
+        // made at the source's device pixel ratio, and the result keeps it.
         QImage apply(const QImage& source) const;
     };
 

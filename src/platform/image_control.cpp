@@ -1,7 +1,10 @@
 #include "platform/image_control.h"
 
 #include "platform/device_picture.h"
+#include "platform/picture_scale.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 
 void ImageControl::setPicture(const QImage& picture) {
@@ -9,9 +12,9 @@ void ImageControl::setPicture(const QImage& picture) {
     invalidate();
 }
 
-bool ImageControl::loadPicture(const QString& path) {
-    QImage img;
-    if (!img.load(path)) return false;
+bool ImageControl::loadPicture(const QString& path, qreal deviceRatio) {
+    const QImage img = PictureScale::file(path, deviceRatio);
+    if (img.isNull()) return false;
     setPicture(img);
     return true;
 }
@@ -48,11 +51,13 @@ void ImageControl::dropCache() {
     m_cache = QImage();
 }
 
-std::function<QImage()> ImageControl::glowingPictureMaker() const {
+std::function<QImage()> ImageControl::glowingPictureMaker(qreal ratio) const {
     const int m = m_glow->margin();
     return [picture = m_picture, r = pictureRect().translated(m, m),
-            size = QSize(qCeil(width()), qCeil(height())), m, look = m_glow->look()] {
-        QImage src(size.width() + 2 * m, size.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
+            size = QSize(qCeil(width()), qCeil(height())), m, look = m_glow->look(), ratio] {
+        QImage src(qCeil((size.width() + 2 * m) * ratio), qCeil((size.height() + 2 * m) * ratio),
+                   QImage::Format_ARGB32_Premultiplied);
+        src.setDevicePixelRatio(ratio);
         src.fill(Qt::transparent);
         {
             QPainter ip(&src);
@@ -66,13 +71,18 @@ std::function<QImage()> ImageControl::glowingPictureMaker() const {
 void ImageControl::prepareAhead() {
     if (!m_glow || !m_glow->isEnabled() || m_picture.isNull() || !m_cache.isNull() || m_pending.isPending())
         return;
-    m_pending.start(glowingPictureMaker());
+    m_pending.start(glowingPictureMaker(expectedRatio()));
+}
+
+qreal ImageControl::expectedRatio() const {
+    const QList<QGraphicsView*> views = scene() ? scene()->views() : QList<QGraphicsView*>{};
+    return views.isEmpty() ? 1.0 : views.first()->devicePixelRatio();
 }
 
 QRectF ImageControl::pictureRect() const {
     const QRectF box = Control::boundingRect();
     if (m_mode == WrapMode::Stretch || m_picture.isNull()) return box;
-    QSizeF s = QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    QSizeF s = m_picture.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);
     return QRectF(box.x() + (box.width() - s.width()) / 2, box.y() + (box.height() - s.height()) / 2,
                   s.width(), s.height());
 }
@@ -89,7 +99,9 @@ void ImageControl::paintContent(QPainter* p) {
         return;
     }
     const int m = m_glow->margin();
+    const qreal ratio = DevicePicture::ratio(p);
     if (m_pending.isPending()) m_cache = m_pending.take();
-    if (m_cache.isNull()) m_cache = glowingPictureMaker()();
+    if (m_cache.devicePixelRatio() != ratio) m_cache = QImage(); // made ahead for another screen
+    if (m_cache.isNull()) m_cache = glowingPictureMaker(ratio)();
     m_onDevice.draw(p, QPointF(-m, -m), m_cache);
 }

@@ -16,8 +16,9 @@ public:
     explicit ImageControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
 
     void setPicture(const QImage& picture);
-    // False, and the picture unchanged, when the file cannot be read.
-    bool loadPicture(const QString& path);
+    // False, and the picture unchanged, when the file cannot be read. On a screen of twice the
+    // density, the file's "@2x" form is taken when there is one.
+    bool loadPicture(const QString& path, qreal deviceRatio = 1);
     const QImage& picture() const { return m_picture; }
     void setWrapMode(WrapMode m);
     WrapMode wrapMode() const { return m_mode; }
@@ -37,13 +38,16 @@ private:
     QRectF pictureRect() const;
     void invalidate();
     void dropCache();
-    // Everything the glowing picture is made from, copied, so that any thread can make it.
-    std::function<QImage()> glowingPictureMaker() const;
+    // Everything the glowing picture is made from, copied, so that any thread can make it; made
+    // at the given device pixel ratio.
+    std::function<QImage()> glowingPictureMaker(qreal ratio) const;
+    // The device pixel ratio of the view that will show it, before it is painted.
+    qreal expectedRatio() const;
 
     QImage m_picture;
     WrapMode m_mode = WrapMode::Stretch;
     std::unique_ptr<GlowEffect> m_glow;
-    QImage m_cache;                   // picture with its glow, at the box size
+    QImage m_cache;                   // picture with its glow, at the box size and the device's ratio
     BackgroundTask<QImage> m_pending; // m_cache being made on another thread
     DevicePicture m_onDevice;
 };

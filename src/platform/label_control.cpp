@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 void LabelControl::invalidate() {
     m_cache = QImage();
@@ -52,6 +53,8 @@ QRectF LabelControl::boundingRect() const {
 
 void LabelControl::paintContent(QPainter* p) {
     if (m_text.isEmpty() || width() <= 0 || height() <= 0) return;
+    const qreal ratio = DevicePicture::ratio(p);
+    if (m_cache.devicePixelRatio() != ratio) m_cache = QImage();
     if (m_cache.isNull()) {
         const int m = m_glow ? m_glow->margin() : 0;
         QFont f = p->font();
@@ -67,7 +70,10 @@ void LabelControl::paintContent(QPainter* p) {
             QFontMetricsF(f).boundingRect(box, flags, shown).toAlignedRect().adjusted(-1, -1, 1, 1) &
             box.toAlignedRect();
         if (area.isEmpty()) return;
-        QImage img(area.width() + 2 * m, area.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
+        // Drawn in device pixels: sharp on a dense screen.
+        QImage img(qCeil((area.width() + 2 * m) * ratio), qCeil((area.height() + 2 * m) * ratio),
+                   QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
         img.fill(Qt::transparent);
         {
             QPainter ip(&img);

@@ -42,7 +42,8 @@ private:
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wrap = false;
     std::unique_ptr<GlowEffect> m_glow;
-    QImage m_cache;    // the text and its glow, over the part of the box the text covers
+    QImage m_cache;    // the text and its glow, over the part of the box the text covers, at the
+                       // device pixel ratio it was last painted at
     QPointF m_cacheAt; // where m_cache lies in the box
     DevicePicture m_onDevice;
 };

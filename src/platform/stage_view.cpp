@@ -1,5 +1,8 @@
 #include "platform/stage_view.h"
 
+#include "platform/device_picture.h"
+#include "platform/picture_scale.h"
+
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -24,18 +27,26 @@ StageView::StageView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(sce
     setBackgroundBrush(Qt::black);
 }
 
+QSize StageView::deviceSize(qreal ratio) const {
+    const QSizeF units = scene() ? scene()->sceneRect().size() : QSizeF(viewport()->size());
+    return (units * ratio).toSize();
+}
+
 void StageView::setBackgroundPicture(const QImage& picture) {
     m_picture = picture;
-    const QSize size = scene() ? scene()->sceneRect().size().toSize() : viewport()->size();
-    m_scaling.start(
-        [picture, size] { return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); });
+    m_scaledRatio = devicePixelRatio();
+    m_scaling.start([picture, ratio = m_scaledRatio, size = deviceSize(m_scaledRatio)] {
+        QImage img = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        img.setDevicePixelRatio(ratio);
+        return img;
+    });
     m_scaled = QPixmap();
     viewport()->update();
 }
 
 bool StageView::loadBackgroundPicture(const QString& path) {
-    QImage img;
-    if (!img.load(path)) return false;
+    const QImage img = PictureScale::file(path, devicePixelRatio());
+    if (img.isNull()) return false;
     setBackgroundPicture(img);
     return true;
 }
@@ -46,9 +57,21 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
         QMetaObject::invokeMethod(this, &StageView::firstFramePainted, Qt::QueuedConnection);
     }
     if (m_scaling.isPending()) m_scaled = QPixmap::fromImage(m_scaling.take());
+    const qreal ratio = DevicePicture::ratio(painter);
+    if (ratio != m_scaledRatio && !m_picture.isNull()) {
+        // Shown on a screen of another density than it was scaled for: scaled again, once.
+        m_scaledRatio = ratio;
+        QImage img = m_picture.scaled(deviceSize(ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        img.setDevicePixelRatio(ratio);
+        m_scaled = QPixmap::fromImage(img);
+    }
     if (m_scaled.isNull()) {
         QGraphicsView::drawBackground(painter, rect);
         return;
     }
-    painter->drawPixmap(QPointF(0, 0), m_scaled);
+    if (ratio == 1) {
+        painter->drawPixmap(QPointF(0, 0), m_scaled);
+        return;
+    }
+    DevicePicture::drawAtPixel(painter, QPointF(0, 0), m_scaled.toImage(), {});
 }

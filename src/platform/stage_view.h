@@ -6,14 +6,15 @@
 #include <QPixmap>
 
 // The view that shows the game's scene. The background picture is scaled once, when it is set,
-// on another thread while the window goes on with its work, and each frame copies the part of
-// it that was exposed; antialiasing stays off for speed.
+// to the scene's size in device pixels, on another thread while the window goes on with its
+// work, and each frame copies the part of it that was exposed; antialiasing stays off for speed.
 class StageView : public QGraphicsView {
     Q_OBJECT
 public:
     explicit StageView(QGraphicsScene* scene, QWidget* parent = nullptr);
     void setBackgroundPicture(const QImage& picture);
-    // False, and the background unchanged, when the file cannot be read.
+    // False, and the background unchanged, when the file cannot be read. On a dense screen the
+    // file's "@2x" form is taken when there is one.
     bool loadBackgroundPicture(const QString& path);
     const QImage& backgroundPicture() const { return m_picture; }
 
@@ -26,7 +27,11 @@ protected:
 
 private:
     QImage m_picture;
+    // The scene's size in device pixels at this ratio.
+    QSize deviceSize(qreal ratio) const;
+
     BackgroundTask<QImage> m_scaling; // m_picture scaled to the scene, until the next paint takes it
-    QPixmap m_scaled;
+    QPixmap m_scaled;                 // in device pixels, with the ratio it was made for
+    qreal m_scaledRatio = 1;          // the ratio m_scaled, or the one being made, is for
     bool m_painted = false;
 };
