@@ -5,16 +5,20 @@
 #include "platform/label_control.h"
 #include "platform/shape_controls.h"
 #include "platform/window_centring.h"
+#include "platform/stage_view.h"
 #include "save/data_rec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -200,4 +204,24 @@ TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {
     }
     EXPECT_EQ(form.LblMsg->glow()->glowColor(), QColor(Qt::black));
     EXPECT_EQ(form.LblScore->glow()->glowColor(), QColor(0xFF, 0xD7, 0x00));
+}
+
+TEST(MainWindow, TabWalksTheBarFromHintToSound) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    for (QWidget* b : {static_cast<QWidget*>(form.BtnShutudai), static_cast<QWidget*>(form.BtnHint),
+                       static_cast<QWidget*>(form.BtnUndo), static_cast<QWidget*>(form.BtnTuikaMondai)})
+        b->setEnabled(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The keys reach the scene through the view, which hands them to the embedded widget.
+    form.View->setFocus();
+    form.BtnHint->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form.BtnHint->hasFocus());
+    const std::vector<QWidget*> order{form.BtnUndo, form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(next->hasFocus()) << next->accessibleName().toStdString();
+    }
 }

@@ -13,14 +13,22 @@
 //       Quits after the first painted title frame and prints the milliseconds from
 //       HIRARI_T0 (seconds since the epoch, as bash's $EPOCHREALTIME gives) to the end of it,
 //       and how they divide between loading, the application, the window and its first paint.
+//   hirari_framebench shot title|stage1|stage2|judged FILE
+//       Saves a picture of the window as the player sees it, with the random draws seeded and
+//       the animations stepped by hand, so that two builds can be compared pixel for pixel:
+//       the title screen, a posed question in stage 1 and in stage 2, and a judged answer.
 #include "app/form1.h"
 #include "app/real_services.h"
+#include "platform/animation_clock.h"
 #include "platform/font_warm_up.h"
+#include "platform/random_source.h"
+#include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -93,6 +101,29 @@ void enterStageTwo(TForm1& form, int question) {
     form.BtnShutudaiClick();
 }
 
+// Sets up `scene` with fixed random draws and 40 animation steps of a sixtieth of a second.
+bool setUpShot(TForm1& form, RealServices& real, const QString& scene) {
+    constexpr uint32_t Seed = 20240601;
+    real.random.seed(Seed);
+    if (scene == QLatin1String("title")) {
+        form.SetMondai();
+    } else if (scene == QLatin1String("stage1") || scene == QLatin1String("judged")) {
+        leaveOnly(form, 4);
+        form.BtnShutudaiClick();
+        if (scene == QLatin1String("judged")) {
+            for (int j = 0; j < form.ShutudaiMojiCount; ++j)
+                form.HotaruMouseDown(form.Hotarus[j].RectHotaru, Qt::LeftButton, {}, 1, 1);
+        }
+    } else if (scene == QLatin1String("stage2")) {
+        enterStageTwo(form, 169);
+    } else {
+        return false;
+    }
+    for (int i = 0; i < 40; ++i)
+        real.animations.advance(1.0 / 60);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +157,21 @@ int main(int argc, char** argv) {
         };
         form.show();
         real.animations.startTimer();
+        return QApplication::exec();
+    }
+
+    if (mode == QLatin1String("shot")) {
+        const QString scene = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        const QString file = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("shot.png");
+        if (!setUpShot(form, real, scene)) {
+            std::fprintf(stderr, "unknown shot %s\n", qPrintable(scene));
+            return 2;
+        }
+        form.show();
+        QTimer::singleShot(700, [&] {
+            const bool saved = form.screen()->grabWindow(form.winId()).save(file);
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
         return QApplication::exec();
     }
 

@@ -171,21 +171,27 @@ void TForm1::CreateControls() {
     Rectangle3->setBounds(256, 525, 494, 67);
     Rectangle3->setFill(Gold);
 
-    auto makeButton = [this](const char* face, float x, float w, float h) {
-        auto* b = new FaceButton();
+    // The whole bar is one embedded widget holding the buttons and the check box as children:
+    // every widget embedded on its own is a window of its own, and making those windows was
+    // the larger part of building this one.
+    auto* bar = new QWidget;
+    bar->setAttribute(Qt::WA_TranslucentBackground); // the bar's rectangles show between them
+    bar->setFixedSize(490, 65);
+    auto makeButton = [this, bar](const char* face, int x, int w, int h) {
+        auto* b = new FaceButton(bar);
         b->setFace(picture(face, devicePixelRatio()));
         b->setEnabled(false);
-        QGraphicsProxyWidget* proxy = Embed(b, Rectangle3, x, 0, w, h);
-        return std::pair{b, proxy};
+        b->setGeometry(x, 0, w, h);
+        // Embedded on its own, a button was painted over its window background first: keep
+        // that look.
+        b->setBackgroundRole(QPalette::Window);
+        b->setAutoFillBackground(true);
+        return b;
     };
-    auto [shutudai, pShutudai] = makeButton("btn_shutudai", 0, 100, 64);
-    auto [hint, pHint] = makeButton("btn_hint", 100, 100, 64);
-    auto [undo, pUndo] = makeButton("btn_undo", 200, 100, 64);
-    auto [tuika, pTuika] = makeButton("btn_tuikamondai", 300, 100, 65);
-    BtnShutudai = shutudai;
-    BtnHint = hint;
-    BtnUndo = undo;
-    BtnTuikaMondai = tuika;
+    BtnShutudai = makeButton("btn_shutudai", 0, 100, 64);
+    BtnHint = makeButton("btn_hint", 100, 100, 64);
+    BtnUndo = makeButton("btn_undo", 200, 100, 64);
+    BtnTuikaMondai = makeButton("btn_tuikamondai", 300, 100, 65);
     connect(BtnShutudai, &QPushButton::clicked, this, &TForm1::BtnShutudaiClick);
     connect(BtnHint, &QPushButton::clicked, this, &TForm1::BtnHintClick);
     connect(BtnUndo, &QPushButton::clicked, this, &TForm1::BtnUndoClick);
@@ -198,7 +204,7 @@ void TForm1::CreateControls() {
     RectSound = new RoundRectControl(Rectangle3);
     RectSound->setBounds(400, 0, 90, 64);
     RectSound->setFill(AliceBlue);
-    CheckBoxSound = new QCheckBox(QStringLiteral("サウンド"));
+    CheckBoxSound = new QCheckBox(QStringLiteral("サウンド"), bar);
     QFont checkFont = CheckBoxSound->font();
     checkFont.setPixelSize(16);
     CheckBoxSound->setFont(checkFont);
@@ -206,7 +212,18 @@ void TForm1::CreateControls() {
     CheckBoxSound->setAttribute(Qt::WA_TranslucentBackground);
     CheckBoxSound->setStyleSheet(
         QStringLiteral("QCheckBox { background: transparent; color: black; padding-left: 6px; }"));
-    QGraphicsProxyWidget* pSound = Embed(CheckBoxSound, RectSound, 0, 0, 90, 64);
+    CheckBoxSound->setGeometry(400, 0, 90, 64);
+
+    // Keyboard order of the bar: hint, undo, question, add questions, sound.
+    QWidget::setTabOrder(BtnHint, BtnUndo);
+    QWidget::setTabOrder(BtnUndo, BtnShutudai);
+    QWidget::setTabOrder(BtnShutudai, BtnTuikaMondai);
+    QWidget::setTabOrder(BtnTuikaMondai, CheckBoxSound);
+
+    // Above the sound box's rectangle, made before it.
+    auto* barProxy = new QGraphicsProxyWidget(Rectangle3);
+    barProxy->setWidget(bar);
+    barProxy->setPos(0, 0);
     // In the free corner left of the bar, level with it.
     BtnZukan = new FaceButton();
     BtnZukan->setFace(picture("btn_zukan", devicePixelRatio()));
@@ -214,13 +231,7 @@ void TForm1::CreateControls() {
     BtnZukan->setToolTip(QStringLiteral("ことわざ図鑑：これまでの答えと、覚えたことわざを見る"));
     QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
     Scene->addItem(pZukan);
-
-    // Keyboard order of the bar: hint, undo, question, add questions, sound, then the collection.
-    QGraphicsWidget::setTabOrder(pHint, pUndo);
-    QGraphicsWidget::setTabOrder(pUndo, pShutudai);
-    QGraphicsWidget::setTabOrder(pShutudai, pTuika);
-    QGraphicsWidget::setTabOrder(pTuika, pSound);
-    QGraphicsWidget::setTabOrder(pSound, pZukan);
+    QGraphicsWidget::setTabOrder(barProxy, pZukan); // after the sound box
 
     ImgTitle = new ImageControl();
     Scene->addItem(ImgTitle);

@@ -153,15 +153,6 @@ class Session:
         finally:
             d.close()
 
-    def wait_for_named(self, name, timeout=10):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            found = [int(w) for w in self.xdotool("search", "--onlyvisible", "--name", name)]
-            if found:
-                return found
-            time.sleep(0.2)
-        return []
-
     def wait_for_exit(self, timeout=15):
         try:
             self.game.wait(timeout=timeout)
@@ -254,12 +245,11 @@ def main():
         # closes it at once.
         check(s.net_wm_name(s.main_window) == TITLE, f"main window titled {s.net_wm_name(s.main_window)!r}")
         s.click(256 + 350, 525 + 32)
-        editors = s.wait_for_named("追加問題の編集")
-        check(editors, "the editor did not open")
-        name = s.net_wm_name(editors[0])
+        editor = s.wait_for_named("追加問題の編集")
+        name = s.net_wm_name(editor)
         check(name == "追加問題の編集", f"the editor is titled {name!r}")
-        s.xdotool("windowfocus", "--sync", str(editors[0]))
-        s.xdotool("key", "--window", str(editors[0]), "Escape")
+        s.xdotool("windowfocus", "--sync", str(editor))
+        s.xdotool("key", "--window", str(editor), "Escape")
         end = time.monotonic() + 10
         while [int(w) for w in s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集")] and time.monotonic() < end:
             time.sleep(0.2)

@@ -1,0 +1,65 @@
+// The fairer yardstick for start-up: the bare window of bare_window.cpp showing one Japanese
+// label in the game's application font, so that loading the font counts on both sides. Prints
+// the milliseconds from HIRARI_T0 (seconds since the epoch) to the end of its first paint, then
+// quits.
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QWidget>
+#include <cstdio>
+#include <time.h>
+
+namespace {
+
+double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Painted after its window: the end of its first paint is the end of the window's first frame.
+class TimedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    double t0 = 0, atMain = 0, atApp = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        const double at = now();
+        std::printf("first-paint-ms %.1f (program loaded %.1f, application %.1f, shown and painted %.1f)\n",
+                    (at - t0) * 1000.0, (atMain - t0) * 1000.0, (atApp - atMain) * 1000.0,
+                    (at - atApp) * 1000.0);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+};
+
+class BlackWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double atMain = now();
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"))); // as the game does
+    BlackWindow w;
+    w.setFixedSize(755, 600);
+    auto* label = new TimedLabel(QStringLiteral("ひらり文字玉"), &w);
+    label->t0 = qEnvironmentVariable("HIRARI_T0").toDouble();
+    label->atMain = atMain;
+    label->atApp = now();
+    QFont f = label->font();
+    f.setPixelSize(20);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    label->setGeometry(0, 0, 755, 40);
+    w.show();
+    return QApplication::exec();
+}
