@@ -75,6 +75,12 @@ class Session:
         self.main_window = self.wait_for_windows(1)[0]
         self.started = time.monotonic()
 
+    def press_key(self, key):
+        """Presses and releases a key on the focused window, as a keyboard does. (Keys sent with
+        --window leave the key held down in the server, which then repeats it into the next
+        program started on this display.)"""
+        self.xdotool("key", key)
+
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
 
@@ -249,7 +255,7 @@ def main():
         name = s.net_wm_name(editor)
         check(name == "追加問題の編集", f"the editor is titled {name!r}")
         s.xdotool("windowfocus", "--sync", str(editor))
-        s.xdotool("key", "--window", str(editor), "Escape")
+        s.press_key("Escape")
         end = time.monotonic() + 10
         while [int(w) for w in s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集")] and time.monotonic() < end:
             time.sleep(0.2)
@@ -279,7 +285,7 @@ def main():
         s.screenshot("offer")
         s.xdotool("windowactivate", "--sync", str(box))
         s.xdotool("windowfocus", "--sync", str(box))
-        s.xdotool("key", "--window", str(box), "Return")  # Yes is the default button
+        s.press_key("Return")  # Yes is the default button
         end = time.monotonic() + 10
         while len(s.windows()) > 1 and time.monotonic() < end:
             time.sleep(0.2)
@@ -297,15 +303,11 @@ def main():
         mondai = restored["MondaiNo"]
         s.start_game()
         s.sleep_until(7.5)
-        # A start after a resumed game may continue it without asking: accept the offer if one comes.
-        end = time.monotonic() + 3
-        while len(s.windows()) < 2 and time.monotonic() < end:
-            time.sleep(0.2)
-        boxes = [w for w in s.windows() if w != s.main_window]
-        if boxes:
-            s.xdotool("windowactivate", "--sync", str(boxes[0]))
-            s.xdotool("windowfocus", "--sync", str(boxes[0]))
-            s.xdotool("key", "--window", str(boxes[0]), "Return")
+        windows = s.wait_for_windows(2, timeout=10)
+        box = [w for w in windows if w != s.main_window][0]
+        s.xdotool("windowactivate", "--sync", str(box))
+        s.xdotool("windowfocus", "--sync", str(box))
+        s.press_key("Return")
         history = os.path.join(s.data_folder, "history.sqlite")
         # Five seconds a letter at most, and a little for the tick and the speech.
         end = time.monotonic() + restored["ShutudaiMojiCount"] * 5 + 10
