@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
-#include <cstring>
 
 Control::Control(QGraphicsItem* parent) : QGraphicsObject(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -197,10 +196,8 @@ namespace {
 
 // Children in stacking order: z, then the order they were added in.
 QList<QGraphicsItem*> stacked(QList<QGraphicsItem*> children) {
-    const auto below = [](QGraphicsItem* a, QGraphicsItem* b) { return a->zValue() < b->zValue(); };
-    // Usually already in order: sorting would copy the shared list every frame.
-    if (!std::is_sorted(children.begin(), children.end(), below))
-        std::stable_sort(children.begin(), children.end(), below);
+    std::stable_sort(children.begin(), children.end(),
+                     [](QGraphicsItem* a, QGraphicsItem* b) { return a->zValue() < b->zValue(); });
     return children;
 }
 
@@ -254,8 +251,8 @@ void Control::paintComposed(QPainter* p) {
     const qreal ratio = DevicePicture::ratio(p);
     QTransform toPixels = p->deviceTransform();
     if (ratio != 1) toPixels = QTransform::fromScale(1 / ratio, 1 / ratio) * toPixels;
-    std::vector<Look>& looks = m_looks;
-    looks.clear();
+    std::vector<Look> looks;
+    looks.reserve(m_composedLooks.size());
     if (world.type() > QTransform::TxTranslate || toPixels.type() > QTransform::TxTranslate ||
         !collectLooks(QTransform(), 1.0f, ratio, looks)) {
         paintContent(p);
@@ -274,15 +271,15 @@ void Control::paintComposed(QPainter* p) {
         }
         m_composed.setDevicePixelRatio(ratio);
         const QRectF usedUnits(0, 0, used.width() / ratio, used.height() / ratio);
-        // Transparent is all zero bits: cleared row by row, without a fill through the painter.
-        for (int y = 0; y < used.height(); ++y)
-            std::memset(m_composed.scanLine(y), 0, static_cast<size_t>(used.width()) * 4);
         QPainter cp(&m_composed);
+        cp.setCompositionMode(QPainter::CompositionMode_Source);
+        cp.fillRect(usedUnits, Qt::transparent);
+        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
         cp.setClipRect(usedUnits);
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
         paintContent(&cp);
         paintChildren(&cp);
-        std::swap(m_composedLooks, m_looks);
+        m_composedLooks = std::move(looks);
     }
     DevicePicture::drawAtPixel(p, area.topLeft(), m_composed, used);
 }

@@ -106,6 +106,5 @@ private:
     Control* m_drawnBy = nullptr; // the ancestor that draws this control, if any
     bool m_drawsDescendants = false;
     std::vector<Look> m_composedLooks; // what m_composed shows
-    std::vector<Look> m_looks;         // what it should show, gathered anew each paint
     QImage m_composed;                 // at the device pixel ratio it was painted for
 };
