@@ -297,6 +297,62 @@ TEST(FloatAnimation, AnAnimationDestroyedByAnotherOnesFinishIsNotAdvanced) {
     EXPECT_EQ(clock.runningCount(), 0);
 }
 
+// A breathing control's width and height move on one clock; a twin has each on a clock of its
+// own, so nothing can join their writes. Both must show the same size after every tick, while
+// the breathing one is resized, and lays out its children, once per tick.
+TEST(FloatAnimation, WidthAndHeightBreathingTogetherResizeOncePerTickToTheSameValues) {
+    struct Row {
+        const char* name;
+        float widthDuration, heightDuration, widthDelay, heightDelay;
+        bool reverse;
+    };
+    const Row rows[] = {{"in step", 3, 3, 0, 0, true},
+                        {"different periods", 3, 5, 0, 0, true},
+                        {"width waits", 2, 2, 0.5f, 0, true},
+                        {"height waits", 2, 2, 0, 0.5f, false}};
+    for (const Row& r : rows) {
+        AnimationClock clock, widthClock, heightClock;
+        Control breathing, twin;
+        for (Control* c : {&breathing, &twin}) c->setSize(50, 100);
+        auto* child = new Control(&breathing);
+        child->setBounds(2, 4, 30, 40);
+        child->setProportional(true);
+        int resizes = 0;
+        QObject::connect(&breathing, &Control::resized, [&] { ++resizes; });
+        auto make = [&](Control& c, AnimationClock& k, FloatAnimation::Property p, float from, float to,
+                        float duration, float delay) {
+            auto* a = new FloatAnimation(&c, k, p);
+            a->setStartValue(from);
+            a->setStopValue(to);
+            a->setDuration(duration);
+            a->setDelay(delay);
+            a->setLoop(true);
+            a->setAutoReverse(r.reverse);
+            return a;
+        };
+        FloatAnimation* w = make(breathing, clock, FloatAnimation::Property::Width, 50, 25, r.widthDuration, r.widthDelay);
+        FloatAnimation* h =
+            make(breathing, clock, FloatAnimation::Property::Height, 100, 50, r.heightDuration, r.heightDelay);
+        FloatAnimation* tw =
+            make(twin, widthClock, FloatAnimation::Property::Width, 50, 25, r.widthDuration, r.widthDelay);
+        FloatAnimation* th =
+            make(twin, heightClock, FloatAnimation::Property::Height, 100, 50, r.heightDuration, r.heightDelay);
+        for (FloatAnimation* a : {w, h, tw, th}) a->start();
+        for (int tick = 1; tick <= 600; ++tick) {
+            resizes = 0;
+            clock.advance(1.0 / 60);
+            widthClock.advance(1.0 / 60);
+            heightClock.advance(1.0 / 60);
+            const std::string where = std::string(r.name) + ", tick " + std::to_string(tick);
+            ASSERT_EQ(breathing.width(), twin.width()) << where;
+            ASSERT_EQ(breathing.height(), twin.height()) << where;
+            ASSERT_LE(resizes, 1) << where;
+            ASSERT_FLOAT_EQ(child->width(), breathing.width() * 0.6f) << where;
+            ASSERT_FLOAT_EQ(child->height(), breathing.height() * 0.4f) << where;
+        }
+    }
+}
+
 TEST(ProportionalLayout, TheLetterBoxKeepsItsShareOfTheLightWithoutDrift) {
     AnimationClock clock;
     Control light;

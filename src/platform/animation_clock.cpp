@@ -1,5 +1,6 @@
 #include "platform/animation_clock.h"
 
+#include "platform/control.h"
 #include "platform/float_animation.h"
 
 #include <algorithm>
@@ -44,9 +45,28 @@ void AnimationClock::advance(double seconds) {
     std::vector<std::pair<FloatAnimation*, quint64>> snapshot;
     snapshot.reserve(m_running.size());
     for (FloatAnimation* a : m_running) snapshot.emplace_back(a, a->runNumber());
-    for (const auto& [a, run] : snapshot) {
-        if (std::find(m_running.begin(), m_running.end(), a) == m_running.end()) continue;
-        if (a->runNumber() != run) continue;
+    auto stillDue = [this](FloatAnimation* a, quint64 run) {
+        return a->runNumber() == run && std::find(m_running.begin(), m_running.end(), a) != m_running.end();
+    };
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        const auto [a, run] = snapshot[i];
+        if (!stillDue(a, run)) continue;
+        if (i + 1 < snapshot.size()) {
+            const auto [b, bRun] = snapshot[i + 1];
+            // A breathing control's width and height, started one after the other: looping runs
+            // raise no event within a tick, so writing both at once leaves the same values, and
+            // the control lays out its children once instead of twice.
+            if (a->property() == FloatAnimation::Property::Width &&
+                b->property() == FloatAnimation::Property::Height && a->target() == b->target() && a->loop() &&
+                b->loop() && stillDue(b, bRun)) {
+                const std::optional<float> w = a->advanceLooping(seconds);
+                const std::optional<float> h = b->advanceLooping(seconds);
+                Control* c = a->target();
+                if (w || h) c->setSize(w.value_or(c->width()), h.value_or(c->height()));
+                ++i;
+                continue;
+            }
+        }
         a->advance(seconds);
     }
 }

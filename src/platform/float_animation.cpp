@@ -65,10 +65,19 @@ void FloatAnimation::finish(float endValue) {
 }
 
 void FloatAnimation::advance(double seconds) {
-    if (!m_running) return;
+    if (const std::optional<float> v = step(seconds)) write(*v);
+}
+
+std::optional<float> FloatAnimation::advanceLooping(double seconds) {
+    Q_ASSERT(m_loop);
+    return step(seconds);
+}
+
+std::optional<float> FloatAnimation::step(double seconds) {
+    if (!m_running) return std::nullopt;
     if (m_delayLeft > 0) {
         m_delayLeft -= seconds;
-        if (m_delayLeft > 0) return;
+        if (m_delayLeft > 0) return std::nullopt;
         seconds = -m_delayLeft;
         m_delayLeft = 0;
     }
@@ -82,7 +91,7 @@ void FloatAnimation::advance(double seconds) {
             m_forward = true;
         } else {
             finish(m_forward ? m_stopValue : m_from);
-            return;
+            return std::nullopt;
         }
         m_time -= d;
         if (d <= 0) {
@@ -94,5 +103,5 @@ void FloatAnimation::advance(double seconds) {
     const double t = d > 0 ? m_time / d : 1.0;
     const double a = m_forward ? m_from : m_stopValue;
     const double b = m_forward ? m_stopValue : m_from;
-    write(static_cast<float>(a + (b - a) * t));
+    return static_cast<float>(a + (b - a) * t);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <optional>
 
 class AnimationClock;
 class Control;
@@ -54,6 +55,9 @@ public:
 
     // Called by the animation clock.
     void advance(double seconds);
+    // Moves a looping run on without writing: the value it has reached, or nothing while it waits
+    // out its delay. Only for a run that loops, which never ends within a tick.
+    std::optional<float> advanceLooping(double seconds);
     void detachClock() { m_clock = nullptr; }
 
 signals:
@@ -63,6 +67,8 @@ signals:
 
 private:
     float read() const;
+    // Moves the run on and returns the value to write; nothing when it waits or has just ended.
+    std::optional<float> step(double seconds);
     void write(float v);
     void finish(float endValue);
 
