@@ -2,21 +2,15 @@
 // label in the game's application font, so that loading the font counts on both sides. Prints
 // the milliseconds from HIRARI_T0 (seconds since the epoch) to the end of its first paint, then
 // quits.
+#include "first_paint.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
-#include <cstdio>
-#include <time.h>
 
 namespace {
-
-double now() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 // Painted after its window: the end of its first paint is the end of the window's first frame.
 class TimedLabel : public QLabel {
@@ -27,12 +21,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QLabel::paintEvent(e);
-        const double at = now();
-        std::printf("first-paint-ms %.1f (program loaded %.1f, application %.1f, shown and painted %.1f)\n",
-                    (at - t0) * 1000.0, (atMain - t0) * 1000.0, (atApp - atMain) * 1000.0,
-                    (at - atApp) * 1000.0);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
+        FirstPaint::reportAndQuit(t0, atMain, atApp);
     }
 };
 
@@ -44,7 +33,7 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
-    const double atMain = now();
+    const double atMain = FirstPaint::now();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"))); // as the game does
     BlackWindow w;
@@ -52,7 +41,7 @@ int main(int argc, char** argv) {
     auto* label = new TimedLabel(QStringLiteral("ひらり文字玉"), &w);
     label->t0 = qEnvironmentVariable("HIRARI_T0").toDouble();
     label->atMain = atMain;
-    label->atApp = now();
+    label->atApp = FirstPaint::now();
     QFont f = label->font();
     f.setPixelSize(20);
     label->setFont(f);
