@@ -16,14 +16,20 @@ TEST(SoundModule, TheBuiltModuleGivesRealEffectsAndSpeech) {
     // its player goes is left behind by Qt, which AddressSanitizer reports as a leak.
 }
 
+namespace {
+// A file by the module's name that is no library; empty if it could not be written.
+QString notALibraryIn(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("libhirari_sound.so"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("not a library") < 0) return {};
+    return path;
+}
+} // namespace
+
 TEST(SoundModule, AMissingOrBrokenModuleMeansSilence) {
     QTemporaryDir dir;
-    const QString broken = dir.filePath(QStringLiteral("libhirari_sound.so"));
-    {
-        QFile f(broken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a library");
-    }
+    const QString broken = notALibraryIn(dir);
+    ASSERT_FALSE(broken.isEmpty());
     for (const QString& path : {dir.filePath(QStringLiteral("missing.so")), broken}) {
         SoundModule module(path);
         EXPECT_EQ(module.effects(), nullptr);
@@ -44,12 +50,8 @@ void recordWarning(QtMsgType, const QMessageLogContext&, const QString& message)
 
 TEST(SoundModule, AMissingModuleSaysNothingAndABrokenOneSaysWhy) {
     QTemporaryDir dir;
-    const QString broken = dir.filePath(QStringLiteral("libhirari_sound.so"));
-    {
-        QFile f(broken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a library");
-    }
+    const QString broken = notALibraryIn(dir);
+    ASSERT_FALSE(broken.isEmpty());
     struct Case {
         QString path;
         bool said;

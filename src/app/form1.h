@@ -203,9 +203,6 @@ public:
     void LoadGame(const ResumeTexts& texts);
     // False for a record that cannot be restored safely (a damaged or foreign file).
     static bool IsRestorable(const TDataRec& rec);
-    // A score or high score that play can produce: the counters have four digits and no game
-    // comes near them, so anything else comes from a damaged file.
-    static bool IsPlayableScore(int32_t score) { return score >= 0 && score <= 9999; }
 
     // ---- editor/ ----
     void BtnTuikaMondaiClick();

@@ -37,6 +37,12 @@ struct TDataRec {
     bool operator==(const TDataRec&) const = default;
 };
 
+// A score or high score that play can produce: the counters have four digits and no game comes
+// near them, so anything else comes from a damaged or foreign file.
+inline bool IsPlayableScore(int32_t score) {
+    return score >= 0 && score <= 9999;
+}
+
 namespace DataRecCodec {
 // Exactly TDataRec::Size bytes; gaps are zero.
 QByteArray encode(const TDataRec& rec);
