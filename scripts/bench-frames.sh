@@ -8,6 +8,8 @@
 #   bare Qt window and a bare window showing one Japanese label in the game's font START_RUNS
 #   times each (15 by default), in turn, and prints the median time to the first painted
 #   frame, the game's ratio to both bare windows, and where the game's time goes.
+#   The scenes are preceded by the floor: a bare window painting one full-window picture 60
+#   times a second, which no window showing 60 frames a second here can go below.
 #   With OTHER_BUILD_DIR (say, a build of the previous version), every measure is also taken of
 #   that build's game, alternating with this one's, so that both see the same load; the bare
 #   windows are this build's.
@@ -24,7 +26,8 @@ builds=("$build"); [[ -n $other ]] && builds+=("$other")
 for b in "${builds[@]}"; do
     [[ -x $b/hirari_framebench ]] || { echo "build $b/hirari_framebench first" >&2; exit 1; }
 done
-[[ -x $bare && -x $label ]] || { echo "build $bare and $label first" >&2; exit 1; }
+floor="$build/hirari_barerepaintwindow"
+[[ -x $bare && -x $label && -x $floor ]] || { echo "build $bare, $label and $floor first" >&2; exit 1; }
 
 exec 3< <(Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r _ xpid <&3
@@ -34,6 +37,11 @@ trap 'kill "$xpid" 2>/dev/null || true; rm -rf "$home"' EXIT
 export DISPLAY=":$num" HOME="$home" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$home/.config"
 unset WAYLAND_DISPLAY
 
+for scale in $scales; do
+    printf '%-28s ' "floor:"
+    [[ $scales == 1 ]] || printf 'scale %s: ' "$scale"
+    QT_SCALE_FACTOR=$scale "$floor" "$seconds" 2>/dev/null
+done
 for scene in title stage2 stage2-hidden; do
     for scale in $scales; do
         for b in "${builds[@]}"; do

@@ -24,15 +24,14 @@
 #include "platform/random_source.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
+#include "process_usage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #include <time.h>
 
 namespace {
@@ -41,26 +40,6 @@ double realtimeSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-double cpuSeconds() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    auto s = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return s(ru.ru_utime) + s(ru.ru_stime);
-}
-
-// "VmRSS" or "VmHWM" from /proc/self/status, in MB.
-double statusMegabytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(static_cast<int>(qstrlen(key)) + 1).trimmed().split(' ')[0].toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // Counts the frames the view actually paints; in first-paint mode it paints the first one
@@ -193,17 +172,17 @@ int main(int argc, char** argv) {
     long frames0 = 0;
     QElapsedTimer wall;
     QTimer::singleShot(1000, [&] {
-        cpu0 = cpuSeconds();
+        cpu0 = ProcessUsage::cpuSeconds();
         frames0 = counter.frames;
         wall.start();
         QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
             const double elapsed = static_cast<double>(wall.nsecsElapsed()) / 1e9;
             const double fps = static_cast<double>(counter.frames - frames0) / elapsed;
-            const double cpu = (cpuSeconds() - cpu0) / elapsed * 100.0;
+            const double cpu = (ProcessUsage::cpuSeconds() - cpu0) / elapsed * 100.0;
             std::printf("scene %s letters %d: %.1f fps, CPU %.1f %% of one core, %.2f ms CPU per frame, "
                         "RSS %.1f MB (peak %.1f MB)\n",
                         qPrintable(mode), form.ShutudaiMojiCount, fps, cpu, fps > 0 ? cpu * 10.0 / fps : 0.0,
-                        statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"));
+                        ProcessUsage::statusMegabytes("VmRSS:"), ProcessUsage::statusMegabytes("VmHWM:"));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
