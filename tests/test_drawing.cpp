@@ -3,6 +3,7 @@
 #include "platform/device_picture.h"
 #include "platform/image_control.h"
 #include "platform/shape_controls.h"
+#include "platform/text_control.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -177,4 +178,35 @@ TEST(Drawing, OnlyTheSeeThroughPartsOfAPictureAreLeftOut) {
         }
         EXPECT_EQ(got, expected) << c.what;
     }
+}
+
+TEST(Drawing, ALetterKeepsNoScaledCopiesOnceItIsReplacedOrGone) {
+    // A firefly breathes its letter through a score of sizes, and every question gives it a new
+    // letter: the copies of the old one must not pile up over a game.
+    QGraphicsScene scene(0, 0, 100, 100);
+    QImage screen(100, 100, QImage::Format_ARGB32_Premultiplied);
+    auto* letter = new TextControl();
+    scene.addItem(letter);
+    letter->setText(QStringLiteral("ほ"));
+    auto breathe = [&] {
+        for (int w = 30; w >= 15; --w) {
+            letter->setSize(static_cast<float>(w), static_cast<float>(w) * 4 / 3);
+            QPainter p(&screen);
+            letter->paint(&p, nullptr, nullptr);
+        }
+    };
+    const qsizetype before = DevicePicture::scaledCopies();
+    breathe();
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 16);
+    breathe(); // the same sizes again are shared, not made anew
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 16);
+
+    letter->setText(QStringLiteral("た"));
+    EXPECT_EQ(DevicePicture::scaledCopies(), before);
+    breathe();
+    letter->setColor(Qt::yellow);
+    EXPECT_EQ(DevicePicture::scaledCopies(), before);
+    breathe();
+    delete letter;
+    EXPECT_EQ(DevicePicture::scaledCopies(), before);
 }

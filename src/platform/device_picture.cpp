@@ -115,6 +115,17 @@ void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImag
     blit(p, *pixels, {x0, y0}, onDevice, onDevice.rect());
 }
 
+void DevicePicture::forgetScaled(const QImage& picture) {
+    if (picture.isNull()) return;
+    const qint64 source = picture.cacheKey();
+    QCache<ScaledKey, QImage>& cache = scaledCache();
+    for (const ScaledKey& key : cache.keys()) {
+        if (key.source == source) cache.remove(key);
+    }
+}
+
+qsizetype DevicePicture::scaledCopies() { return scaledCache().count(); }
+
 void DevicePicture::drawAtPixel(QPainter* p, const QPointF& topLeft, const QImage& picture,
                                 const QRect& source) {
     const QRect part = source.isEmpty() ? picture.rect() : source;

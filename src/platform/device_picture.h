@@ -22,6 +22,11 @@ public:
     // at the same device size, is blitted with its edges on the nearest pixels; otherwise the
     // picture is scaled on the fly.
     static void drawStretched(QPainter* p, const QRectF& target, const QImage& picture);
+    // Drops the scaled copies drawStretched keeps of `picture`, once nothing will show it again:
+    // a breathing letter leaves one at every size it passed through.
+    static void forgetScaled(const QImage& picture);
+    // How many scaled copies are kept, of every picture.
+    static qsizetype scaledCopies();
     // Draws the `source` part of `picture` (all of it when empty; in the picture's pixels)
     // unscaled at the whole device pixel nearest to `topLeft` (item coordinates) when the
     // picture's pixels are the device's there; otherwise as the painter maps it.

@@ -5,17 +5,26 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+TextControl::~TextControl() { dropPicture(); }
+
+void TextControl::dropPicture() {
+    // Its scaled copies would otherwise stay cached long after the letter changed: a game poses
+    // a new letter on every firefly for every question.
+    DevicePicture::forgetScaled(m_cache);
+    m_cache = QImage();
+}
+
 void TextControl::setText(const QString& t) {
     if (t == m_text) return;
     m_text = t;
-    m_cache = QImage();
+    dropPicture();
     changed();
 }
 
 void TextControl::setColor(QColor c) {
     if (c == m_color) return;
     m_color = c;
-    m_cache = QImage();
+    dropPicture();
     changed();
 }
 

@@ -10,6 +10,7 @@ class TextControl : public Control {
     Q_OBJECT
 public:
     explicit TextControl(QGraphicsItem* parent = nullptr) : Control(parent) {}
+    ~TextControl() override;
 
     QString text() const { return m_text; }
     void setText(const QString& t);
@@ -20,6 +21,8 @@ protected:
     void paintContent(QPainter* p) override;
 
 private:
+    void dropPicture();
+
     QString m_text;
     QColor m_color = Qt::black;
     QImage m_cache;
