@@ -2,8 +2,9 @@
 # Frame cost, start-up and memory of the real window under a private Xvfb (kept from resetting
 # between the programs it starts, which would delay the next one's connection).
 # Usage: scripts/bench-frames.sh [BUILD_DIR] [SECONDS] [START_RUNS] [OTHER_BUILD_DIR]
-#   Runs the title screen, stage 2 with a 24-letter question, and a 5-letter question that
-#   leaves 19 fireflies flying hidden, for SECONDS each (20 by default), and prints frames per
+#   Runs the title screen, stage 2 with a 24-letter question, a 5-letter question that leaves
+#   19 fireflies flying hidden, and stage 2 with a new question every second (memory after
+#   many questions), for SECONDS each (20 by default), and prints frames per
 #   second, CPU time as a percentage of one core and resident memory. Then starts the game, a
 #   bare Qt window and a bare window showing one Japanese label in the game's font START_RUNS
 #   times each (15 by default), in turn, and prints the median time to the first painted
@@ -42,7 +43,7 @@ for scale in $scales; do
     [[ $scales == 1 ]] || printf 'scale %s: ' "$scale"
     QT_SCALE_FACTOR=$scale "$floor" "$seconds" 2>/dev/null
 done
-for scene in title stage2 stage2-hidden; do
+for scene in title stage2 stage2-hidden stage2-skipping; do
     for scale in $scales; do
         for b in "${builds[@]}"; do
             printf '%-28s ' "$b:"

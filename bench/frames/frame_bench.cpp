@@ -2,11 +2,13 @@
 // what one frame costs. Not part of the game: the game itself reads no arguments.
 //
 // Usage:
-//   hirari_framebench title|stage2|stage2-hidden [SECONDS]
+//   hirari_framebench title|stage2|stage2-hidden|stage2-skipping [SECONDS]
 //       title          the title screen as it opens (seven fireflies flying)
 //       stage2         the first question of stage 2, "Yet the earth does move." (24 letters)
 //       stage2-hidden  a 24-letter question skipped for a 5-letter one: 19 fireflies hidden
 //                      while their flights chain on
+//       stage2-skipping  stage 2 with the question skipped for another every second, as a player
+//                      pressing 出題 (Enter) again and again: memory after many questions
 //     Prints frames painted per second, CPU time as a percentage of one core, and resident
 //     memory, measured over SECONDS (20 by default) after one second of warm-up.
 //   hirari_framebench first-paint
@@ -161,6 +163,15 @@ int main(int argc, char** argv) {
         // A skip: the next question is posed while the first is being answered.
         leaveOnly(form, 4);
         form.BtnShutudaiClick();
+    } else if (mode == QLatin1String("stage2-skipping")) {
+        enterStageTwo(form, 169);
+        auto* skipping = new QTimer(&form);
+        QObject::connect(skipping, &QTimer::timeout, &form, [&form, next = 1]() mutable {
+            leaveOnly(form, next); // the built-in questions in turn, each with its own letters
+            next = next % 170 + 1;
+            form.BtnShutudaiClick();
+        });
+        skipping->start(1000);
     } else if (mode != QLatin1String("title")) {
         std::fprintf(stderr, "unknown scene %s\n", argv[1]);
         return 2;

@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QFont>
+#include <malloc.h>
 
 void RealServices::setUpApplication() {
     // No display name: the X11 platform would append it to every window's title but the one
     // that ends with it, and the editor's title is its own.
     // Japanese glyph forms everywhere, so kanji never fall back to Chinese forms.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+    // Pictures of 128 KiB and more (backgrounds, banners, glows) always get pages of their own,
+    // given back when freed. Left to itself the allocator raises that bound after the first
+    // such free and serves the next ones from the heap, which then only grows: a game that
+    // posed a hundred questions held 5 MB more than one that posed a few.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
