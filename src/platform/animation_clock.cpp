@@ -45,9 +45,8 @@ void AnimationClock::advance(double seconds) {
     std::vector<std::pair<FloatAnimation*, quint64>> snapshot;
     snapshot.reserve(m_running.size());
     for (FloatAnimation* a : m_running) snapshot.emplace_back(a, a->runNumber());
-    auto stillDue = [this](FloatAnimation* a, quint64 run) {
-        return a->runNumber() == run && std::find(m_running.begin(), m_running.end(), a) != m_running.end();
-    };
+    // Running means listed here: a stopped run is no longer due, nor one started anew.
+    auto stillDue = [](FloatAnimation* a, quint64 run) { return a->runNumber() == run && a->isRunning(); };
     for (size_t i = 0; i < snapshot.size(); ++i) {
         const auto [a, run] = snapshot[i];
         if (!stillDue(a, run)) continue;

@@ -196,8 +196,10 @@ namespace {
 
 // Children in stacking order: z, then the order they were added in.
 QList<QGraphicsItem*> stacked(QList<QGraphicsItem*> children) {
-    std::stable_sort(children.begin(), children.end(),
-                     [](QGraphicsItem* a, QGraphicsItem* b) { return a->zValue() < b->zValue(); });
+    auto below = [](QGraphicsItem* a, QGraphicsItem* b) { return a->zValue() < b->zValue(); };
+    // Usually already in order: sorting would copy the shared list every frame.
+    if (!std::is_sorted(children.cbegin(), children.cend(), below))
+        std::stable_sort(children.begin(), children.end(), below);
     return children;
 }
 
