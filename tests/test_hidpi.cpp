@@ -235,3 +235,44 @@ TEST(HiDpi, TextIsDrawnInDevicePixelsAndItsGlowReachesAsFarInUnits) {
     EXPECT_GT(glow1.glowReach, plain1.glowReach) << "the glow shows";
     EXPECT_NEAR(glow2.glowReach, glow1.glowReach, 2) << "the glow reaches as far at both ratios";
 }
+
+TEST(HiDpi, TheBackgroundKeepsOnlyItsScaledCopyAndAsksItsSourceAgainForAnotherDensity) {
+    auto show = [](StageView& view, qreal ratio) {
+        QImage shown(QSize(40, 30) * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::black);
+        QPainter p(&shown);
+        view.render(&p, QRectF(0, 0, 40, 30), QRect(0, 0, 40, 30));
+        return shown;
+    };
+    QGraphicsScene scene(0, 0, 40, 30);
+    {
+        // A stage picture is smaller than the window it fills (four times as large at ratio 2):
+        // once scaled, the view holds only the copy it shows.
+        const QImage small = lined({32, 24}, 8, 1);
+        StageView view(&scene);
+        view.resize(40, 30);
+        ASSERT_TRUE(view.setBackgroundSource([&](qreal) { return small; }));
+        show(view, 1);
+        EXPECT_TRUE(small.isDetached()) << "the view still holds the picture it was scaled from";
+        EXPECT_EQ(view.backgroundPicture(), small);
+        EXPECT_FALSE(view.setBackgroundSource([](qreal) { return QImage(); }));
+        EXPECT_EQ(view.backgroundPicture(), small) << "a source with no picture changes nothing";
+    }
+    // Moved to a dense screen: the dense picture, not the ordinary one enlarged.
+    QImage dense = lined({80, 60}, 20, 2);
+    dense.setDevicePixelRatio(2);
+    std::vector<qreal> asked;
+    StageView view(&scene);
+    view.resize(40, 30);
+    ASSERT_TRUE(view.setBackgroundSource([&](qreal ratio) {
+        asked.push_back(ratio);
+        return ratio > 1.5 ? dense : lined({40, 30}, 10, 1);
+    }));
+    show(view, 1);
+    const Line l = lineAt(show(view, 2), 40);
+    EXPECT_EQ(asked.back(), 2.0);
+    EXPECT_EQ(l.first, 20);
+    EXPECT_EQ(l.last - l.first + 1, 2);
+    EXPECT_EQ(l.grey, 0) << "the ordinary picture, enlarged";
+}

@@ -148,7 +148,7 @@ void TForm1::CreateControls() {
     Scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     View = new StageView(Scene, this);
     View->setGeometry(0, 0, ClientWidth, ClientHeight);
-    View->setBackgroundPicture(picture("background", devicePixelRatio()));
+    View->setBackgroundSource([](qreal ratio) { return picture("background", ratio); });
 
     RectHotaru1 = new RectangleControl();
     Scene->addItem(RectHotaru1);

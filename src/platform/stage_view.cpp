@@ -32,23 +32,37 @@ QSize StageView::deviceSize(qreal ratio) const {
     return (units * ratio).toSize();
 }
 
+bool StageView::setBackgroundSource(PictureSource source) {
+    const qreal ratio = devicePixelRatio();
+    const QImage picture = source ? source(ratio) : QImage();
+    if (picture.isNull()) return false;
+    m_source = std::move(source);
+    startScaling(picture, ratio);
+    return true;
+}
+
 void StageView::setBackgroundPicture(const QImage& picture) {
-    m_picture = picture;
-    m_scaledRatio = devicePixelRatio();
-    m_scaling.start([picture, ratio = m_scaledRatio, size = deviceSize(m_scaledRatio)] {
+    setBackgroundSource([picture](qreal) { return picture; });
+}
+
+bool StageView::loadBackgroundPicture(const QString& path) {
+    return setBackgroundSource([path](qreal ratio) { return PictureScale::file(path, ratio); });
+}
+
+QImage StageView::backgroundPicture() const {
+    return m_source ? m_source(m_scaledRatio) : QImage();
+}
+
+void StageView::startScaling(const QImage& picture, qreal ratio) {
+    // The source picture lives only as long as the scaling.
+    m_scaledRatio = ratio;
+    m_scaling.start([picture, ratio, size = deviceSize(ratio)] {
         QImage img = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         img.setDevicePixelRatio(ratio);
         return img;
     });
     m_scaled = QPixmap();
     viewport()->update();
-}
-
-bool StageView::loadBackgroundPicture(const QString& path) {
-    const QImage img = PictureScale::file(path, devicePixelRatio());
-    if (img.isNull()) return false;
-    setBackgroundPicture(img);
-    return true;
 }
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
@@ -58,12 +72,15 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
     }
     if (m_scaling.isPending()) m_scaled = QPixmap::fromImage(m_scaling.take());
     const qreal ratio = DevicePicture::ratio(painter);
-    if (ratio != m_scaledRatio && !m_picture.isNull()) {
-        // Shown on a screen of another density than it was scaled for: scaled again, once.
+    if (ratio != m_scaledRatio && m_source) {
+        // Shown on a screen of another density than it was scaled for: made again, once, from
+        // the picture for that density.
         m_scaledRatio = ratio;
-        QImage img = m_picture.scaled(deviceSize(ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        img.setDevicePixelRatio(ratio);
-        m_scaled = QPixmap::fromImage(img);
+        if (const QImage picture = m_source(ratio); !picture.isNull()) {
+            QImage img = picture.scaled(deviceSize(ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            img.setDevicePixelRatio(ratio);
+            m_scaled = QPixmap::fromImage(std::move(img));
+        }
     }
     if (m_scaled.isNull()) {
         QGraphicsView::drawBackground(painter, rect);
