@@ -14,12 +14,15 @@
 #   With OTHER_BUILD_DIR (say, a build of the previous version), every measure is also taken of
 #   that build's game, alternating with this one's, so that both see the same load; the bare
 #   windows are this build's.
+#   ROUNDS=N runs each scene N times for each program (in turn with any other build's), as
+#   the CPU share of a short run moves by a third on a busy machine, and prints the medians.
 #   SCALES="1 2" runs each scene at each display scale (QT_SCALE_FACTOR) in turn, side by side,
 #   on a screen large enough for the window at twice its size; START_RUNS 0 skips the start-up.
 # The figures move with the load of the machine: compare runs made side by side.
 set -euo pipefail
 build=${1:-build}; seconds=${2:-20}; runs=${3:-15}; other=${4:-}
 scales=${SCALES:-1}
+rounds=${ROUNDS:-1}
 screen=1024x768x24
 [[ $scales == 1 ]] || screen=1600x1280x24
 bare="$build/hirari_barewindow"; label="$build/hirari_barelabelwindow"
@@ -38,23 +41,45 @@ trap 'kill "$xpid" 2>/dev/null || true; rm -rf "$home"' EXIT
 export DISPLAY=":$num" HOME="$home" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$home/.config"
 unset WAYLAND_DISPLAY
 
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+# A scene for each of the programs named, ROUNDS times, the programs in turn so that all see
+# the same load; every run's line, then the medians of CPU share and resident memory for each
+# program when there are several rounds.
+label() { # build, scale
+    if [[ $scales == 1 ]]; then printf '%s:' "$1"; else printf '%s: scale %s:' "$1" "$2"; fi
+}
+measure() { # scene (empty for the floor), scale, builds...
+    local scene=$1 scale=$2 b line r
+    shift 2
+    local -A cpu=() rss=()
+    for ((r = 0; r < rounds; r++)); do
+        for b in "$@"; do
+            if [[ -z $scene ]]; then
+                line=$(QT_SCALE_FACTOR=$scale "$floor" "$seconds" 2>/dev/null)
+            else
+                line=$(QT_SCALE_FACTOR=$scale "$b/hirari_framebench" "$scene" "$seconds" 2>/dev/null)
+            fi
+            printf '%-40s %s\n' "$(label "$b" "$scale")" "$line"
+            cpu[$b]+="$(sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$line") "
+            rss[$b]+="$(sed -n 's/.*RSS \([0-9.]*\) MB.*/\1/p' <<<"$line") "
+        done
+    done
+    ((rounds > 1)) || return 0
+    for b in "$@"; do
+        printf '%-40s median CPU %s %% of one core, RSS %s MB\n' "$(label "$b" "$scale")" \
+            "$(tr ' ' '\n' <<<"${cpu[$b]}" | grep . | median)" "$(tr ' ' '\n' <<<"${rss[$b]}" | grep . | median)"
+    done
+}
 for scale in $scales; do
-    printf '%-28s ' "floor:"
-    [[ $scales == 1 ]] || printf 'scale %s: ' "$scale"
-    QT_SCALE_FACTOR=$scale "$floor" "$seconds" 2>/dev/null
+    measure "" "$scale" floor
 done
 for scene in title stage2 stage2-hidden stage2-skipping; do
     for scale in $scales; do
-        for b in "${builds[@]}"; do
-            printf '%-28s ' "$b:"
-            [[ $scales == 1 ]] || printf 'scale %s: ' "$scale"
-            QT_SCALE_FACTOR=$scale "$b/hirari_framebench" "$scene" "$seconds" 2>/dev/null
-        done
+        measure "$scene" "$scale" "${builds[@]}"
     done
 done
 ((runs > 0)) || exit 0
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 plain=(); japanese=(); declare -A game
 for ((i = 0; i < runs; i++)); do
     plain+=("$(HIRARI_T0=$EPOCHREALTIME "$bare" 2>/dev/null | awk '{print $2}')")
