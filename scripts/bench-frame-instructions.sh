@@ -16,13 +16,8 @@ for b in "${builds[@]}"; do
 done
 [[ -x ${builds[0]}/hirari_barerepaintwindow ]] || { echo "build ${builds[0]}/hirari_barerepaintwindow first" >&2; exit 1; }
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
-read -r _ xpid <&3
-read -r num <&3
-work=$(mktemp -d)
-trap 'kill "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=":$num" HOME="$work" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/.config"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/private-xvfb.sh"
+private_xvfb 1024x768x24
 
 seconds=20
 per_frame() { # label, scene, callgrind output, the program's line
@@ -34,7 +29,7 @@ per_frame() { # label, scene, callgrind output, the program's line
         'BEGIN { printf "%-28s %-8s %.2f million instructions per frame (%.1f fps under callgrind)\n", b ":", s, t / (f * (sec + 1)) / 1e6, f }'
     rm -f "$3"
 }
-out="$work/callgrind.out"
+out="$bench_home/callgrind.out"
 # The floor: a bare window painting one full-window picture per frame.
 line=$(valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='QWidgetRepaintManager::paintAndFlush()' \
     "${builds[0]}/hirari_barerepaintwindow" "$seconds" 2>/dev/null)

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Frame cost, start-up and memory of the real window under a private Xvfb (kept from resetting
-# between the programs it starts, which would delay the next one's connection).
+# Frame cost, start-up and memory of the real window under a private Xvfb (private-xvfb.sh).
 # Usage: scripts/bench-frames.sh [BUILD_DIR] [SECONDS] [START_RUNS] [OTHER_BUILD_DIR]
 #   Runs the title screen, stage 2 with a 24-letter question, a 5-letter question that leaves
 #   19 fireflies flying hidden, and stage 2 with a new question every second (memory after
@@ -33,13 +32,8 @@ done
 floor="$build/hirari_barerepaintwindow"
 [[ -x $bare && -x $label && -x $floor ]] || { echo "build $bare, $label and $floor first" >&2; exit 1; }
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
-read -r _ xpid <&3
-read -r num <&3
-home=$(mktemp -d)
-trap 'kill "$xpid" 2>/dev/null || true; rm -rf "$home"' EXIT
-export DISPLAY=":$num" HOME="$home" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$home/.config"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/private-xvfb.sh"
+private_xvfb "$screen"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 # A scene for each of the programs named, ROUNDS times, the programs in turn so that all see

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -79,24 +78,7 @@ int main(int argc, char** argv) {
     w.show();
     w.start();
 
-    double cpu0 = 0;
-    long frames0 = 0;
-    QElapsedTimer wall;
-    QTimer::singleShot(1000, [&] {
-        cpu0 = ProcessUsage::cpuSeconds();
-        frames0 = w.frames;
-        wall.start();
-        QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
-            const double elapsed = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-            const double fps = static_cast<double>(w.frames - frames0) / elapsed;
-            const double cpu = (ProcessUsage::cpuSeconds() - cpu0) / elapsed * 100.0;
-            std::printf("bare window repainting: %.1f fps, CPU %.1f %% of one core, %.2f ms CPU per frame, "
-                        "RSS %.1f MB (peak %.1f MB)\n",
-                        fps, cpu, fps > 0 ? cpu * 10.0 / fps : 0.0, ProcessUsage::statusMegabytes("VmRSS:"),
-                        ProcessUsage::statusMegabytes("VmHWM:"));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-    });
+    ProcessUsage::measureFramesThenQuit(
+        seconds, [&w] { return w.frames; }, [] { return QStringLiteral("bare window repainting"); });
     return QApplication::exec();
 }

@@ -29,7 +29,6 @@
 #include "process_usage.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -179,24 +178,8 @@ int main(int argc, char** argv) {
     form.show();
     real.animations.startTimer();
 
-    double cpu0 = 0;
-    long frames0 = 0;
-    QElapsedTimer wall;
-    QTimer::singleShot(1000, [&] {
-        cpu0 = ProcessUsage::cpuSeconds();
-        frames0 = counter.frames;
-        wall.start();
-        QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
-            const double elapsed = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-            const double fps = static_cast<double>(counter.frames - frames0) / elapsed;
-            const double cpu = (ProcessUsage::cpuSeconds() - cpu0) / elapsed * 100.0;
-            std::printf("scene %s letters %d: %.1f fps, CPU %.1f %% of one core, %.2f ms CPU per frame, "
-                        "RSS %.1f MB (peak %.1f MB)\n",
-                        qPrintable(mode), form.ShutudaiMojiCount, fps, cpu, fps > 0 ? cpu * 10.0 / fps : 0.0,
-                        ProcessUsage::statusMegabytes("VmRSS:"), ProcessUsage::statusMegabytes("VmHWM:"));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-    });
+    ProcessUsage::measureFramesThenQuit(
+        seconds, [&counter] { return counter.frames; },
+        [&form, mode] { return QStringLiteral("scene %1 letters %2").arg(mode).arg(form.ShutudaiMojiCount); });
     return QApplication::exec();
 }
