@@ -163,7 +163,19 @@ class Session:
         try:
             self.game.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise Failure("the game did not close")
+            # Say which: a close request the window did not take, or a program that closed its
+            # window and then hung; with gdb at hand, where each thread stands.
+            if self.main_window in self.windows():
+                state = "its window is still shown"
+            else:
+                state = "its window is gone but the program still runs"
+            if shutil.which("gdb"):
+                path = os.path.join(ARTIFACTS, "not-closed-threads.txt")
+                with open(path, "w") as out:
+                    subprocess.run(["gdb", "-batch", "-p", str(self.game.pid), "-ex", "thread apply all bt"],
+                                   stdout=out, stderr=subprocess.STDOUT, timeout=60)
+                state += f"; its threads are in {path}"
+            raise Failure(f"the game did not close: {state}")
 
     def sleep_until(self, seconds_after_start):
         delay = self.started + seconds_after_start - time.monotonic()
@@ -328,6 +340,9 @@ def main():
         end = time.monotonic() + 5
         while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
             time.sleep(0.2)
+        # While it shows, the main window is blocked and would not take the close request.
+        check(not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE),
+              "the collection window did not close")
         s.screenshot("after-collection")
         s.request_close(s.main_window)
         s.wait_for_exit()
