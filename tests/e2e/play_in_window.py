@@ -23,6 +23,8 @@ import time
 
 from Xlib import X, display, protocol
 
+import private_xvfb
+
 GAME = sys.argv[1]
 ARTIFACTS = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp()
 TITLE = "ひらり文字玉2"
@@ -45,21 +47,12 @@ class Session:
             if old.endswith(".png"):
                 os.remove(os.path.join(ARTIFACTS, old))
         self.home = tempfile.mkdtemp(prefix="hirari-home-")
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            # -noreset: the server would otherwise reset when the first game quits, and the second
-            # start could find no display to connect to.
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_fd)
-        self.display_name = ":" + number.decode().strip()
+        # -noreset: the server would otherwise reset when the first game quits, and the second
+        # start could find no display to connect to.
+        try:
+            self.xvfb, self.display_name = private_xvfb.start("1024x768x24", noreset=True)
+        except RuntimeError as e:
+            raise Failure(str(e))
         self.env = dict(os.environ, DISPLAY=self.display_name, HOME=self.home, QT_QPA_PLATFORM="xcb",
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
         self.env.pop("WAYLAND_DISPLAY", None)

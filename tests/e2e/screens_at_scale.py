@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+import private_xvfb
+
 GAME = sys.argv[1]
 ARTIFACTS = sys.argv[2]
 SCALES = sys.argv[3:] or ["1", "2"]
@@ -30,24 +32,8 @@ def device(units, scale):
     return math.floor(units * float(scale) + 0.5)
 
 
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1600x1280x24", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return xvfb, ":" + number.decode().strip()
-
-
 def shoot(scale):
-    xvfb, name = start_xvfb()
+    xvfb, name = private_xvfb.start("1600x1280x24")
     home = tempfile.mkdtemp(prefix="hirari-home-")
     env = dict(os.environ, DISPLAY=name, HOME=home, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=scale,
                XDG_CONFIG_HOME=os.path.join(home, ".config"))
