@@ -1,13 +1,14 @@
 #pragma once
 // The main window. It holds the whole game: its controls, the 40 fireflies, the catalogue and
-// every field of the game state. Its handlers are defined room by room:
-//   app/       construction, layout, start-up, closing
+// every field of the game state. Its handlers are defined room by room, in files that stay in
+// their room's folder but are built into the window's library (hirari_window), not the room's:
+//   app/       construction, layout, wiring the other rooms, start-up, closing, opening the
+//              editor, effects and speech
 //   sprites/   firefly construction, resize rule, flight legs
 //   catalogue/ built-in table, player's questions
 //   game/      counters, posing, answer entry, judging, clock and title
 //   save/      saving and resuming
-//   editor/    opening the question editor
-//   sound/     effects and speech
+// The rooms' own classes are in the rooms' libraries, which cannot see this header.
 // The state is public so that tests can set up and inspect any situation.
 #include "catalogue/builtin_proverbs.h"
 #include "game/sound_effect.h"
