@@ -76,8 +76,10 @@ PlayOutcome NormalGame::afterPosing(RandomSource& random) {
     GameState& g = m_game;
     g.GameOver = false;
     g.GameClear = false;
-    // Three or four wrong answers: now and then a question that clears them all.
-    if ((g.FuseikaiCount == 3 && random.Random(20) == 0) || (g.FuseikaiCount == 4 && random.Random(10) == 0)) {
+    // Two wrong answers from the end, one question in twenty clears them all; one from the end,
+    // one in ten.
+    const int32_t wrongToGo = GameState::WrongLimit - g.FuseikaiCount;
+    if ((wrongToGo == 2 && random.Random(20) == 0) || (wrongToGo == 1 && random.Random(10) == 0)) {
         g.Bonus = true;
         out.effect = SoundEffect::Bonus;
         out.picture = picture(QStringLiteral("Bonus.png"), MissAngle, GoldGlow);
