@@ -10,9 +10,9 @@
 // The free firefly that carries letter `pos` of the reading. Letters may repeat: then it is the
 // one whose index is the position.
 inline int FireflyFor(const TForm1& form, int pos) {
-    const QString letter = form.ShutudaiBun.mid(pos, 1);
+    const QString letter = form.Round.ShutudaiBun.mid(pos, 1);
     int found = -1;
-    for (int i = 0; i < form.ShutudaiMojiCount; ++i) {
+    for (int i = 0; i < form.Round.ShutudaiMojiCount; ++i) {
         if (form.Hotarus[i].IsHotaruOnKaitoran || form.Hotarus[i].TextMoji->text() != letter) continue;
         if (found < 0 || i == pos) found = i;
     }
@@ -34,16 +34,16 @@ struct GameFixture {
         f.Seikai[n] = seikai;
         if (f.SpeakMoji.size() < TForm1::BuiltinSlots) f.SpeakMoji.resize(TForm1::BuiltinSlots);
         f.SpeakMoji[n] = Cp932::encode(speech);
-        f.MondaiNo = n;
-        f.ShutudaiBun = yomi;
-        f.ShutudaiMojiCount = static_cast<int32_t>(yomi.size());
-        f.KaitoranText.clear();
-        f.Kaitochu = true;
-        f.GameOver = f.GameClear = false;
+        f.Round.MondaiNo = n;
+        f.Round.ShutudaiBun = yomi;
+        f.Round.ShutudaiMojiCount = static_cast<int32_t>(yomi.size());
+        f.Round.KaitoranText.clear();
+        f.Round.Kaitochu = true;
+        f.Game.GameOver = f.Game.GameClear = false;
     }
     // Fills the row with `answer` and judges it.
     void answer(const QString& answer) {
-        form->KaitoranText = answer;
+        form->Round.KaitoranText = answer;
         form->Judge();
     }
 };

@@ -57,13 +57,13 @@ TEST(Countdown, ShowsWholeSecondsLeftEvenAcrossTheClockWrap) {
     for (const Case& c : cases) {
         GameFixture g;
         g.pose(1, QStringLiteral("あいうえおかきくけこ"), QStringLiteral("x"));
-        g.form->KaitoStartTime = static_cast<int32_t>(c.start);
-        g.form->KaitoLimitTime = c.limit;
+        g.form->Round.KaitoStartTime = static_cast<int32_t>(c.start);
+        g.form->Round.KaitoLimitTime = c.limit;
         g.fs.clock.now = c.now;
         g.form->Timer1Timer();
-        EXPECT_EQ(g.form->TimeCount, c.left);
+        EXPECT_EQ(g.form->Round.TimeCount, c.left);
         EXPECT_EQ(g.form->LblTimeCount->text(), QString::fromUtf8(c.shown));
-        EXPECT_TRUE(g.form->Kaitochu);
+        EXPECT_TRUE(g.form->Round.Kaitochu);
     }
 }
 
@@ -71,26 +71,26 @@ TEST(Countdown, TimeOutSpeaksFirstThenCountsAWrongAnswer) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, QStringLiteral("おににかなぼう"), QStringLiteral("鬼に金棒"), QStringLiteral("おに"));
-    f.KaitoStartTime = 1000;
-    f.KaitoLimitTime = 35000;
-    f.KaitoranText = QStringLiteral("おに");
+    f.Round.KaitoStartTime = 1000;
+    f.Round.KaitoLimitTime = 35000;
+    f.Round.KaitoranText = QStringLiteral("おに");
     bool shownWhenSpoken = true;
-    g.fs.speech.onSpeak = [&] { shownWhenSpoken = f.LblSeikaiBun->isVisible() || f.FuseikaiCount != 0; };
+    g.fs.speech.onSpeak = [&] { shownWhenSpoken = f.LblSeikaiBun->isVisible() || f.Game.FuseikaiCount != 0; };
     g.fs.clock.now = 1000 + 35000;
     f.Timer1Timer();
     EXPECT_FALSE(shownWhenSpoken);
     EXPECT_EQ(g.fs.speech.spoken.size(), 1u);
-    EXPECT_EQ(f.TimeCount, 0);
-    EXPECT_FALSE(f.Kaitochu);
-    EXPECT_EQ(f.FuseikaiCount, 1);
+    EXPECT_EQ(f.Round.TimeCount, 0);
+    EXPECT_FALSE(f.Round.Kaitochu);
+    EXPECT_EQ(f.Game.FuseikaiCount, 1);
     EXPECT_EQ(f.LblTimeCount->text(), QStringLiteral("0000"));
     EXPECT_TRUE(f.LblSeikaiBun->isVisible());
     EXPECT_TRUE(f.BtnTuikaMondai->isEnabled());
-    EXPECT_EQ(f.KaitoranText, QStringLiteral("おに")); // the row stays
+    EXPECT_EQ(f.Round.KaitoranText, QStringLiteral("おに")); // the row stays
     // Later ticks leave the label alone.
     g.fs.clock.now += 5000;
     f.Timer1Timer();
-    EXPECT_EQ(f.FuseikaiCount, 1);
+    EXPECT_EQ(f.Game.FuseikaiCount, 1);
 }
 
 TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsTheNewLimit) {
@@ -114,24 +114,24 @@ TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsThe
         TForm1& f = *g.form;
         g.fs.clock.now = 1000;
         poseByButton(g, QStringLiteral("あいうえおかきくけこ"));
-        EXPECT_EQ(f.KaitoLimitTime, 50000u);
+        EXPECT_EQ(f.Round.KaitoLimitTime, 50000u);
         g.fs.clock.now = 20500;
         f.Timer1Timer();
         EXPECT_EQ(f.LblTimeCount->text(), QStringLiteral("0030"));
         poseByButton(g, QString::fromUtf8(c.next));
-        EXPECT_EQ(f.KaitoStartTime, 1000);
-        EXPECT_TRUE(f.Kaitochu);
+        EXPECT_EQ(f.Round.KaitoStartTime, 1000);
+        EXPECT_TRUE(f.Round.Kaitochu);
         g.fs.sounds.played.clear();
         g.fs.clock.now = c.tickAt;
         f.Timer1Timer();
         EXPECT_EQ(f.LblTimeCount->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(f.Kaitochu, !c.timesOut);
-        EXPECT_EQ(f.FuseikaiCount, c.timesOut ? 1 : 0);
+        EXPECT_EQ(f.Round.Kaitochu, !c.timesOut);
+        EXPECT_EQ(f.Game.FuseikaiCount, c.timesOut ? 1 : 0);
         EXPECT_EQ(g.fs.sounds.played, c.timesOut ? QStringList{"fuseikai.wav"} : QStringList{});
 
         // After a time-out the fireflies take no clicks.
         f.HotaruMouseDown(f.Hotarus[0].RectHotaru, Qt::LeftButton, Qt::NoModifier, 1, 1);
-        EXPECT_EQ(f.KaitoranText.isEmpty(), c.timesOut);
+        EXPECT_EQ(f.Round.KaitoranText.isEmpty(), c.timesOut);
         EXPECT_EQ(g.fs.sounds.played.contains(QStringLiteral("click.wav")), !c.timesOut);
     }
 }
@@ -139,7 +139,7 @@ TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsThe
 TEST(BonusPicture, IsHiddenAtTheFirstTickAtLeastOneSecondLater) {
     GameFixture g;
     TForm1& f = *g.form;
-    f.Kaitochu = false;
+    f.Round.Kaitochu = false;
     f.ImgTitle->setVisible(true);
     f.BonusTime = 10000;
     g.fs.clock.now = 10999;
@@ -163,10 +163,10 @@ TEST(BonusPicture, ItsSecondIsMeasuredOnTheClockAfterTheSpeechOfTheTick) {
         GameFixture g;
         TForm1& f = *g.form;
         g.pose(1, QStringLiteral("おににかなぼう"), QStringLiteral("鬼に金棒"), QStringLiteral("おに"));
-        f.Bonus = true;
+        f.Game.Bonus = true;
         f.BonusTime = 10000;
-        f.KaitoStartTime = 10000 - 35000;
-        f.KaitoLimitTime = 35000;
+        f.Round.KaitoStartTime = 10000 - 35000;
+        f.Round.KaitoLimitTime = 35000;
         g.fs.speech.onSpeak = [&] { g.fs.clock.now += c.speaking; };
         g.fs.clock.now = 10900;
         f.Timer1Timer();

@@ -294,12 +294,12 @@ struct WindowGame {
     }
     void answerRight(int n) {
         pose(fs, *form, n);
-        for (int i = static_cast<int>(form->KaitoranText.size()); i < form->ShutudaiMojiCount; ++i)
+        for (int i = static_cast<int>(form->Round.KaitoranText.size()); i < form->Round.ShutudaiMojiCount; ++i)
             click(*form, i);
     }
     void timeOut(int n) {
         pose(fs, *form, n);
-        fs.clock.now += form->KaitoLimitTime;
+        fs.clock.now += form->Round.KaitoLimitTime;
         form->Timer1Timer();
     }
     bool glowing() const {
@@ -324,7 +324,7 @@ TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
     EXPECT_FALSE(f.BtnZukan->isEnabled()) << "never while a question runs";
     click(f, 0);
     same("while answering");
-    g.fs.clock.now += f.KaitoLimitTime;
+    g.fs.clock.now += f.Round.KaitoLimitTime;
     f.Timer1Timer();
     EXPECT_TRUE(f.BtnZukan->isEnabled());
     g.answerRight(21);
@@ -357,25 +357,25 @@ TEST(CollectionButton, GlowsAfterAGameEndedWithMissesAndOpensOnThem) {
         switch (c.end) {
         case End::OverAfterMisses:
             g.timeOut(31);
-            f.FuseikaiCount = 3;
+            f.Game.FuseikaiCount = 3;
             g.timeOut(32);
             g.timeOut(33);
-            ASSERT_TRUE(f.GameOver);
+            ASSERT_TRUE(f.Game.GameOver);
             break;
         case End::ClearWithoutMisses:
-            f.SeikaiCount = 29;
+            f.Game.SeikaiCount = 29;
             g.answerRight(31);
-            ASSERT_TRUE(f.GameClear);
+            ASSERT_TRUE(f.Game.GameClear);
             break;
         case End::ClearAfterAMiss:
             g.timeOut(31);
-            f.SeikaiCount = 29;
+            f.Game.SeikaiCount = 29;
             g.answerRight(32);
-            ASSERT_TRUE(f.GameClear);
+            ASSERT_TRUE(f.Game.GameClear);
             break;
         case End::MissWithoutEnd:
             g.timeOut(31);
-            ASSERT_FALSE(f.GameOver);
+            ASSERT_FALSE(f.Game.GameOver);
             break;
         }
         EXPECT_EQ(g.glowing(), c.glows);
@@ -404,9 +404,9 @@ TEST(CollectionButton, TheGlowGoesOutWhenTheNextGameBegins) {
     WindowGame g;
     TForm1& f = *g.form;
     endTitle(g.fs, f);
-    f.FuseikaiCount = 4;
+    f.Game.FuseikaiCount = 4;
     g.timeOut(40);
-    ASSERT_TRUE(f.GameOver);
+    ASSERT_TRUE(f.Game.GameOver);
     ASSERT_TRUE(g.glowing());
     pose(g.fs, f, 41);
     EXPECT_FALSE(g.glowing());

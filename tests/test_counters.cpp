@@ -16,17 +16,17 @@ TEST(ZeroPad, PadsCutsAndSignsAsTheCounterLabelsExpect) {
         {10, 1, "-"},     {2147483647, 10, "2147483647"}, {2147483647, 9, "---------"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TForm1::ZeroPad(c.value, c.width), QString::fromUtf8(c.text)) << c.value << " width " << c.width;
+        EXPECT_EQ(ZeroPad(c.value, c.width), QString::fromUtf8(c.text)) << c.value << " width " << c.width;
     }
 }
 
 TEST(CounterLabels, ShowTheirPrefixAndPaddedValue) {
     FakeServices fs;
     TForm1 form(fs.services);
-    form.SeikaiCount = 7;
-    form.UseHintCount = 10;
-    form.TimeCount = 34999;
-    form.Score = 12345;
+    form.Game.SeikaiCount = 7;
+    form.Game.UseHintCount = 10;
+    form.Round.TimeCount = 34999;
+    form.Game.Score = 12345;
     form.ShowSeikaiCount();
     form.ShowHintCount();
     form.ShowTimeCount();

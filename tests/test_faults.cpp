@@ -37,7 +37,7 @@ TEST(Faults, ADataFolderThatCannotBeCreatedStillPlaysAndReportsEachFailedSave) {
     fs.clock.now += 7000;
     form.Timer1Timer();
     form.BtnShutudai->click();
-    EXPECT_TRUE(form.Kaitochu);
+    EXPECT_TRUE(form.Round.Kaitochu);
     bool canClose = false;
     form.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
@@ -98,8 +98,8 @@ TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
     fs.clock.now += 7000;
     form.Timer1Timer();
     form.BtnShutudai->click();
-    EXPECT_EQ(form.MondaiNo, BuiltinProverbCount + 49993);
-    EXPECT_EQ(form.ShutudaiBun, QStringLiteral("ことば"));
+    EXPECT_EQ(form.Round.MondaiNo, BuiltinProverbCount + 49993);
+    EXPECT_EQ(form.Round.ShutudaiBun, QStringLiteral("ことば"));
 }
 
 TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
@@ -132,7 +132,7 @@ TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
                 SaveHelpers::endTitle(fs, *form);
             }
             const bool record = name == files[0], questions = name == files[1], settings = name == files[2];
-            EXPECT_EQ(form->HighScore, record ? 2000 : 3150);
+            EXPECT_EQ(form->Game.HighScore, record ? 2000 : 3150);
             EXPECT_EQ(form->CheckBoxSound->isChecked(), record);
             // A player's file that is there but no file is reported; one that leads nowhere is absent.
             const QStringList loaded{QStringLiteral("%1個の追加問題を読み込みました。").arg(questions ? 0 : 1)};

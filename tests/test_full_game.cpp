@@ -68,7 +68,7 @@ struct FullGame : ::testing::Test {
         ASSERT_GE(f, 0);
         const RectangleControl* r = form->Hotarus[f].RectHotaru;
         QRectF at(r->positionX(), r->positionY(), r->width(), r->height());
-        if (form->SeikaiCount >= 20) {
+        if (form->Game.SeikaiCount >= 20) {
             const QRectF zone(form->RectClickZone->positionX(), form->RectClickZone->positionY(),
                               form->RectClickZone->width(), form->RectClickZone->height());
             for (int waited = 0; !at.intersects(zone); waited += 20) {
@@ -78,7 +78,7 @@ struct FullGame : ::testing::Test {
             }
             at = at.intersected(zone);
         }
-        ASSERT_TRUE(form->Kaitochu) << "the time ran out";
+        ASSERT_TRUE(form->Round.Kaitochu) << "the time ran out";
         const QPointF p = at.center();
         form->HotaruMouseDown(form->Hotarus[f].RectHotaru, Qt::LeftButton, Qt::NoModifier,
                               static_cast<float>(p.x() - r->positionX()),
@@ -87,7 +87,7 @@ struct FullGame : ::testing::Test {
 
     // Clicks the letters of the reading in order, `gap` ms apart.
     void answerRight(int gap = 300) {
-        for (int pos = 0; pos < form->ShutudaiMojiCount; ++pos) {
+        for (int pos = 0; pos < form->Round.ShutudaiMojiCount; ++pos) {
             pass(gap);
             clickFirefly(fireflyFor(pos));
             if (HasFatalFailure()) return;
@@ -96,7 +96,7 @@ struct FullGame : ::testing::Test {
 
     // Clicks the letters in an order whose text differs from the reading at its first letter.
     void answerWrong() {
-        const QString yomi = form->ShutudaiBun;
+        const QString yomi = form->Round.ShutudaiBun;
         int first = 1;
         while (first < yomi.size() && yomi[first] == yomi[0])
             ++first;
@@ -108,7 +108,7 @@ struct FullGame : ::testing::Test {
             pass(300);
             clickFirefly(fireflyFor(pos));
         }
-        EXPECT_NE(form->KaitoranText, yomi);
+        EXPECT_NE(form->Round.KaitoranText, yomi);
     }
 
     void startAfterTitle() {
@@ -143,23 +143,23 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
     startAfterTitle();
     int32_t score = 0;
     for (int q = 1; q <= 30; ++q) {
-        SCOPED_TRACE("question " + std::to_string(q) + ", reading " + form->ShutudaiBun.toStdString());
+        SCOPED_TRACE("question " + std::to_string(q) + ", reading " + form->Round.ShutudaiBun.toStdString());
         const int stage = (q - 1) / 10 + 1;
-        ASSERT_TRUE(form->Kaitochu);
-        EXPECT_EQ(form->FuseikaiCount, 0);
-        EXPECT_TRUE(form->KaitoranText.isEmpty());
+        ASSERT_TRUE(form->Round.Kaitochu);
+        EXPECT_EQ(form->Game.FuseikaiCount, 0);
+        EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
         EXPECT_EQ(form->RectClickZone->isVisible(), stage == 3);
-        EXPECT_EQ(flying(form->ShutudaiMojiCount), stage >= 2);
-        EXPECT_EQ(form->KaitoLimitTime,
-                  uint32_t(form->ShutudaiMojiCount) * (stage < 3 ? 5000u : uint32_t(5000 - 250 * (q - 20))));
+        EXPECT_EQ(flying(form->Round.ShutudaiMojiCount), stage >= 2);
+        EXPECT_EQ(form->Round.KaitoLimitTime,
+                  uint32_t(form->Round.ShutudaiMojiCount) * (stage < 3 ? 5000u : uint32_t(5000 - 250 * (q - 20))));
         if (q == 11 || q == 21) {
             EXPECT_EQ(form->View->backgroundPicture(), picture(q == 11 ? "Haikei1.jpg" : "Haikei2.jpg"));
             // The labels the stage clear left behind are refreshed.
             EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
             EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0010"));
         }
-        const int mondai = form->MondaiNo;
-        const int renzoku = form->RenzokuSeikaiCount + 1;
+        const int mondai = form->Round.MondaiNo;
+        const int renzoku = form->Game.RenzokuSeikaiCount + 1;
         fs.sounds.played.clear();
         const size_t spoken = fs.speech.spoken.size();
 
@@ -167,12 +167,12 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
         if (HasFatalFailure()) return;
 
         // Judged at the last click, with the time left as the last tick saw it.
-        score += 10 + form->TimeCount / 1000 + (renzoku >= 3 ? 100 : 0);
-        EXPECT_FALSE(form->Kaitochu);
-        EXPECT_EQ(form->SeikaiCount, q);
-        EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:") + TForm1::ZeroPad(q, 2));
-        EXPECT_EQ(form->Score, score);
-        EXPECT_EQ(form->LblScore->text(), QStringLiteral("SCORE:") + TForm1::ZeroPad(score, 4));
+        score += 10 + form->Round.TimeCount / 1000 + (renzoku >= 3 ? 100 : 0);
+        EXPECT_FALSE(form->Round.Kaitochu);
+        EXPECT_EQ(form->Game.SeikaiCount, q);
+        EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:") + ZeroPad(q, 2));
+        EXPECT_EQ(form->Game.Score, score);
+        EXPECT_EQ(form->LblScore->text(), QStringLiteral("SCORE:") + ZeroPad(score, 4));
         EXPECT_EQ(form->LblSeikaiBun->text(), form->MondaiSeikai(mondai));
         EXPECT_TRUE(form->LblSeikaiBun->isVisible());
         if (!spokenFor(mondai).isEmpty()) {
@@ -189,7 +189,7 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
             sound = "gameclear.wav";
             banner = "newrecord.png";
         }
-        QStringList sounds(form->ShutudaiMojiCount, QStringLiteral("click.wav"));
+        QStringList sounds(form->Round.ShutudaiMojiCount, QStringLiteral("click.wav"));
         sounds << sound;
         EXPECT_EQ(fs.sounds.played, sounds);
         EXPECT_EQ(form->EventPictureName, banner);
@@ -198,21 +198,21 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
 
         if (q == 10 || q == 20) {
             // The counters are zeroed; their labels wait for the next question.
-            EXPECT_EQ(form->RenzokuSeikaiCount, 0);
+            EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
             EXPECT_EQ(form->LblRenzokuSeikaiCount->text(),
-                      QStringLiteral("連続正解:") + TForm1::ZeroPad(renzoku, 2));
+                      QStringLiteral("連続正解:") + ZeroPad(renzoku, 2));
         }
         if (q < 30) {
             pass(1500);
-            EXPECT_EQ(form->LblTimeCount->text(), TForm1::ZeroPad(form->TimeCount / 1000, 4)); // left alone
+            EXPECT_EQ(form->LblTimeCount->text(), ZeroPad(form->Round.TimeCount / 1000, 4)); // left alone
             form->BtnShutudai->click();
         }
     }
 
-    EXPECT_TRUE(form->GameClear);
+    EXPECT_TRUE(form->Game.GameClear);
     EXPECT_FALSE(form->RectClickZone->isVisible());
     EXPECT_GT(score, 2000);
-    EXPECT_EQ(form->HighScore, score);
+    EXPECT_EQ(form->Game.HighScore, score);
     EXPECT_EQ(form->LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form->LblMsg->isVisible());
     EXPECT_EQ(form->LblMsg->text(),
@@ -230,22 +230,22 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
 
     // Time passes without a question; then the button starts a new game.
     pass(3000);
-    EXPECT_TRUE(form->GameClear);
+    EXPECT_TRUE(form->Game.GameClear);
     form->BtnShutudai->click();
-    EXPECT_EQ(form->SeikaiCount, 0);
-    EXPECT_EQ(form->Score, 0);
-    EXPECT_EQ(form->LblHighScore->text(), QStringLiteral("HIGHSCORE:") + TForm1::ZeroPad(score, 4));
+    EXPECT_EQ(form->Game.SeikaiCount, 0);
+    EXPECT_EQ(form->Game.Score, 0);
+    EXPECT_EQ(form->LblHighScore->text(), QStringLiteral("HIGHSCORE:") + ZeroPad(score, 4));
     EXPECT_EQ(form->View->backgroundPicture(), picture("Haikei0.jpg"));
-    EXPECT_FALSE(flying(form->ShutudaiMojiCount));
-    EXPECT_TRUE(form->Kaitochu);
+    EXPECT_FALSE(flying(form->Round.ShutudaiMojiCount));
+    EXPECT_TRUE(form->Round.Kaitochu);
 }
 
 TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
     startAfterTitle();
     // One right answer first, so that the wrong ones have points to take.
     answerRight();
-    ASSERT_EQ(form->SeikaiCount, 1);
-    int32_t score = form->Score;
+    ASSERT_EQ(form->Game.SeikaiCount, 1);
+    int32_t score = form->Game.Score;
     ASSERT_GT(score, 10);
     pass(500);
 
@@ -254,43 +254,43 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
     for (int w = 1; w <= 5; ++w) {
         SCOPED_TRACE("wrong answer " + std::to_string(w));
         form->BtnShutudai->click();
-        ASSERT_TRUE(form->Kaitochu);
-        EXPECT_FALSE(form->Bonus);
-        const int mondai = form->MondaiNo;
+        ASSERT_TRUE(form->Round.Kaitochu);
+        EXPECT_FALSE(form->Game.Bonus);
+        const int mondai = form->Round.MondaiNo;
         fs.sounds.played.clear();
         const size_t spoken = fs.speech.spoken.size();
         QStringList sounds;
         if (hows[w - 1] == WrongOrder) {
             answerWrong();
-            sounds = QStringList(form->ShutudaiMojiCount, QStringLiteral("click.wav"));
+            sounds = QStringList(form->Round.ShutudaiMojiCount, QStringLiteral("click.wav"));
         } else {
             // One letter in, then the time runs out: the label counts down to 0000.
             pass(300);
             clickFirefly(fireflyFor(0));
             sounds << QStringLiteral("click.wav");
-            const uint32_t limit = form->KaitoLimitTime;
+            const uint32_t limit = form->Round.KaitoLimitTime;
             pass(int(limit) - 2500);
-            EXPECT_TRUE(form->Kaitochu);
+            EXPECT_TRUE(form->Round.Kaitochu);
             EXPECT_EQ(form->LblTimeCount->text(), QStringLiteral("0002"));
             pass(3000);
-            EXPECT_FALSE(form->Kaitochu);
-            EXPECT_EQ(form->TimeCount, 0);
+            EXPECT_FALSE(form->Round.Kaitochu);
+            EXPECT_EQ(form->Round.TimeCount, 0);
             EXPECT_EQ(form->LblTimeCount->text(), QStringLiteral("0000"));
-            EXPECT_EQ(form->KaitoranText.size(), 1);
+            EXPECT_EQ(form->Round.KaitoranText.size(), 1);
             EXPECT_TRUE(form->BtnTuikaMondai->isEnabled());
             // A click now is ignored.
             form->HotaruMouseDown(form->Hotarus[fireflyFor(1)].RectHotaru, Qt::LeftButton, Qt::NoModifier, 10, 10);
-            EXPECT_EQ(form->KaitoranText.size(), 1);
+            EXPECT_EQ(form->Round.KaitoranText.size(), 1);
         }
         if (HasFatalFailure()) return;
         score = std::max(0, score - 10);
         sounds << (w < 5 ? QStringLiteral("fuseikai.wav") : QStringLiteral("gameover.wav"));
         EXPECT_EQ(fs.sounds.played, sounds);
-        EXPECT_EQ(form->FuseikaiCount, w);
-        EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:") + TForm1::ZeroPad(w, 2));
-        EXPECT_EQ(form->RenzokuSeikaiCount, 0);
-        EXPECT_EQ(form->Score, score);
-        EXPECT_EQ(form->SeikaiCount, 1);
+        EXPECT_EQ(form->Game.FuseikaiCount, w);
+        EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:") + ZeroPad(w, 2));
+        EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
+        EXPECT_EQ(form->Game.Score, score);
+        EXPECT_EQ(form->Game.SeikaiCount, 1);
         EXPECT_EQ(form->FloatAniFuseikaiCount->isRunning(), w >= 3);
         EXPECT_EQ(form->EventPictureName,
                   w < 5 ? QStringLiteral("fuseikai.png") : QStringLiteral("GameOver.png"));
@@ -301,7 +301,7 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
             ASSERT_EQ(fs.speech.spoken.size(), spoken + 1);
             EXPECT_EQ(fs.speech.spoken.back(), spokenFor(mondai));
         }
-        EXPECT_EQ(form->GameOver, w == 5);
+        EXPECT_EQ(form->Game.GameOver, w == 5);
         EXPECT_FALSE(form->BtnUndo->isEnabled());
         pass(700);
     }
@@ -309,19 +309,19 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
     EXPECT_TRUE(form->LblMsg->isVisible());
     EXPECT_EQ(form->LblMsg->text(),
               QStringLiteral("お疲れさまでした。\r\n[出題]ボタンを押すとゲームを再開します。"));
-    EXPECT_EQ(form->HighScore, 2000);
+    EXPECT_EQ(form->Game.HighScore, 2000);
     EXPECT_FALSE(QFileInfo::exists(form->DataFolda + QStringLiteral("/record1.dat")));
     // The blink goes on through game over.
     pass(5000);
     EXPECT_TRUE(form->FloatAniFuseikaiCount->isRunning());
-    EXPECT_EQ(form->FuseikaiCount, 5);
+    EXPECT_EQ(form->Game.FuseikaiCount, 5);
 
     // The question button begins again.
     form->BtnShutudai->click();
-    EXPECT_FALSE(form->GameOver);
-    EXPECT_EQ(form->FuseikaiCount, 0);
-    EXPECT_EQ(form->SeikaiCount, 0);
+    EXPECT_FALSE(form->Game.GameOver);
+    EXPECT_EQ(form->Game.FuseikaiCount, 0);
+    EXPECT_EQ(form->Game.SeikaiCount, 0);
     EXPECT_FALSE(form->FloatAniFuseikaiCount->isRunning());
     EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1);
-    EXPECT_TRUE(form->Kaitochu);
+    EXPECT_TRUE(form->Round.Kaitochu);
 }

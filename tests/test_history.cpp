@@ -387,7 +387,7 @@ struct HistoryGame {
     }
     QList<AnswerEntry> answers() const { return form->History->gameAnswers(form->Recorder->gameId()); }
     void clickRight() {
-        for (int i = static_cast<int>(form->KaitoranText.size()); i < form->ShutudaiMojiCount; ++i)
+        for (int i = static_cast<int>(form->Round.KaitoranText.size()); i < form->Round.ShutudaiMojiCount; ++i)
             click(*form, i);
     }
 };
@@ -435,13 +435,13 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         const QList<AnswerEntry> before = g.answers();
         n = questionWithTwoDifferentFirstLetters(f, n + 1);
         ASSERT_GT(n, 0);
-        f.SeikaiCount = c.seikaiBefore;
+        f.Game.SeikaiCount = c.seikaiBefore;
         pose(g.fs, f, n);
-        ASSERT_EQ(f.MondaiNo, n);
+        ASSERT_EQ(f.Round.MondaiNo, n);
         for (int i = 0; i < c.hints; ++i)
             f.BtnHint->click();
         g.fs.clock.now += static_cast<uint32_t>(c.waitMs);
-        const uint32_t limit = f.KaitoLimitTime;
+        const uint32_t limit = f.Round.KaitoLimitTime;
         switch (c.play) {
         case Play::Right:
             g.clickRight();
@@ -452,7 +452,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
             g.clickRight();
             break;
         case Play::TimeOut:
-            g.fs.clock.now += f.KaitoLimitTime;
+            g.fs.clock.now += f.Round.KaitoLimitTime;
             f.Timer1Timer();
             break;
         case Play::Skip:
@@ -471,7 +471,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         EXPECT_DOUBLE_EQ(a.secondsUsed, c.play == Play::TimeOut ? limit / 1000.0 : c.waitMs / 1000.0);
         EXPECT_LE(std::llabs(a.answeredAtMs - QDateTime::currentMSecsSinceEpoch()), 60'000);
         if (c.play == Play::Wrong) {
-            EXPECT_EQ(f.FuseikaiCount, 1);
+            EXPECT_EQ(f.Game.FuseikaiCount, 1);
         }
     }
 }
@@ -491,9 +491,9 @@ TEST(HistoryGame, APlayersQuestionIsRecordedByItsWordsAndANewGameByANewId) {
               (QuestionKey{0, QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}));
     EXPECT_EQ(g.answers()[0].result, AnswerResult::Right);
 
-    f.GameOver = true;
+    f.Game.GameOver = true;
     pose(g.fs, f, 10);
-    g.fs.clock.now += f.KaitoLimitTime;
+    g.fs.clock.now += f.Round.KaitoLimitTime;
     f.Timer1Timer();
     EXPECT_NE(f.Recorder->gameId(), first);
     ASSERT_EQ(g.answers().size(), 1);

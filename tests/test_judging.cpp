@@ -20,7 +20,7 @@ TEST(Judging, ShowsPaintsAndSpeaksTheProverbBeforeTheVerdict) {
     QStringList order;
     g.fs.events.onProcess = [&] {
         order << (g.form->LblSeikaiBun->isVisible() ? "painted" : "not shown");
-        EXPECT_FALSE(g.form->Kaitochu);
+        EXPECT_FALSE(g.form->Round.Kaitochu);
     };
     g.fs.speech.onSpeak = [&] { order << "spoken" << QString::number(g.fs.sounds.played.size()); };
     g.answer(Yomi);
@@ -57,20 +57,20 @@ TEST(Judging, CorrectAnswersScoreStreakAndPictures) {
         GameFixture g;
         TForm1& f = *g.form;
         g.pose(1, Yomi, Seikai);
-        f.SeikaiCount = c.seikai;
-        f.RenzokuSeikaiCount = c.renzoku;
-        f.FuseikaiCount = c.fuseikai;
-        f.Score = c.score;
-        f.TimeCount = c.timeLeft;
-        f.IsUseHint = c.hinted;
+        f.Game.SeikaiCount = c.seikai;
+        f.Game.RenzokuSeikaiCount = c.renzoku;
+        f.Game.FuseikaiCount = c.fuseikai;
+        f.Game.Score = c.score;
+        f.Round.TimeCount = c.timeLeft;
+        f.Game.IsUseHint = c.hinted;
         f.ShowFuseikaiCount();
         g.answer(Yomi);
-        EXPECT_EQ(f.SeikaiCount, c.seikai + 1);
-        EXPECT_EQ(f.Score, c.wantScore);
-        EXPECT_EQ(f.RenzokuSeikaiCount, c.wantRenzoku);
-        EXPECT_EQ(f.FuseikaiCount, c.wantFuseikai);
-        EXPECT_EQ(f.LblScore->text(), QStringLiteral("SCORE:") + TForm1::ZeroPad(c.wantScore, 4));
-        EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:") + TForm1::ZeroPad(c.wantFuseikai, 2));
+        EXPECT_EQ(f.Game.SeikaiCount, c.seikai + 1);
+        EXPECT_EQ(f.Game.Score, c.wantScore);
+        EXPECT_EQ(f.Game.RenzokuSeikaiCount, c.wantRenzoku);
+        EXPECT_EQ(f.Game.FuseikaiCount, c.wantFuseikai);
+        EXPECT_EQ(f.LblScore->text(), QStringLiteral("SCORE:") + ZeroPad(c.wantScore, 4));
+        EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:") + ZeroPad(c.wantFuseikai, 2));
         EXPECT_EQ(f.EventPictureName, QString::fromUtf8(c.picture));
         EXPECT_FLOAT_EQ(f.ImgTitle->rotationAngle(), 0);
         EXPECT_EQ(f.GlowEffectTitle->glowColor(), QColor::fromRgba(0xFFFFD700));
@@ -82,20 +82,20 @@ TEST(Judging, TheTenthAnswerClearsTheStageWithOnlyItsOwnSoundAndPicture) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.SeikaiCount = 9;
-    f.RenzokuSeikaiCount = 4; // a streak, yet no streak sound
-    f.FuseikaiCount = 2;
-    f.UseHintCount = 6;
+    f.Game.SeikaiCount = 9;
+    f.Game.RenzokuSeikaiCount = 4; // a streak, yet no streak sound
+    f.Game.FuseikaiCount = 2;
+    f.Game.UseHintCount = 6;
     f.ShowRenzokuSeikaiCount();
     f.ShowFuseikaiCount();
     f.ShowHintCount();
     g.answer(Yomi);
     EXPECT_EQ(g.fs.sounds.played, QStringList{"stageclear.wav"});
     EXPECT_EQ(f.EventPictureName, QStringLiteral("10toppa.png"));
-    EXPECT_EQ(f.SeikaiCount, 10);
-    EXPECT_EQ(f.FuseikaiCount, 0);
-    EXPECT_EQ(f.RenzokuSeikaiCount, 0);
-    EXPECT_EQ(f.UseHintCount, 0);
+    EXPECT_EQ(f.Game.SeikaiCount, 10);
+    EXPECT_EQ(f.Game.FuseikaiCount, 0);
+    EXPECT_EQ(f.Game.RenzokuSeikaiCount, 0);
+    EXPECT_EQ(f.Game.UseHintCount, 0);
     // The labels keep the old values until the next stage's first question.
     EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:01"));
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:05"));
@@ -107,32 +107,32 @@ TEST(Judging, ACorrectBonusQuestionClearsTheWrongAnswersAndTheBlink) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.FuseikaiCount = 4;
+    f.Game.FuseikaiCount = 4;
     f.FloatAniFuseikaiCount->start();
-    f.Bonus = true;
+    f.Game.Bonus = true;
     g.answer(Yomi);
-    EXPECT_EQ(f.FuseikaiCount, 0);
+    EXPECT_EQ(f.Game.FuseikaiCount, 0);
     EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:00"));
     EXPECT_FALSE(f.FloatAniFuseikaiCount->isRunning());
     EXPECT_FLOAT_EQ(f.LblFuseikaiCount->opacityValue(), 1);
-    EXPECT_FALSE(f.Bonus);
+    EXPECT_FALSE(f.Game.Bonus);
 }
 
 TEST(Judging, TheBlinkStartsAtTheThirdWrongAnswerAndStopsWhenAStreakBringsItToTwo) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.FuseikaiCount = 2;
+    f.Game.FuseikaiCount = 2;
     g.answer(QStringLiteral("おににかなぼお"));
-    EXPECT_EQ(f.FuseikaiCount, 3);
+    EXPECT_EQ(f.Game.FuseikaiCount, 3);
     EXPECT_TRUE(f.FloatAniFuseikaiCount->isRunning());
     g.fs.animations.advance(0.25);
     EXPECT_LT(f.LblFuseikaiCount->opacityValue(), 1);
 
     g.pose(1, Yomi, Seikai);
-    f.RenzokuSeikaiCount = 2;
+    f.Game.RenzokuSeikaiCount = 2;
     g.answer(Yomi);
-    EXPECT_EQ(f.FuseikaiCount, 2);
+    EXPECT_EQ(f.Game.FuseikaiCount, 2);
     EXPECT_FALSE(f.FloatAniFuseikaiCount->isRunning());
     EXPECT_FLOAT_EQ(f.LblFuseikaiCount->opacityValue(), 1);
 }
@@ -141,25 +141,25 @@ TEST(Judging, WrongAnswersCostPointsAndTheFifthEndsTheGame) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.Score = 5;
-    f.RenzokuSeikaiCount = 2;
+    f.Game.Score = 5;
+    f.Game.RenzokuSeikaiCount = 2;
     g.answer(QStringLiteral("ににおかなぼう"));
-    EXPECT_EQ(f.Score, 0);
-    EXPECT_EQ(f.RenzokuSeikaiCount, 0);
-    EXPECT_EQ(f.FuseikaiCount, 1);
+    EXPECT_EQ(f.Game.Score, 0);
+    EXPECT_EQ(f.Game.RenzokuSeikaiCount, 0);
+    EXPECT_EQ(f.Game.FuseikaiCount, 1);
     EXPECT_EQ(f.EventPictureName, QStringLiteral("fuseikai.png"));
     EXPECT_FLOAT_EQ(f.ImgTitle->rotationAngle(), 20);
     EXPECT_EQ(f.GlowEffectTitle->glowColor(), QColor::fromRgba(0xFF006400));
     EXPECT_EQ(g.fs.sounds.played, QStringList{"fuseikai.wav"});
-    EXPECT_FALSE(f.GameOver);
+    EXPECT_FALSE(f.Game.GameOver);
 
     g.fs.sounds.played.clear();
     g.pose(1, Yomi, Seikai);
-    f.FuseikaiCount = 4;
+    f.Game.FuseikaiCount = 4;
     f.RectClickZone->setVisible(true);
     g.answer(QStringLiteral("x"));
-    EXPECT_EQ(f.FuseikaiCount, 5);
-    EXPECT_TRUE(f.GameOver);
+    EXPECT_EQ(f.Game.FuseikaiCount, 5);
+    EXPECT_TRUE(f.Game.GameOver);
     EXPECT_EQ(g.fs.sounds.played, QStringList{"gameover.wav"});
     EXPECT_EQ(f.EventPictureName, QStringLiteral("GameOver.png"));
     EXPECT_FALSE(f.RectClickZone->isVisible());
@@ -185,15 +185,15 @@ TEST(Judging, TheThirtiethAnswerClearsTheGameWithTheRightMessageAndSaves) {
         GameFixture g;
         TForm1& f = *g.form;
         g.pose(1, Yomi, Seikai);
-        f.SeikaiCount = 29;
-        f.Score = c.score;
-        f.HighScore = c.highScore;
-        f.TimeCount = 1500;
-        f.FuseikaiCount = 3;
+        f.Game.SeikaiCount = 29;
+        f.Game.Score = c.score;
+        f.Game.HighScore = c.highScore;
+        f.Round.TimeCount = 1500;
+        f.Game.FuseikaiCount = 3;
         f.FloatAniFuseikaiCount->start();
         g.answer(Yomi);
-        EXPECT_TRUE(f.GameClear);
-        EXPECT_EQ(f.HighScore, c.wantHigh);
+        EXPECT_TRUE(f.Game.GameClear);
+        EXPECT_EQ(f.Game.HighScore, c.wantHigh);
         EXPECT_EQ(f.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000")); // refreshed by the next game
         EXPECT_EQ(f.EventPictureName, QString::fromUtf8(c.picture));
         EXPECT_EQ(f.LblMsg->text(), QString::fromUtf8(c.message));

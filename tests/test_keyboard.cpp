@@ -37,12 +37,12 @@ struct Keyboard : ::testing::Test {
     // Poses built-in question n through the question button, as a game at `seikai` correct
     // answers would.
     void poseBuiltin(int n, int seikai = 0) {
-        form->SeikaiCount = seikai;
-        form->Kaitochu = false;
+        form->Game.SeikaiCount = seikai;
+        form->Round.Kaitochu = false;
         fs.random.script = {n - 1};
         form->BtnShutudaiClick();
         const std::u16string_view reading = BuiltinProverbs[static_cast<size_t>(n - 1)].reading;
-        ASSERT_EQ(form->ShutudaiBun,
+        ASSERT_EQ(form->Round.ShutudaiBun,
                   QString::fromUtf16(reading.data(), static_cast<qsizetype>(reading.size())));
         fs.sounds.played.clear();
     }
@@ -50,8 +50,8 @@ struct Keyboard : ::testing::Test {
     void pose(const QString& yomi, int seikai = 0) {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
             form->Q[n] = yomi;
-        form->SeikaiCount = seikai;
-        form->Kaitochu = false;
+        form->Game.SeikaiCount = seikai;
+        form->Round.Kaitochu = false;
         form->BtnShutudaiClick();
         fs.sounds.played.clear();
     }
@@ -96,11 +96,11 @@ TEST_F(Keyboard, ABuiltInReadingTypedInRomajiIsJudgedRight) {
         SetUp();
         poseBuiltin(c.question);
         type(QString::fromLatin1(c.keys));
-        EXPECT_EQ(form->KaitoranText, form->ShutudaiBun);
-        EXPECT_FALSE(form->Kaitochu);
-        EXPECT_EQ(form->SeikaiCount, 1);
-        EXPECT_EQ(form->FuseikaiCount, 0);
-        EXPECT_EQ(clicks(), form->ShutudaiMojiCount); // one click sound a letter, as by mouse
+        EXPECT_EQ(form->Round.KaitoranText, form->Round.ShutudaiBun);
+        EXPECT_FALSE(form->Round.Kaitochu);
+        EXPECT_EQ(form->Game.SeikaiCount, 1);
+        EXPECT_EQ(form->Game.FuseikaiCount, 0);
+        EXPECT_EQ(clicks(), form->Round.ShutudaiMojiCount); // one click sound a letter, as by mouse
         EXPECT_EQ(pendingShown(), QString());
     }
 }
@@ -120,19 +120,19 @@ TEST_F(Keyboard, AnEnglishSayingIsTypedAsItStandsInEitherCase) {
         SetUp();
         poseBuiltin(c.question);
         type(QString::fromLatin1(c.keys));
-        EXPECT_EQ(form->KaitoranText, form->ShutudaiBun);
-        EXPECT_EQ(form->SeikaiCount, 1);
+        EXPECT_EQ(form->Round.KaitoranText, form->Round.ShutudaiBun);
+        EXPECT_EQ(form->Game.SeikaiCount, 1);
     }
 }
 
 TEST_F(Keyboard, LettersTypedOutOfOrderAreJudgedWrong) {
     poseBuiltin(20);
     type(QStringLiteral("korakantahyou"));
-    EXPECT_EQ(form->KaitoranText, QStringLiteral("こらかんたひょう"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("こらかんたひょう"));
     type(QStringLiteral("ma"));
-    EXPECT_FALSE(form->Kaitochu);
-    EXPECT_EQ(form->SeikaiCount, 0);
-    EXPECT_EQ(form->FuseikaiCount, 1);
+    EXPECT_FALSE(form->Round.Kaitochu);
+    EXPECT_EQ(form->Game.SeikaiCount, 0);
+    EXPECT_EQ(form->Game.FuseikaiCount, 1);
 }
 
 TEST_F(Keyboard, ALetterNoFreeFireflyBearsTakesNothingAndShakesWhatWasTyped) {
@@ -154,12 +154,12 @@ TEST_F(Keyboard, ALetterNoFreeFireflyBearsTakesNothingAndShakesWhatWasTyped) {
         SetUp();
         pose(QString::fromUtf16(c.reading));
         type(QString::fromLatin1(c.before));
-        const QString row = form->KaitoranText;
+        const QString row = form->Round.KaitoranText;
         const int taken = clicks();
         type(QString::fromLatin1(c.miss));
-        EXPECT_EQ(form->KaitoranText, row);
+        EXPECT_EQ(form->Round.KaitoranText, row);
         EXPECT_EQ(clicks(), taken);
-        EXPECT_TRUE(form->Kaitochu);
+        EXPECT_TRUE(form->Round.Kaitochu);
 
         const float rest = pending().restingX();
         EXPECT_TRUE(pending().isShaking());
@@ -195,9 +195,9 @@ TEST_F(Keyboard, TheLowestNumberedFreeFireflyIsTakenAndFromTwentyOnlyOneCentredI
         for (int f = 0; f < 3; ++f)
             place(f, static_cast<float>(c.places[f].x()), static_cast<float>(c.places[f].y()));
         type(QStringLiteral("tatata"));
-        ASSERT_EQ(form->KaitoranText.size(), c.taken.size());
+        ASSERT_EQ(form->Round.KaitoranText.size(), c.taken.size());
         for (size_t n = 0; n < c.taken.size(); ++n)
-            EXPECT_EQ(form->HotaruNoOnKaitoran[n], c.taken[n]) << n;
+            EXPECT_EQ(form->Round.HotaruNoOnKaitoran[n], c.taken[n]) << n;
         EXPECT_EQ(pending().isShaking(), c.taken.size() < 3);
     }
 }
@@ -225,17 +225,17 @@ TEST_F(Keyboard, EnterBackspaceAndTheHintKeyPressTheirButtonOnlyWhileItIsEnabled
             QPushButton* button = buttonOf(name);
             button->setEnabled(enabled);
             const QSignalSpy pressed(button, &QPushButton::clicked);
-            const int hints = form->UseHintCount;
-            const int32_t asked = form->ShutudaiCount;
+            const int hints = form->Game.UseHintCount;
+            const int32_t asked = form->Game.ShutudaiCount;
             key(*this);
             EXPECT_EQ(pressed.count(), enabled ? 1 : 0);
             // And the button's own handler did its work.
             if (button == form->BtnShutudai) {
-                EXPECT_EQ(form->ShutudaiCount, asked + (enabled ? 1 : 0));
+                EXPECT_EQ(form->Game.ShutudaiCount, asked + (enabled ? 1 : 0));
             } else if (button == form->BtnUndo) {
-                EXPECT_EQ(form->KaitoranText, enabled ? QString() : QStringLiteral("あ"));
+                EXPECT_EQ(form->Round.KaitoranText, enabled ? QString() : QStringLiteral("あ"));
             } else {
-                EXPECT_EQ(form->UseHintCount, hints + (enabled ? 1 : 0));
+                EXPECT_EQ(form->Game.UseHintCount, hints + (enabled ? 1 : 0));
             }
         }
     }
@@ -247,12 +247,12 @@ TEST_F(Keyboard, BackspaceDropsPendingRomajiBeforeItTakesALetterBack) {
     EXPECT_EQ(pendingShown(), QStringLiteral("k"));
     press(Qt::Key_Backspace);
     EXPECT_EQ(pendingShown(), QString());
-    EXPECT_EQ(form->KaitoranText, QStringLiteral("あ"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
     // The dropped "k" is gone: "i" is い, which this reading lacks, not き.
     type(QStringLiteral("i"));
-    EXPECT_EQ(form->KaitoranText, QStringLiteral("あ"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
     press(Qt::Key_Backspace);
-    EXPECT_EQ(form->KaitoranText, QString());
+    EXPECT_EQ(form->Round.KaitoranText, QString());
 }
 
 TEST_F(Keyboard, PendingRomajiIsForgottenWhenTheRowIsJudgedTakenBackOrANewQuestionPosed) {
@@ -285,16 +285,16 @@ TEST_F(Keyboard, PendingRomajiIsForgottenWhenTheRowIsJudgedTakenBackOrANewQuesti
 TEST_F(Keyboard, AnInputMethodCommitTakesItsLettersOneByOne) {
     poseBuiltin(20);
     commit(QStringLiteral("ひょう"));
-    EXPECT_EQ(form->KaitoranText, QStringLiteral("ひょう"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("ひょう"));
     EXPECT_EQ(clicks(), 3);
     // A letter no firefly bears ends the commit there.
     commit(QStringLiteral("たぬから"));
-    EXPECT_EQ(form->KaitoranText, QStringLiteral("ひょうた"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("ひょうた"));
     EXPECT_TRUE(pending().isShaking());
     // Katakana stands for its hiragana.
     commit(QStringLiteral("ンカラコマ"));
-    EXPECT_EQ(form->KaitoranText, form->ShutudaiBun);
-    EXPECT_EQ(form->SeikaiCount, 1);
+    EXPECT_EQ(form->Round.KaitoranText, form->Round.ShutudaiBun);
+    EXPECT_EQ(form->Game.SeikaiCount, 1);
 }
 
 TEST_F(Keyboard, NothingIsTakenOrShownWhileNoQuestionWaitsForLetters) {
@@ -302,7 +302,7 @@ TEST_F(Keyboard, NothingIsTakenOrShownWhileNoQuestionWaitsForLetters) {
     ASSERT_TRUE(form->Title);
     type(QStringLiteral("hirakq"));
     commit(QStringLiteral("ひら"));
-    EXPECT_EQ(form->KaitoranText, QString());
+    EXPECT_EQ(form->Round.KaitoranText, QString());
     EXPECT_EQ(clicks(), 0);
     EXPECT_EQ(pendingShown(), QString());
     EXPECT_FALSE(pending().isShaking());
@@ -310,9 +310,9 @@ TEST_F(Keyboard, NothingIsTakenOrShownWhileNoQuestionWaitsForLetters) {
     // Nor once the answer is judged.
     pose(QStringLiteral("あ"));
     type(QStringLiteral("a"));
-    ASSERT_FALSE(form->Kaitochu);
+    ASSERT_FALSE(form->Round.Kaitochu);
     type(QStringLiteral("ak"));
-    EXPECT_EQ(form->KaitoranText, QStringLiteral("あ"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
     EXPECT_EQ(pendingShown(), QString());
     EXPECT_FALSE(pending().isShaking());
 }
@@ -352,7 +352,7 @@ TEST_F(FocusedKeyboard, SpaceIsALetterOnlyInASayingWithSpacesAndTogglesTheFocuse
         const bool sound = form->CheckBoxSound->isChecked();
         typeInWindow(QStringLiteral("the "));
         EXPECT_EQ(form->CheckBoxSound->isChecked(), c.spaceTaken ? sound : !sound);
-        EXPECT_EQ(form->KaitoranText, c.spaceTaken ? QStringLiteral("The ") : QString());
+        EXPECT_EQ(form->Round.KaitoranText, c.spaceTaken ? QStringLiteral("The ") : QString());
         // Focus on a button keeps the input method's text coming to the view.
         QCoreApplication::processEvents();
         EXPECT_TRUE(form->View->testAttribute(Qt::WA_InputMethodEnabled));
@@ -366,7 +366,7 @@ TEST_F(FocusedKeyboard, EnterOnTheFocusedQuestionButtonPosesOnce) {
     const QSignalSpy pressed(form->BtnShutudai, &QPushButton::clicked);
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(pressed.count(), 1);
-    EXPECT_TRUE(form->Kaitochu);
+    EXPECT_TRUE(form->Round.Kaitochu);
 }
 
 TEST_F(FocusedKeyboard, AKeyThatReachesTheWindowWhileAnotherIsActiveIsLeftAlone) {

@@ -27,11 +27,11 @@ void posePlayersQuestion(GameFixture& g) {
     f.TuikaYomi = {QStringLiteral("じさくのことわざ")};
     f.TuikaJukugos = 1;
     f.SpeakMoji.resize(TForm1::BuiltinSlots + 1);
-    f.MondaiNo = TForm1::FirstTuikaNo;
-    f.ShutudaiBun = f.TuikaYomi[0];
-    f.ShutudaiMojiCount = static_cast<int32_t>(f.ShutudaiBun.size());
-    f.KaitoranText.clear();
-    f.Kaitochu = true;
+    f.Round.MondaiNo = TForm1::FirstTuikaNo;
+    f.Round.ShutudaiBun = f.TuikaYomi[0];
+    f.Round.ShutudaiMojiCount = static_cast<int32_t>(f.Round.ShutudaiBun.size());
+    f.Round.KaitoranText.clear();
+    f.Round.Kaitochu = true;
 }
 
 enum class Outcome { Right, Wrong, TimedOut };
@@ -41,14 +41,14 @@ void finish(GameFixture& g, Outcome how) {
     TForm1& f = *g.form;
     switch (how) {
     case Outcome::Right:
-        g.answer(f.ShutudaiBun);
+        g.answer(f.Round.ShutudaiBun);
         break;
     case Outcome::Wrong:
-        g.answer(f.ShutudaiBun.mid(1) + f.ShutudaiBun.left(1));
+        g.answer(f.Round.ShutudaiBun.mid(1) + f.Round.ShutudaiBun.left(1));
         break;
     case Outcome::TimedOut:
-        f.KaitoStartTime = static_cast<int32_t>(g.fs.clock.now);
-        f.KaitoLimitTime = 5000;
+        f.Round.KaitoStartTime = static_cast<int32_t>(g.fs.clock.now);
+        f.Round.KaitoLimitTime = 5000;
         g.fs.clock.now += 5000;
         f.Timer1Timer();
         break;
@@ -117,7 +117,7 @@ TEST(MeaningCaption, AppearsUnderTheWrittenFormAfterEveryJudgedAnswerAndGoesWith
         }
 
         // The next question hides the written form, and the meaning with it.
-        f.Kaitochu = false;
+        f.Round.Kaitochu = false;
         f.BtnShutudaiClick();
         EXPECT_FALSE(f.LblSeikaiBun->isVisible());
         EXPECT_FALSE(caption->isVisible());
@@ -146,10 +146,10 @@ TEST(MeaningCaption, NeverCoversTheGameMessageWhereBothAreShown) {
         TForm1& f = *g.form;
         f.LblMsg->setPositionY(c.messageAt);
         poseBuiltin(g, 120);
-        f.FuseikaiCount = c.fuseikai;
-        f.SeikaiCount = c.seikai;
+        f.Game.FuseikaiCount = c.fuseikai;
+        f.Game.SeikaiCount = c.seikai;
         finish(g, c.how);
-        ASSERT_TRUE(f.GameOver || f.GameClear);
+        ASSERT_TRUE(f.Game.GameOver || f.Game.GameClear);
         ASSERT_TRUE(f.LblMsg->isVisible());
         ASSERT_TRUE(f.Meaning->label()->isVisible());
 

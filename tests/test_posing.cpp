@@ -63,7 +63,7 @@ struct Posing : ::testing::Test {
         form->TuikaJukugo.clear();
         for (const QString& r : readings)
             form->TuikaJukugo << QStringLiteral("書") + r;
-        form->TuikaShutudaiSumi = QList<bool>(readings.size(), false);
+        form->Game.TuikaShutudaiSumi = QList<bool>(readings.size(), false);
         form->SpeakMoji.resize(TForm1::BuiltinSlots + readings.size());
     }
 
@@ -86,19 +86,19 @@ TEST_F(Posing, OneHundredSeventyQuestionsComeWithoutRepeatThenTheCycleStartsOver
     std::set<int> seen;
     for (int q = 1; q <= BuiltinProverbCount; ++q) {
         form->SetMondai();
-        EXPECT_TRUE(seen.insert(form->MondaiNo).second) << "question " << form->MondaiNo << " came twice";
-        EXPECT_EQ(form->ShutudaiBun, form->Q[form->MondaiNo]);
-        EXPECT_EQ(form->ShutudaiMojiCount, 2);
-        EXPECT_EQ(form->ShutudaiCount, q == 170 ? 0 : q);
+        EXPECT_TRUE(seen.insert(form->Round.MondaiNo).second) << "question " << form->Round.MondaiNo << " came twice";
+        EXPECT_EQ(form->Round.ShutudaiBun, form->Q[form->Round.MondaiNo]);
+        EXPECT_EQ(form->Round.ShutudaiMojiCount, 2);
+        EXPECT_EQ(form->Game.ShutudaiCount, q == 170 ? 0 : q);
     }
     EXPECT_EQ(seen.size(), 170u);
-    EXPECT_EQ(std::count(form->ShutudaiSumi.begin(), form->ShutudaiSumi.end(), true), 0);
+    EXPECT_EQ(std::count(form->Game.ShutudaiSumi.begin(), form->Game.ShutudaiSumi.end(), true), 0);
     // The question just asked may come again at once.
-    const int last = form->MondaiNo;
+    const int last = form->Round.MondaiNo;
     fs.random.script = {last - 1};
     form->SetMondai();
-    EXPECT_EQ(form->MondaiNo, last);
-    EXPECT_EQ(form->ShutudaiCount, 1);
+    EXPECT_EQ(form->Round.MondaiNo, last);
+    EXPECT_EQ(form->Game.ShutudaiCount, 1);
 }
 
 TEST_F(Posing, AdditionalQuestionsAreDrawnLikeBuiltInOnesAndReadFromTheirOwnList) {
@@ -110,28 +110,28 @@ TEST_F(Posing, AdditionalQuestionsAreDrawnLikeBuiltInOnesAndReadFromTheirOwnList
     fs.random.script = {170};
     form->SetMondai();
     EXPECT_EQ(fs.random.asked.front(), 172);
-    EXPECT_EQ(form->MondaiNo, 171);
-    EXPECT_EQ(form->ShutudaiBun, QStringLiteral("あいう"));
-    EXPECT_EQ(form->ShutudaiMojiCount, 3);
-    EXPECT_EQ(form->TuikaShutudaiSumi, (QList<bool>{true, false}));
-    EXPECT_EQ(form->TuikaShutudaiCount, 1);
+    EXPECT_EQ(form->Round.MondaiNo, 171);
+    EXPECT_EQ(form->Round.ShutudaiBun, QStringLiteral("あいう"));
+    EXPECT_EQ(form->Round.ShutudaiMojiCount, 3);
+    EXPECT_EQ(form->Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
+    EXPECT_EQ(form->Game.TuikaShutudaiCount, 1);
 
     fs.random.script = {170, 171}; // 171 again is drawn anew
     form->SetMondai();
-    EXPECT_EQ(form->MondaiNo, 172);
-    EXPECT_EQ(form->ShutudaiBun, QStringLiteral("えおかき"));
-    EXPECT_EQ(form->TuikaShutudaiCount, 2);
+    EXPECT_EQ(form->Round.MondaiNo, 172);
+    EXPECT_EQ(form->Round.ShutudaiBun, QStringLiteral("えおかき"));
+    EXPECT_EQ(form->Game.TuikaShutudaiCount, 2);
 
     // The rest of the cycle: the 170 built-in ones, then every flag clears.
     std::set<int> seen{171, 172};
     for (int q = 0; q < BuiltinProverbCount; ++q) {
         form->SetMondai();
-        EXPECT_TRUE(seen.insert(form->MondaiNo).second) << form->MondaiNo;
+        EXPECT_TRUE(seen.insert(form->Round.MondaiNo).second) << form->Round.MondaiNo;
     }
     EXPECT_EQ(seen.size(), 172u);
-    EXPECT_EQ(form->ShutudaiCount, 0);
-    EXPECT_EQ(form->TuikaShutudaiCount, 0);
-    EXPECT_EQ(form->TuikaShutudaiSumi, (QList<bool>{false, false}));
+    EXPECT_EQ(form->Game.ShutudaiCount, 0);
+    EXPECT_EQ(form->Game.TuikaShutudaiCount, 0);
+    EXPECT_EQ(form->Game.TuikaShutudaiSumi, (QList<bool>{false, false}));
 }
 
 TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
@@ -150,7 +150,7 @@ TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
         fillBuiltIn(c.reading);
         form->SetMondai();
         const int n = static_cast<int>(c.reading.size());
-        ASSERT_EQ(form->ShutudaiMojiCount, n);
+        ASSERT_EQ(form->Round.ShutudaiMojiCount, n);
         for (int i = 0; i < TForm1::HotaruCount; ++i) {
             EXPECT_EQ(form->Hotarus[i].RectHotaru->isVisible(), i < n) << c.reading.toStdString() << " " << i;
             if (i >= n) continue;
@@ -167,16 +167,16 @@ TEST_F(Posing, SetMondaiEmptiesTheAnswerRowAndResetsAShrunkenFirefly) {
     fillBuiltIn(reading(5));
     form->Title = false;
     form->SetMondai();
-    form->KaitoranText = QStringLiteral("あい");
-    form->HotaruNoOnKaitoran[0] = 3;
-    form->HotaruNoOnKaitoran[1] = 0;
+    form->Round.KaitoranText = QStringLiteral("あい");
+    form->Round.HotaruNoOnKaitoran[0] = 3;
+    form->Round.HotaruNoOnKaitoran[1] = 0;
     form->Hotarus[3].IsHotaruOnKaitoran = form->Hotarus[0].IsHotaruOnKaitoran = true;
     form->Hotarus[3].RectHotaru->setSize(25, 50);
     form->LblSeikaiBun->setVisible(true);
     form->SetMondai();
-    EXPECT_TRUE(form->KaitoranText.isEmpty());
+    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
     for (int i = 0; i < TForm1::HotaruCount; ++i)
-        EXPECT_EQ(form->HotaruNoOnKaitoran[i], -1);
+        EXPECT_EQ(form->Round.HotaruNoOnKaitoran[i], -1);
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(form->Hotarus[i].IsHotaruOnKaitoran);
     EXPECT_FLOAT_EQ(form->Hotarus[3].ImgLight->height(), 50);
@@ -194,11 +194,11 @@ TEST_F(Posing, TheTimeLimitIsFiveSecondsALetterShrinkingInStageThree) {
     };
     for (const Case& c : cases) {
         fillBuiltIn(reading(c.letters));
-        form->SeikaiCount = c.seikai;
-        form->Kaitochu = false;
+        form->Game.SeikaiCount = c.seikai;
+        form->Round.Kaitochu = false;
         form->BtnShutudaiClick();
-        EXPECT_EQ(form->ShutudaiMojiCount, c.letters);
-        EXPECT_EQ(form->KaitoLimitTime, c.limit) << c.letters << " letters at " << c.seikai;
+        EXPECT_EQ(form->Round.ShutudaiMojiCount, c.letters);
+        EXPECT_EQ(form->Round.KaitoLimitTime, c.limit) << c.letters << " letters at " << c.seikai;
     }
 }
 
@@ -207,9 +207,9 @@ TEST_F(Posing, AnEmptyReadingShowsNoFireflyAndGetsNoTime) {
     addTuika({QString()});
     fs.random.script = {170};
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->MondaiNo, 171);
-    EXPECT_EQ(form->ShutudaiMojiCount, 0);
-    EXPECT_EQ(form->KaitoLimitTime, 0u);
+    EXPECT_EQ(form->Round.MondaiNo, 171);
+    EXPECT_EQ(form->Round.ShutudaiMojiCount, 0);
+    EXPECT_EQ(form->Round.KaitoLimitTime, 0u);
     for (const Hotaru* h : form->Hotarus)
         EXPECT_FALSE(h->RectHotaru->isVisible());
 }
@@ -219,9 +219,9 @@ TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersIsCutToTheFireflies) {
     addTuika({reading(47)});
     fs.random.script = {170};
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->ShutudaiBun, reading(40));
-    EXPECT_EQ(form->ShutudaiMojiCount, 40);
-    EXPECT_EQ(form->KaitoLimitTime, 200000u);
+    EXPECT_EQ(form->Round.ShutudaiBun, reading(40));
+    EXPECT_EQ(form->Round.ShutudaiMojiCount, 40);
+    EXPECT_EQ(form->Round.KaitoLimitTime, 200000u);
     for (int i = 0; i < 40; ++i) {
         EXPECT_TRUE(form->Hotarus[i].RectHotaru->isVisible());
         for (int k = 0; k < i; ++k) {
@@ -245,9 +245,9 @@ TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
     EXPECT_FALSE(form->LblMsg->isVisible());
     EXPECT_FALSE(form->BtnTuikaMondai->isEnabled());
     EXPECT_TRUE(form->BtnHint->isEnabled());
-    EXPECT_TRUE(form->Kaitochu);
-    EXPECT_EQ(form->KaitoStartTime, static_cast<int32_t>(fs.clock.now));
-    EXPECT_FALSE(form->Bonus);
+    EXPECT_TRUE(form->Round.Kaitochu);
+    EXPECT_EQ(form->Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now));
+    EXPECT_FALSE(form->Game.Bonus);
 
     // Stage 1: the letters stand still and keep their size; only their light pulses.
     std::vector<QPointF> at;
@@ -265,7 +265,7 @@ TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
 
 TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
     fillBuiltIn(reading(6));
-    form->SeikaiCount = 12;
+    form->Game.SeikaiCount = 12;
     form->Title = false;
     form->GameLoading = true; // keep the stops of the previous flights quiet
     for (int k = 0; k < TForm1::HotaruCount; ++k) {
@@ -317,7 +317,7 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
 TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlaces) {
     fillBuiltIn(reading(8));
     form->Title = false;
-    form->SeikaiCount = 15;
+    form->Game.SeikaiCount = 15;
     form->SetMondai();
     fs.animations.advance(2.5);
     // The stops of the running flights chain new legs before the letters are placed; those legs
@@ -342,29 +342,29 @@ TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlace
 TEST_F(Posing, ASkipChargesTheTimeSpentToTheNextQuestionAndEndsTheRun) {
     fillBuiltIn(reading(4));
     form->BtnShutudaiClick();
-    form->KaitoStartTime = 500;
-    form->IsUseHint = true;
-    form->RenzokuSeikaiCount = 2;
-    form->FuseikaiCount = 1;
+    form->Round.KaitoStartTime = 500;
+    form->Game.IsUseHint = true;
+    form->Game.RenzokuSeikaiCount = 2;
+    form->Game.FuseikaiCount = 1;
     fs.clock.now = 9000;
-    const int asked = form->ShutudaiCount;
+    const int asked = form->Game.ShutudaiCount;
 
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->ShutudaiCount, asked + 1);
-    EXPECT_TRUE(form->Kaitochu);
-    EXPECT_EQ(form->KaitoStartTime, 500);
-    EXPECT_TRUE(form->IsUseHint);
-    EXPECT_EQ(form->RenzokuSeikaiCount, 0);
+    EXPECT_EQ(form->Game.ShutudaiCount, asked + 1);
+    EXPECT_TRUE(form->Round.Kaitochu);
+    EXPECT_EQ(form->Round.KaitoStartTime, 500);
+    EXPECT_TRUE(form->Game.IsUseHint);
+    EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
     EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
-    EXPECT_EQ(form->FuseikaiCount, 1);
+    EXPECT_EQ(form->Game.FuseikaiCount, 1);
 
     // After a judged answer the clock starts afresh and the run goes on.
-    form->Kaitochu = false;
-    form->RenzokuSeikaiCount = 2;
+    form->Round.Kaitochu = false;
+    form->Game.RenzokuSeikaiCount = 2;
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->KaitoStartTime, 9000);
-    EXPECT_FALSE(form->IsUseHint);
-    EXPECT_EQ(form->RenzokuSeikaiCount, 2);
+    EXPECT_EQ(form->Round.KaitoStartTime, 9000);
+    EXPECT_FALSE(form->Game.IsUseHint);
+    EXPECT_EQ(form->Game.RenzokuSeikaiCount, 2);
 }
 
 TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBehind) {
@@ -386,11 +386,11 @@ TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBeh
     for (const Case& c : cases) {
         form->View->setBackgroundPicture(picture("Haikei0.jpg"));
         form->RectClickZone->setVisible(false);
-        form->SeikaiCount = c.seikai;
-        form->FuseikaiCount = c.fuseikai;
-        form->RenzokuSeikaiCount = 0;
-        form->UseHintCount = 0;
-        form->Kaitochu = c.kaitochu;
+        form->Game.SeikaiCount = c.seikai;
+        form->Game.FuseikaiCount = c.fuseikai;
+        form->Game.RenzokuSeikaiCount = 0;
+        form->Game.UseHintCount = 0;
+        form->Round.Kaitochu = c.kaitochu;
         form->LblFuseikaiCount->setText(QStringLiteral("不正解:02"));
         form->LblRenzokuSeikaiCount->setText(QStringLiteral("連続正解:05"));
         form->LblHintCount->setText(QStringLiteral("HINT:0003"));
@@ -417,29 +417,29 @@ TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBeh
 TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuestions) {
     fillBuiltIn(reading(3));
     for (bool over : {true, false}) {
-        form->GameOver = over;
-        form->GameClear = !over;
-        form->Kaitochu = false;
-        form->SeikaiCount = over ? 17 : 30;
-        form->RenzokuSeikaiCount = 2;
-        form->FuseikaiCount = over ? 5 : 3;
-        form->Score = 1200;
-        form->HighScore = 3150;
-        form->UseHintCount = 4;
+        form->Game.GameOver = over;
+        form->Game.GameClear = !over;
+        form->Round.Kaitochu = false;
+        form->Game.SeikaiCount = over ? 17 : 30;
+        form->Game.RenzokuSeikaiCount = 2;
+        form->Game.FuseikaiCount = over ? 5 : 3;
+        form->Game.Score = 1200;
+        form->Game.HighScore = 3150;
+        form->Game.UseHintCount = 4;
         form->FloatAniFuseikaiCount->start();
         fs.animations.advance(0.3);
         form->RectClickZone->setVisible(true);
         form->View->setBackgroundPicture(picture("Haikei2.jpg"));
-        form->ShutudaiSumi.fill(false);
-        form->ShutudaiSumi[5] = true;
-        form->ShutudaiCount = 1;
+        form->Game.ShutudaiSumi.fill(false);
+        form->Game.ShutudaiSumi[5] = true;
+        form->Game.ShutudaiCount = 1;
 
         form->BtnShutudaiClick();
-        EXPECT_EQ(form->SeikaiCount, 0);
-        EXPECT_EQ(form->RenzokuSeikaiCount, 0);
-        EXPECT_EQ(form->FuseikaiCount, 0);
-        EXPECT_EQ(form->Score, 0);
-        EXPECT_EQ(form->UseHintCount, 0);
+        EXPECT_EQ(form->Game.SeikaiCount, 0);
+        EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
+        EXPECT_EQ(form->Game.FuseikaiCount, 0);
+        EXPECT_EQ(form->Game.Score, 0);
+        EXPECT_EQ(form->Game.UseHintCount, 0);
         EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:00"));
         EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
         EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:00"));
@@ -450,11 +450,11 @@ TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuesti
         EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1);
         EXPECT_FALSE(form->RectClickZone->isVisible());
         EXPECT_EQ(form->View->backgroundPicture(), picture("Haikei0.jpg"));
-        EXPECT_FALSE(form->GameOver);
-        EXPECT_FALSE(form->GameClear);
-        EXPECT_TRUE(form->ShutudaiSumi[5]);
-        EXPECT_EQ(form->ShutudaiCount, 2);
-        EXPECT_TRUE(form->Kaitochu);
+        EXPECT_FALSE(form->Game.GameOver);
+        EXPECT_FALSE(form->Game.GameClear);
+        EXPECT_TRUE(form->Game.ShutudaiSumi[5]);
+        EXPECT_EQ(form->Game.ShutudaiCount, 2);
+        EXPECT_TRUE(form->Round.Kaitochu);
         expectNoFlight(3);
     }
 }
@@ -476,8 +476,8 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
             if (n == 20 || n == 10) return c.draw;
             return std::nullopt;
         });
-        form->Kaitochu = false;
-        form->FuseikaiCount = c.fuseikai;
+        form->Round.Kaitochu = false;
+        form->Game.FuseikaiCount = c.fuseikai;
         form->BonusTime = 0;
         form->ImgTitle->loadPicture(form->PicturePath(QStringLiteral("seikai.png")));
         fs.sounds.played.clear();
@@ -486,7 +486,7 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
 
         form->BtnShutudaiClick();
         const std::string name = std::to_string(c.fuseikai) + " wrong, draw " + std::to_string(c.draw);
-        EXPECT_EQ(form->Bonus, c.bonus) << name;
+        EXPECT_EQ(form->Game.Bonus, c.bonus) << name;
         EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 20), c.asks == 20 ? 1 : 0)
             << name;
         EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 10), c.asks == 10 ? 1 : 0)
@@ -513,8 +513,8 @@ TEST_F(Posing, TheHintButtonIsEnabledOnlyWhileHintsAreLeftInTheStage) {
     fillBuiltIn(reading(2));
     for (int used : {10, 9, 0}) {
         form->BtnHint->setEnabled(false);
-        form->UseHintCount = used;
-        form->Kaitochu = false;
+        form->Game.UseHintCount = used;
+        form->Round.Kaitochu = false;
         form->BtnShutudaiClick();
         EXPECT_EQ(form->BtnHint->isEnabled(), used < 10) << used;
     }
@@ -530,18 +530,18 @@ TEST(PosingWithoutData, MissingBackgroundAndPictureFilesLeaveTheCurrentOnesAndTh
     };
     const QImage background = form.View->backgroundPicture();
     const QImage banner = form.ImgTitle->picture();
-    form.SeikaiCount = 20;
+    form.Game.SeikaiCount = 20;
     form.BtnShutudaiClick(); // a new stage 3
-    form.Kaitochu = false;
-    form.FuseikaiCount = 3;
+    form.Round.Kaitochu = false;
+    form.Game.FuseikaiCount = 3;
     form.BtnShutudaiClick(); // a bonus question
-    form.GameOver = true;
-    form.Kaitochu = false;
+    form.Game.GameOver = true;
+    form.Round.Kaitochu = false;
     form.BtnShutudaiClick(); // a new game
     EXPECT_EQ(form.View->backgroundPicture(), background);
     EXPECT_EQ(form.ImgTitle->picture(), banner);
-    EXPECT_TRUE(form.Kaitochu);
-    EXPECT_EQ(form.ShutudaiMojiCount, 2);
+    EXPECT_TRUE(form.Round.Kaitochu);
+    EXPECT_EQ(form.Round.ShutudaiMojiCount, 2);
 }
 
 // ---- placement ----

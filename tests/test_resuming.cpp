@@ -55,10 +55,10 @@ struct Resume {
         EXPECT_TRUE(f.LblMsg->isVisible());
         EXPECT_EQ(f.LblMsg->text(), StartMessage);
         EXPECT_TRUE(f.ImgTitle->isVisible());
-        EXPECT_EQ(f.MondaiNo, 0);
-        EXPECT_EQ(f.ShutudaiBun, QStringLiteral("ひらりもじたま"));
-        EXPECT_TRUE(f.KaitoranText.isEmpty());
-        EXPECT_EQ(f.SeikaiCount, 0);
+        EXPECT_EQ(f.Round.MondaiNo, 0);
+        EXPECT_EQ(f.Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
+        EXPECT_TRUE(f.Round.KaitoranText.isEmpty());
+        EXPECT_EQ(f.Game.SeikaiCount, 0);
         EXPECT_EQ(f.TuikaJukugos, 0);
         EXPECT_TRUE(f.Hotarus[0].FloatAniX->isRunning()); // the title word still flies
     }
@@ -86,15 +86,15 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     } saved;
     {
         TForm1 a(fs.services);
-        a.SeikaiCount = 12; // stage 2, in the middle of it
+        a.Game.SeikaiCount = 12; // stage 2, in the middle of it
         pose(fs, a, 3);
         pose(fs, a, 11); // a skip: two questions asked
-        a.RenzokuSeikaiCount = 2;
-        a.FuseikaiCount = 3;
-        a.Score = 345;
-        a.UseHintCount = 4;
-        a.Bonus = true;
-        a.HighScore = 2500;
+        a.Game.RenzokuSeikaiCount = 2;
+        a.Game.FuseikaiCount = 3;
+        a.Game.Score = 345;
+        a.Game.UseHintCount = 4;
+        a.Game.Bonus = true;
+        a.Game.HighScore = 2500;
         a.CheckBoxSound->setChecked(false);
         fs.animations.advance(1.5);
         click(a, 0);
@@ -102,8 +102,8 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         a.BtnHintClick(); // the third letter by a hint
         fs.clock.now += 3210;
         a.Timer1Timer();
-        ASSERT_EQ(a.KaitoranText, QStringLiteral("たつと"));
-        ASSERT_EQ(a.TimeCount, 55000 - 3210);
+        ASSERT_EQ(a.Round.KaitoranText, QStringLiteral("たつと"));
+        ASSERT_EQ(a.Round.TimeCount, 55000 - 3210);
         EXPECT_TRUE(a.close());
         for (int i = 0; i < 40; ++i) {
             saved.x[i] = a.Hotarus[i].RectHotaru->positionX();
@@ -112,8 +112,8 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
             saved.oldY[i] = a.Hotarus[i].HotaruOldPosY;
             saved.inRow[i] = a.Hotarus[i].IsHotaruOnKaitoran;
         }
-        saved.rowSlots = a.HotaruNoOnKaitoran;
-        saved.asked = a.ShutudaiSumi;
+        saved.rowSlots = a.Round.HotaruNoOnKaitoran;
+        saved.asked = a.Game.ShutudaiSumi;
     }
 
     s.start();
@@ -127,13 +127,13 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     EXPECT_FALSE(b.ImgLogo->isVisible());
     EXPECT_FALSE(b.LblMsg->isVisible());
 
-    EXPECT_EQ(b.MondaiNo, 11);
-    EXPECT_EQ(b.ShutudaiBun, Tatsu);
-    EXPECT_EQ(b.ShutudaiMojiCount, 11);
-    EXPECT_EQ(b.ShutudaiSumi, saved.asked);
-    EXPECT_EQ(b.ShutudaiCount, 2);
-    EXPECT_EQ(b.KaitoranText, QStringLiteral("たつと"));
-    EXPECT_EQ(b.HotaruNoOnKaitoran, saved.rowSlots);
+    EXPECT_EQ(b.Round.MondaiNo, 11);
+    EXPECT_EQ(b.Round.ShutudaiBun, Tatsu);
+    EXPECT_EQ(b.Round.ShutudaiMojiCount, 11);
+    EXPECT_EQ(b.Game.ShutudaiSumi, saved.asked);
+    EXPECT_EQ(b.Game.ShutudaiCount, 2);
+    EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("たつと"));
+    EXPECT_EQ(b.Round.HotaruNoOnKaitoran, saved.rowSlots);
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(b.Hotarus[i].HotaruOldPosX, saved.oldX[i]);
@@ -146,26 +146,26 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         EXPECT_EQ(b.Hotarus[i].TextMoji->text(), Tatsu.mid(i, 1));
     }
 
-    EXPECT_EQ(b.SeikaiCount, 12);
+    EXPECT_EQ(b.Game.SeikaiCount, 12);
     EXPECT_EQ(b.LblSeikaiCount->text(), QStringLiteral("正解:12"));
-    EXPECT_EQ(b.RenzokuSeikaiCount, 2);
+    EXPECT_EQ(b.Game.RenzokuSeikaiCount, 2);
     EXPECT_EQ(b.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:02"));
-    EXPECT_EQ(b.FuseikaiCount, 3);
+    EXPECT_EQ(b.Game.FuseikaiCount, 3);
     EXPECT_EQ(b.LblFuseikaiCount->text(), QStringLiteral("不正解:03"));
     EXPECT_TRUE(b.FloatAniFuseikaiCount->isRunning());
-    EXPECT_EQ(b.TimeCount, 51790);
+    EXPECT_EQ(b.Round.TimeCount, 51790);
     EXPECT_EQ(b.LblTimeCount->text(), QStringLiteral("0051"));
-    EXPECT_EQ(b.KaitoLimitTime, 55000u);
-    EXPECT_TRUE(b.Kaitochu);
-    EXPECT_EQ(b.KaitoStartTime, static_cast<int32_t>(fs.clock.now - (55000 - 51790)));
-    EXPECT_EQ(b.Score, 345);
+    EXPECT_EQ(b.Round.KaitoLimitTime, 55000u);
+    EXPECT_TRUE(b.Round.Kaitochu);
+    EXPECT_EQ(b.Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now - (55000 - 51790)));
+    EXPECT_EQ(b.Game.Score, 345);
     EXPECT_EQ(b.LblScore->text(), QStringLiteral("SCORE:0345"));
-    EXPECT_TRUE(b.Bonus);
-    EXPECT_EQ(b.UseHintCount, 5);
+    EXPECT_TRUE(b.Game.Bonus);
+    EXPECT_EQ(b.Game.UseHintCount, 5);
     EXPECT_EQ(b.LblHintCount->text(), QStringLiteral("HINT:0005"));
-    EXPECT_TRUE(b.IsUseHint);
+    EXPECT_TRUE(b.Game.IsUseHint);
     // Taken at start-up from the record.
-    EXPECT_EQ(b.HighScore, 2500);
+    EXPECT_EQ(b.Game.HighScore, 2500);
     EXPECT_EQ(b.LblHighScore->text(), QStringLiteral("HIGHSCORE:2500"));
     EXPECT_FALSE(b.CheckBoxSound->isChecked());
 
@@ -178,13 +178,13 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     // The game goes on from there: the last letter goes back where it was clicked from, and the
     // answer completed in the new run is judged right.
     b.BtnUndoClick();
-    EXPECT_EQ(b.KaitoranText, QStringLiteral("たつ"));
+    EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("たつ"));
     EXPECT_EQ(b.Hotarus[2].RectHotaru->positionX(), saved.oldX[2]);
     EXPECT_EQ(b.Hotarus[2].RectHotaru->positionY(), saved.oldY[2]);
     for (int i = 2; i < 11; ++i)
         click(b, i);
-    EXPECT_FALSE(b.Kaitochu);
-    EXPECT_EQ(b.SeikaiCount, 13);
+    EXPECT_FALSE(b.Round.Kaitochu);
+    EXPECT_EQ(b.Game.SeikaiCount, 13);
     EXPECT_EQ(b.LblSeikaiBun->text(), QStringLiteral("立つ鳥跡を濁さず"));
 }
 
@@ -310,11 +310,11 @@ TEST(Resuming, ARecordThatCannotBeRestoredIsNotOffered) {
         // High score and sound are taken at start-up whatever the rest of the record holds, as far
         // as play can produce that high score.
         const int32_t saved = DataRecCodec::decode(bytes).HighScore;
-        EXPECT_EQ(s.form->HighScore, saved >= 0 && saved <= 9999 ? saved : 2000);
+        EXPECT_EQ(s.form->Game.HighScore, saved >= 0 && saved <= 9999 ? saved : 2000);
         EXPECT_EQ(s.form->CheckBoxSound->isChecked(), DataRecCodec::decode(bytes).IsSound);
         if (c.offered) {
             EXPECT_FALSE(s.form->Title);
-            EXPECT_EQ(s.form->KaitoranText, QStringLiteral("おに"));
+            EXPECT_EQ(s.form->Round.KaitoranText, QStringLiteral("おに"));
         } else {
             EXPECT_FALSE(s.form->GameLoaded);
             s.expectTitleGoesOn();
@@ -378,8 +378,8 @@ TEST(Resuming, ASettingsFileThatCannotBeRestoredAbandonsTheRestoreWithNothingCha
         EXPECT_EQ(readBytes(iniPath(s.fs)), settings);
         // A new game starts as after any title screen.
         s.form->BtnShutudaiClick();
-        EXPECT_TRUE(s.form->Kaitochu);
-        EXPECT_GE(s.form->MondaiNo, 1);
+        EXPECT_TRUE(s.form->Round.Kaitochu);
+        EXPECT_GE(s.form->Round.MondaiNo, 1);
     }
 }
 
@@ -396,9 +396,9 @@ TEST(Resuming, WithoutASettingsFileTheTitleWordAndAnEmptyRowAreTaken) {
         s.start();
         TForm1& b = *s.form;
         ASSERT_FALSE(b.Title);
-        EXPECT_EQ(b.ShutudaiBun, c.yomi);
-        EXPECT_TRUE(b.KaitoranText.isEmpty());
-        EXPECT_EQ(b.MondaiSeikai(b.MondaiNo),
+        EXPECT_EQ(b.Round.ShutudaiBun, c.yomi);
+        EXPECT_TRUE(b.Round.KaitoranText.isEmpty());
+        EXPECT_EQ(b.MondaiSeikai(b.Round.MondaiNo),
                   c.mondaiNo > BuiltinProverbCount ? QStringLiteral("ひらり文字玉") : QStringLiteral("鬼に金棒"));
         EXPECT_EQ(b.TuikaJukugos, c.mondaiNo > BuiltinProverbCount ? 1 : 0);
         EXPECT_FALSE(QFileInfo::exists(iniPath(s.fs))); // reading never creates it
@@ -413,21 +413,21 @@ TEST(Resuming, AnAdditionalQuestionTakesTheNumberOfItsReadingInTheNewOrder) {
     {
         TForm1 a(s.fs.services);
         pose(s.fs, a, 172);
-        ASSERT_EQ(a.ShutudaiBun, hana.second);
+        ASSERT_EQ(a.Round.ShutudaiBun, hana.second);
         click(a, 0);
         EXPECT_TRUE(a.close());
     }
     writeBytes(tuikaPath(s.fs), tuikaBytes({hana, neko}));
     s.start();
     TForm1& b = *s.form;
-    EXPECT_EQ(b.MondaiNo, 171);
-    EXPECT_EQ(b.ShutudaiBun, hana.second);
-    EXPECT_EQ(b.MondaiSeikai(b.MondaiNo), hana.first);
+    EXPECT_EQ(b.Round.MondaiNo, 171);
+    EXPECT_EQ(b.Round.ShutudaiBun, hana.second);
+    EXPECT_EQ(b.MondaiSeikai(b.Round.MondaiNo), hana.first);
     EXPECT_EQ(b.TuikaJukugos, 2);
-    EXPECT_EQ(b.TuikaShutudaiSumi, (QList<bool>{true, false}));
-    EXPECT_EQ(b.TuikaShutudaiCount, 1);
+    EXPECT_EQ(b.Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
+    EXPECT_EQ(b.Game.TuikaShutudaiCount, 1);
     EXPECT_EQ(b.SpeakMoji.size(), 173);
-    EXPECT_EQ(b.KaitoranText, QStringLiteral("は"));
+    EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("は"));
 }
 
 TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
@@ -461,20 +461,20 @@ TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
         TForm1& b = *s.form;
         const int before = static_cast<int>(c.nextRun.size());
         EXPECT_EQ(b.TuikaJukugos, before + 1);
-        EXPECT_EQ(b.MondaiNo, TForm1::FirstTuikaNo + before);
+        EXPECT_EQ(b.Round.MondaiNo, TForm1::FirstTuikaNo + before);
         EXPECT_EQ(b.TuikaYomi.last(), hana.second);
         EXPECT_EQ(b.TuikaJukugo.last(), hana.first); // from the settings file
-        EXPECT_EQ(b.TuikaShutudaiSumi.size(), before + 1);
-        EXPECT_TRUE(b.TuikaShutudaiSumi.last());
-        EXPECT_EQ(b.TuikaShutudaiCount, 1);
+        EXPECT_EQ(b.Game.TuikaShutudaiSumi.size(), before + 1);
+        EXPECT_TRUE(b.Game.TuikaShutudaiSumi.last());
+        EXPECT_EQ(b.Game.TuikaShutudaiCount, 1);
         ASSERT_EQ(b.SpeakMoji.size(), 172 + before);
         EXPECT_EQ(b.SpeakMoji.last(), Cp932::encode(hana.second));
-        EXPECT_EQ(b.ShutudaiBun, hana.second);
-        EXPECT_EQ(b.KaitoranText, QStringLiteral("は"));
+        EXPECT_EQ(b.Round.ShutudaiBun, hana.second);
+        EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("は"));
 
-        for (int i = 1; i < b.ShutudaiMojiCount; ++i)
+        for (int i = 1; i < b.Round.ShutudaiMojiCount; ++i)
             click(b, i);
-        EXPECT_EQ(b.SeikaiCount, 1);
+        EXPECT_EQ(b.Game.SeikaiCount, 1);
         EXPECT_EQ(b.LblSeikaiBun->text(), hana.first);
         ASSERT_FALSE(s.fs.speech.spoken.empty());
         EXPECT_EQ(s.fs.speech.spoken.back(), Cp932::encode(hana.second));
@@ -493,16 +493,16 @@ TEST(Resuming, AStageBackgroundWaitsForTheNextQuestionWhenItsFirstAnswerWasTheLa
         Resume s;
         {
             TForm1 a(s.fs.services);
-            a.SeikaiCount = c.before;
+            a.Game.SeikaiCount = c.before;
             pose(s.fs, a, 4);
-            for (int i = 0; i < a.ShutudaiMojiCount; ++i)
+            for (int i = 0; i < a.Round.ShutudaiMojiCount; ++i)
                 click(a, i);
-            ASSERT_EQ(a.SeikaiCount, c.before + 1);
+            ASSERT_EQ(a.Game.SeikaiCount, c.before + 1);
             EXPECT_TRUE(a.close());
         }
         s.start();
         TForm1& b = *s.form;
-        EXPECT_EQ(b.KaitoranText, b.ShutudaiBun);
+        EXPECT_EQ(b.Round.KaitoranText, b.Round.ShutudaiBun);
         EXPECT_EQ(b.View->backgroundPicture(), designedBackground());
         EXPECT_FALSE(b.RectClickZone->isVisible());
         EXPECT_TRUE(b.LblMsg->isVisible()); // the row is full
@@ -573,8 +573,8 @@ TEST(Resuming, TheClockRunsDownFromTheTimeLeftAtTheSave) {
         s.start();
         TForm1& b = *s.form;
         const uint32_t t = c.at + c.boxOpen;
-        EXPECT_EQ(b.KaitoStartTime, static_cast<int32_t>(t - (35000 - 12345)));
-        EXPECT_EQ(b.TimeCount, 12345);
+        EXPECT_EQ(b.Round.KaitoStartTime, static_cast<int32_t>(t - (35000 - 12345)));
+        EXPECT_EQ(b.Round.TimeCount, 12345);
         EXPECT_EQ(b.LblTimeCount->text(), QStringLiteral("0012"));
 
         struct Tick {
@@ -585,15 +585,15 @@ TEST(Resuming, TheClockRunsDownFromTheTimeLeftAtTheSave) {
         for (const Tick& k : {Tick{345, 12000, "0012"}, Tick{346, 11999, "0011"}, Tick{12344, 1, "0000"}}) {
             s.fs.clock.now = t + k.after;
             b.Timer1Timer();
-            EXPECT_EQ(b.TimeCount, k.left) << k.after;
+            EXPECT_EQ(b.Round.TimeCount, k.left) << k.after;
             EXPECT_EQ(b.LblTimeCount->text(), QString::fromLatin1(k.shown)) << k.after;
         }
-        EXPECT_TRUE(b.Kaitochu);
+        EXPECT_TRUE(b.Round.Kaitochu);
         s.fs.clock.now = t + 12345;
         b.Timer1Timer();
-        EXPECT_FALSE(b.Kaitochu);
-        EXPECT_EQ(b.TimeCount, 0);
-        EXPECT_EQ(b.FuseikaiCount, 1);
+        EXPECT_FALSE(b.Round.Kaitochu);
+        EXPECT_EQ(b.Round.TimeCount, 0);
+        EXPECT_EQ(b.Game.FuseikaiCount, 1);
     }
 }
 
@@ -651,13 +651,13 @@ TEST(Resuming, AQuestionThatWasOverComesBackWithTheStartMessage) {
         if (c.message) {
             EXPECT_EQ(b.LblMsg->text(), StartMessage);
         }
-        EXPECT_EQ(b.Kaitochu, c.kaitochu);
+        EXPECT_EQ(b.Round.Kaitochu, c.kaitochu);
         EXPECT_EQ(b.BtnTuikaMondai->isEnabled(), !c.kaitochu);
         EXPECT_EQ(b.LblTimeCount->text(), c.timeCount == 0 ? QStringLiteral("0000") : QStringLiteral("0004"));
         // Nothing runs down any more, and no wrong answer is added.
         s.fs.clock.now += 60000;
         b.Timer1Timer();
-        EXPECT_EQ(b.FuseikaiCount, c.kaitochu ? 3 : 2);
+        EXPECT_EQ(b.Game.FuseikaiCount, c.kaitochu ? 3 : 2);
     }
 }
 
@@ -765,17 +765,17 @@ TEST(Resuming, ARestoredCycleWithEveryQuestionAskedStartsANewOne) {
         s.start();
         TForm1& b = *s.form;
         ASSERT_FALSE(b.Title);
-        ASSERT_LT(b.ShutudaiCount + b.TuikaShutudaiCount, BuiltinProverbCount + b.TuikaJukugos)
+        ASSERT_LT(b.Game.ShutudaiCount + b.Game.TuikaShutudaiCount, BuiltinProverbCount + b.TuikaJukugos)
             << "no question is left to pose";
-        EXPECT_EQ(b.ShutudaiCount, 0);
-        EXPECT_EQ(b.TuikaShutudaiCount, 0);
-        EXPECT_FALSE(b.TuikaShutudaiSumi.contains(true));
+        EXPECT_EQ(b.Game.ShutudaiCount, 0);
+        EXPECT_EQ(b.Game.TuikaShutudaiCount, 0);
+        EXPECT_FALSE(b.Game.TuikaShutudaiSumi.contains(true));
         for (int k = 1; k <= BuiltinProverbCount; ++k)
-            EXPECT_FALSE(b.ShutudaiSumi[k]) << k;
+            EXPECT_FALSE(b.Game.ShutudaiSumi[k]) << k;
 
         b.BtnShutudaiClick();
-        EXPECT_TRUE(b.Kaitochu);
-        EXPECT_EQ(b.ShutudaiCount + b.TuikaShutudaiCount, 1);
+        EXPECT_TRUE(b.Round.Kaitochu);
+        EXPECT_EQ(b.Game.ShutudaiCount + b.Game.TuikaShutudaiCount, 1);
     }
 }
 
@@ -800,18 +800,18 @@ TEST(Resuming, BlanksAtTheEndsOfTheRowComeBackFromItsFireflies) {
             pose(s.fs, a, 167);
             for (int f : c.clicks)
                 click(a, f);
-            ASSERT_EQ(a.KaitoranText, QString::fromLatin1(c.row));
+            ASSERT_EQ(a.Round.KaitoranText, QString::fromLatin1(c.row));
             EXPECT_TRUE(a.close());
         }
         s.start();
         TForm1& b = *s.form;
         ASSERT_FALSE(b.Title);
-        EXPECT_EQ(b.KaitoranText, QString::fromLatin1(c.row));
+        EXPECT_EQ(b.Round.KaitoranText, QString::fromLatin1(c.row));
         // The row goes on: taking the last letter back and finishing the answer in order.
-        while (!b.KaitoranText.isEmpty())
+        while (!b.Round.KaitoranText.isEmpty())
             b.BtnUndoClick();
         for (int i = 0; i < Die.size(); ++i)
             click(b, i);
-        EXPECT_EQ(b.SeikaiCount, 1);
+        EXPECT_EQ(b.Game.SeikaiCount, 1);
     }
 }

@@ -41,7 +41,7 @@ QByteArray bytesAt(const QByteArray& b, int at, int n) {
 
 // Plays question `n` to its end with the letters in order.
 void answerRight(TForm1& form) {
-    for (int i = 0; i < form.ShutudaiMojiCount; ++i)
+    for (int i = 0; i < form.Round.ShutudaiMojiCount; ++i)
         click(form, i);
 }
 
@@ -73,7 +73,7 @@ TEST(Saving, AFreshQuestionIsWrittenWithTheDocumentedBytes) {
     TForm1 form(fs.services);
     pose(fs, form, 1);
     pose(fs, form, 170); // a skip: both questions are now asked
-    ASSERT_EQ(form.MondaiNo, 170);
+    ASSERT_EQ(form.Round.MondaiNo, 170);
     form.Hotarus[0].RectHotaru->setPositionX(100);
 
     bool canClose = false;
@@ -130,17 +130,17 @@ TEST(Saving, ClosingOnTheTitleAfterGameOverOrAfterGameClearWritesNothing) {
         {"game over",
          [](FakeServices& fs, TForm1& form) {
              pose(fs, form, 1);
-             form.FuseikaiCount = 4;
+             form.Game.FuseikaiCount = 4;
              fs.clock.now += 40000; // the time runs out: the fifth wrong answer
              form.Timer1Timer();
-             ASSERT_TRUE(form.GameOver);
+             ASSERT_TRUE(form.Game.GameOver);
          }},
         {"game clear",
          [](FakeServices& fs, TForm1& form) {
              pose(fs, form, 1);
-             form.SeikaiCount = 29;
+             form.Game.SeikaiCount = 29;
              answerRight(form);
-             ASSERT_TRUE(form.GameClear);
+             ASSERT_TRUE(form.Game.GameClear);
              // The clear itself saved; only what closing writes is of interest here.
              ASSERT_TRUE(QFile::remove(recordPath(fs)));
              ASSERT_TRUE(QFile::remove(iniPath(fs)));
@@ -175,9 +175,9 @@ TEST(Saving, ClosingMidQuestionStopsEveryFlightAtItsLegsEndWithoutStartingANewLe
         FakeServices fs;
         useRealRandom(fs, 14);
         TForm1 form(fs.services);
-        form.SeikaiCount = 12; // stage 2: the letters fly
+        form.Game.SeikaiCount = 12; // stage 2: the letters fly
         pose(fs, form, 11);
-        const int n = form.ShutudaiMojiCount;
+        const int n = form.Round.ShutudaiMojiCount;
         ASSERT_EQ(n, 11);
         fs.animations.advance(2.5); // every firefly is in the middle of its first leg
         for (int i = 0; i < n; ++i)
@@ -224,7 +224,7 @@ TEST(Saving, TheTimeLeftIsTakenFromTheClockAtTheSave) {
              pose(fs, form, 2);
              fs.clock.now += 50000;
              form.Timer1Timer();
-             ASSERT_EQ(form.TimeCount, 0);
+             ASSERT_EQ(form.Round.TimeCount, 0);
          },
          200, 35000 - 200},
         {"after a question answered with time left",
@@ -233,7 +233,7 @@ TEST(Saving, TheTimeLeftIsTakenFromTheClockAtTheSave) {
              fs.clock.now += 3000;
              form.Timer1Timer();
              answerRight(form);
-             ASSERT_EQ(form.TimeCount, 42000);
+             ASSERT_EQ(form.Round.TimeCount, 42000);
          },
          200, 35000 - 200},
         {"a quarter of a second after the last tick", [](FakeServices&, TForm1&) {}, 10250, 35000 - 10250},
@@ -386,7 +386,7 @@ TEST(Saving, AWriteThatStopsEarlyLeavesThePreviousFileWhole) {
         ASSERT_TRUE(fs.dialogs.messages.isEmpty());
 
         click(form, 0);
-        form.Score = 777;
+        form.Game.Score = 777;
         {
             FileSizeLimit limit(c.limit);
             form.FormCloseQuery(canClose);
@@ -411,11 +411,11 @@ TEST(Saving, AClearedGameIsSavedAndTheNextStartShowsItsHighScoreWithoutAnOffer) 
     {
         TForm1 form(fs.services);
         pose(fs, form, 4);
-        form.SeikaiCount = 29;
-        form.Score = 2990;
+        form.Game.SeikaiCount = 29;
+        form.Game.Score = 2990;
         answerRight(form);
-        ASSERT_TRUE(form.GameClear);
-        EXPECT_EQ(form.HighScore, 3000); // 2990 + 10 points for the answer, no time left
+        ASSERT_TRUE(form.Game.GameClear);
+        EXPECT_EQ(form.Game.HighScore, 3000); // 2990 + 10 points for the answer, no time left
         const TDataRec rec = DataRecCodec::decode(readBytes(recordPath(fs)));
         EXPECT_EQ(rec.SeikaiCount, 30);
         EXPECT_EQ(rec.HighScore, 3000);
@@ -450,10 +450,10 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
         endTitle(fs, second);
         ASSERT_EQ(fs.dialogs.questions.size(), 1);
         pose(fs, second, 6);
-        second.FuseikaiCount = 4;
+        second.Game.FuseikaiCount = 4;
         fs.clock.now += 40000;
         second.Timer1Timer();
-        ASSERT_TRUE(second.GameOver);
+        ASSERT_TRUE(second.Game.GameOver);
         EXPECT_TRUE(second.close());
     }
     EXPECT_EQ(readBytes(recordPath(fs)), savedRecord);
@@ -462,8 +462,8 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
     TForm1 third(fs.services);
     endTitle(fs, third);
     EXPECT_EQ(fs.dialogs.questions.size(), 2);
-    EXPECT_EQ(third.MondaiNo, 5);
-    EXPECT_EQ(third.KaitoranText, QStringLiteral("う"));
+    EXPECT_EQ(third.Round.MondaiNo, 5);
+    EXPECT_EQ(third.Round.KaitoranText, QStringLiteral("う"));
 }
 
 TEST(Saving, SaveFilesThatAreLinksAreWrittenThroughAndStayLinks) {

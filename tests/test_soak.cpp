@@ -64,22 +64,22 @@ struct Soak {
         pass(100 + roll(400));
         switch (roll(6)) {
         case 0: // a time-out
-            pass(static_cast<int>(t.KaitoLimitTime) + 500);
+            pass(static_cast<int>(t.Round.KaitoLimitTime) + 500);
             break;
         case 1: // skipped: the next press poses another question
             break;
         case 2: { // wrong: the letters in reverse
-            for (int pos = t.ShutudaiMojiCount - 1; pos >= 0 && t.Kaitochu; --pos) click(pos);
+            for (int pos = t.Round.ShutudaiMojiCount - 1; pos >= 0 && t.Round.Kaitochu; --pos) click(pos);
             break;
         }
         default: { // right, with hints and undo now and then
             if (roll(4) == 0 && t.BtnHint->isEnabled()) t.BtnHint->click();
-            for (int pos = static_cast<int>(t.KaitoranText.size()); pos < t.ShutudaiMojiCount && t.Kaitochu;) {
+            for (int pos = static_cast<int>(t.Round.KaitoranText.size()); pos < t.Round.ShutudaiMojiCount && t.Round.Kaitochu;) {
                 const int f = fireflyFor(pos);
                 if (f < 0) break;
                 click(f);
                 ++pos;
-                if (roll(10) == 0 && t.Kaitochu && t.BtnUndo->isEnabled()) {
+                if (roll(10) == 0 && t.Round.Kaitochu && t.BtnUndo->isEnabled()) {
                     t.BtnUndo->click();
                     --pos;
                 }
@@ -89,23 +89,23 @@ struct Soak {
         }
         }
         // The invariants that tie the answer row together.
-        const int n = static_cast<int>(t.KaitoranText.size());
-        ASSERT_LE(n, t.ShutudaiMojiCount);
+        const int n = static_cast<int>(t.Round.KaitoranText.size());
+        ASSERT_LE(n, t.Round.ShutudaiMojiCount);
         for (int k = 0; k < TForm1::HotaruCount; ++k) {
-            const int f = t.HotaruNoOnKaitoran[k];
+            const int f = t.Round.HotaruNoOnKaitoran[k];
             if (k < n) {
                 ASSERT_GE(f, 0);
                 ASSERT_TRUE(t.Hotarus[f].IsHotaruOnKaitoran);
-                ASSERT_EQ(t.Hotarus[f].TextMoji->text(), t.KaitoranText.mid(k, 1));
+                ASSERT_EQ(t.Hotarus[f].TextMoji->text(), t.Round.KaitoranText.mid(k, 1));
             } else {
                 ASSERT_EQ(f, -1);
             }
         }
-        ASSERT_GE(t.Score, 0);
-        ASSERT_LE(t.FuseikaiCount, 5);
-        ASSERT_LE(t.SeikaiCount, 30);
-        ASSERT_LE(t.UseHintCount, 10);
-        ASSERT_LT(t.ShutudaiCount + t.TuikaShutudaiCount, BuiltinProverbCount + t.TuikaJukugos);
+        ASSERT_GE(t.Game.Score, 0);
+        ASSERT_LE(t.Game.FuseikaiCount, 5);
+        ASSERT_LE(t.Game.SeikaiCount, 30);
+        ASSERT_LE(t.Game.UseHintCount, 10);
+        ASSERT_LT(t.Game.ShutudaiCount + t.Game.TuikaShutudaiCount, BuiltinProverbCount + t.TuikaJukugos);
     }
 };
 
@@ -124,12 +124,12 @@ TEST(Soak, TenThousandMixedQuestionsKeepTheStateWholeAndMemoryFlat) {
     const long before = residentKb();
     int clears = 0, overs = 0, rights = 0;
     for (int q = warmUp; q < questions; ++q) {
-        const int seikai = s.form->SeikaiCount;
+        const int seikai = s.form->Game.SeikaiCount;
         s.oneQuestion();
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "question " << q;
-        clears += s.form->GameClear ? 1 : 0;
-        overs += s.form->GameOver ? 1 : 0;
-        rights += s.form->SeikaiCount > seikai ? 1 : 0;
+        clears += s.form->Game.GameClear ? 1 : 0;
+        overs += s.form->Game.GameOver ? 1 : 0;
+        rights += s.form->Game.SeikaiCount > seikai ? 1 : 0;
     }
     const long grown = residentKb() - before;
 #if defined(__SANITIZE_ADDRESS__)

@@ -62,7 +62,7 @@ TEST(SoundSwitch, OffSilencesEffectsAndSpeech) {
     FakeServices fs;
     TForm1 form(fs.services);
     form.SpeakMoji = {QByteArray(), sjis(QStringLiteral("おに'に/かなぼう"))};
-    form.MondaiNo = 1;
+    form.Round.MondaiNo = 1;
     form.CheckBoxSound->setChecked(false);
 
     form.PlayEffect(SoundEffect::Click);
@@ -137,7 +137,7 @@ TEST(SpeakMondai, SpeaksOnlyAnExistingNonEmptyEntryAtSpeed100) {
         TForm1 form(fs.services);
         form.CheckBoxSound->setChecked(true);
         form.SpeakMoji = {QByteArray(), builtIn, QByteArray(), added};
-        form.MondaiNo = c.mondaiNo;
+        form.Round.MondaiNo = c.mondaiNo;
         form.SpeakMondai();
         if (c.spoken) {
             ASSERT_EQ(fs.speech.spoken.size(), 1u);

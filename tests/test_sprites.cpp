@@ -301,7 +301,7 @@ TEST_F(Sprites, NoNewLegOutsideTheFlyingStagesWhileLoadingOrSavingOrInTheAnswerR
         groundAll();
         const int i = c.firefly;
         form.Title = c.title;
-        form.SeikaiCount = c.seikai;
+        form.Game.SeikaiCount = c.seikai;
         form.Hotarus[i].IsHotaruOnKaitoran = c.inRow;
         FloatAnimation* ending = c.ends == Axis::X ? form.Hotarus[i].FloatAniX : form.Hotarus[i].FloatAniY;
         ending->setStopValue(0);

@@ -47,7 +47,7 @@ TEST(StartUp, FirstStartCreatesTheDataFolderUnderANonAsciiDocumentsFolder) {
     EXPECT_TRUE(form.Folda.endsWith(u'/'));
     EXPECT_EQ(form.Folda, fs.folders.program);
     EXPECT_TRUE(fs.dialogs.messages.isEmpty());
-    EXPECT_EQ(form.HighScore, 2000);
+    EXPECT_EQ(form.Game.HighScore, 2000);
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
 }
@@ -58,8 +58,8 @@ TEST(StartUp, SetsTheTitleScreenState) {
     TForm1 form(fs.services);
     EXPECT_TRUE(form.Title);
     EXPECT_EQ(form.TitleStartTime, 123456u);
-    EXPECT_EQ(form.ShutudaiBun, QStringLiteral("ひらりもじたま"));
-    EXPECT_EQ(form.ShutudaiMojiCount, 7);
+    EXPECT_EQ(form.Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
+    EXPECT_EQ(form.Round.ShutudaiMojiCount, 7);
     EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 500);
     for (QWidget* b : {static_cast<QWidget*>(form.BtnShutudai), static_cast<QWidget*>(form.BtnHint),
@@ -108,8 +108,8 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         FakeServices fs;
         if (c.present) writeFile(fs.folders.dataFolder() + QStringLiteral("/record1.dat"), c.bytes);
         TForm1 form(fs.services);
-        EXPECT_EQ(form.HighScore, c.highScore);
-        EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:") + TForm1::ZeroPad(c.highScore, 4));
+        EXPECT_EQ(form.Game.HighScore, c.highScore);
+        EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:") + ZeroPad(c.highScore, 4));
         EXPECT_EQ(form.CheckBoxSound->isChecked(), c.sound);
     }
 }
@@ -120,7 +120,7 @@ TEST(StartUp, TreatsARecordThatCannotBeReadAsAbsent) {
     // A folder in the record's place exists but cannot be read as a file.
     QDir().mkpath(path);
     TForm1 form(fs.services);
-    EXPECT_EQ(form.HighScore, 2000);
+    EXPECT_EQ(form.Game.HighScore, 2000);
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
     EXPECT_EQ(form.DataRec, TDataRec{});
@@ -155,7 +155,7 @@ TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
     QFile f(data + QStringLiteral("/record1.dat"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), record);
-    EXPECT_EQ(form.HighScore, 3150);
+    EXPECT_EQ(form.Game.HighScore, 3150);
 }
 
 TEST(MainWindow, IsCentredOnTheScreenFrameAndAll) {

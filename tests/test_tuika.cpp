@@ -97,8 +97,8 @@ TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
         EXPECT_EQ(f.TuikaJukugos, n);
         EXPECT_EQ(f.TuikaJukugo, c.jukugo);
         EXPECT_EQ(f.TuikaYomi, c.yomi);
-        EXPECT_EQ(f.TuikaShutudaiSumi, QList<bool>(n, false));
-        EXPECT_EQ(f.TuikaShutudaiCount, 0);
+        EXPECT_EQ(f.Game.TuikaShutudaiSumi, QList<bool>(n, false));
+        EXPECT_EQ(f.Game.TuikaShutudaiCount, 0);
         ASSERT_EQ(f.SpeakMoji.size(), TForm1::BuiltinSlots + n);
         for (int k = 0; k < n; ++k) {
             EXPECT_EQ(f.MondaiSeikai(TForm1::FirstTuikaNo + k), c.jukugo[k]);

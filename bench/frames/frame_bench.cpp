@@ -66,17 +66,17 @@ public:
 // Marks every question but `keep` as asked, so that the next draw of a question lands on it.
 void leaveOnly(TForm1& form, int keep) {
     for (int n = 1; n <= 170; ++n)
-        form.ShutudaiSumi[n] = n != keep;
-    form.ShutudaiCount = 169;
-    form.TuikaShutudaiSumi.fill(true);
-    form.TuikaShutudaiCount = form.TuikaJukugos;
+        form.Game.ShutudaiSumi[n] = n != keep;
+    form.Game.ShutudaiCount = 169;
+    form.Game.TuikaShutudaiSumi.fill(true);
+    form.Game.TuikaShutudaiCount = form.TuikaJukugos;
 }
 
 // The state a cleared first stage leaves, then the question button, as a player would press it.
 void enterStageTwo(TForm1& form, int question) {
-    form.SeikaiCount = 10;
-    form.FuseikaiCount = 0;
-    form.Kaitochu = false;
+    form.Game.SeikaiCount = 10;
+    form.Game.FuseikaiCount = 0;
+    form.Round.Kaitochu = false;
     leaveOnly(form, question);
     form.BtnShutudaiClick();
 }
@@ -91,7 +91,7 @@ bool setUpShot(TForm1& form, RealServices& real, const QString& scene) {
         leaveOnly(form, 4);
         form.BtnShutudaiClick();
         if (scene == QLatin1String("judged")) {
-            for (int j = 0; j < form.ShutudaiMojiCount; ++j)
+            for (int j = 0; j < form.Round.ShutudaiMojiCount; ++j)
                 form.HotaruMouseDown(form.Hotarus[j].RectHotaru, Qt::LeftButton, {}, 1, 1);
         }
     } else if (scene == QLatin1String("stage2")) {
@@ -180,6 +180,6 @@ int main(int argc, char** argv) {
 
     ProcessUsage::measureFramesThenQuit(
         seconds, [&counter] { return counter.frames; },
-        [&form, mode] { return QStringLiteral("scene %1 letters %2").arg(mode).arg(form.ShutudaiMojiCount); });
+        [&form, mode] { return QStringLiteral("scene %1 letters %2").arg(mode).arg(form.Round.ShutudaiMojiCount); });
     return QApplication::exec();
 }

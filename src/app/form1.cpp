@@ -3,6 +3,7 @@
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "editor/form2.h"
+#include "game/normal_game.h"
 #include "learning/meaning_caption.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
@@ -60,6 +61,7 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
 } // namespace
 
 TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
+    Mode = std::make_unique<NormalGame>(Game, Round, [this] { return TuikaJukugos; });
     setWindowTitle(QStringLiteral("ひらり文字玉2"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -83,11 +85,8 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
         },
         [this] {
             // The game's own countdown: after a skip it runs on from the skipped question.
-            const auto used =
-                static_cast<int32_t>(services.clock.milliseconds() - static_cast<uint32_t>(KaitoStartTime));
-            const int64_t ms = std::clamp<int64_t>(used, 0, KaitoLimitTime);
-            return AnswerRecorder::Moment{std::clamp(SeikaiCount / 10 + 1, 1, 3),
-                                          static_cast<double>(ms) / 1000};
+            const int64_t ms = Round.timeUsed(services.clock.milliseconds());
+            return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000};
         },
         &QDateTime::currentMSecsSinceEpoch, this);
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
@@ -96,14 +95,10 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
 
     KeyboardStage stage;
     stage.fireflies = &Hotarus;
-    stage.answering = [this] { return Kaitochu && !Title; };
-    stage.clickZone = [this]() -> std::optional<QRectF> {
-        if (SeikaiCount < 20) return std::nullopt;
-        return QRectF(RectClickZone->positionX(), RectClickZone->positionY(), RectClickZone->width(),
-                      RectClickZone->height());
-    };
+    stage.answering = [this] { return Round.Kaitochu && !Title; };
+    stage.takesPressAt = [this](float x, float y) { return !Mode->onlyZoneCounts() || InClickZone(x, y); };
     stage.layout = [this] { return Layout(); };
-    stage.rowSize = [this] { return static_cast<int>(ShutudaiMojiCount); };
+    stage.rowSize = [this] { return static_cast<int>(Round.ShutudaiMojiCount); };
     Keyboard = new KeyboardPlay(*View, std::move(stage), services.animations, this);
     // A typed letter is a press on the firefly it takes; a key is a press of its button, which
     // does nothing while the button is disabled.
@@ -121,7 +116,7 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
 
     Collection = new CollectionLauncher(
-        BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return GameOver || GameClear; },
+        BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return Mode->ended(); },
         [this] {
             return new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services,
                                         CheckBoxSound, this);
@@ -302,7 +297,7 @@ void TForm1::CreateControls() {
     RectClickZone->setVisible(false);
 
     Meaning = new MeaningCaption(
-        LblSeikaiBun, [this] { return MondaiNo; }, this);
+        LblSeikaiBun, [this] { return Round.MondaiNo; }, this);
     Meaning->keepClear(LblMsg);
 
     Timer1->start();
@@ -332,13 +327,13 @@ void TForm1::FormCreate() {
 
     // 7-8: high score and sound from the saved record. A record that is no regular file or cannot be
     // read is treated as absent.
-    HighScore = 2000;
+    Game.HighScore = GameState::FirstHighScore;
     QByteArray record;
     if (WholeFile::readFront(DataFolda + QStringLiteral("/record1.dat"), record, TDataRec::Size) ==
         WholeFile::ReadResult::Read) {
         DataRec = DataRecCodec::decode(record);
         if (IsPlayableScore(DataRec.HighScore)) {
-            HighScore = DataRec.HighScore;
+            Game.HighScore = DataRec.HighScore;
             ShowHighScore();
         }
         CheckBoxSound->setChecked(DataRec.IsSound);
@@ -350,8 +345,7 @@ void TForm1::FormCreate() {
     TitleStartTime = services.clock.milliseconds();
     ImgTitle->bringToFront();
     ImgLogo->bringToFront();
-    ShutudaiBun = QStringLiteral("ひらりもじたま");
-    ShutudaiMojiCount = static_cast<int32_t>(ShutudaiBun.size());
+    Round.pose(0, QStringLiteral("ひらりもじたま"));
 
     SetMondai();
 }

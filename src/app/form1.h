@@ -1,7 +1,9 @@
 #pragma once
-// The main window. It holds the whole game: its controls, the 40 fireflies, the catalogue and
-// every field of the game state. Its handlers are defined room by room, in files that stay in
-// their room's folder but are built into the window's library (hirari_window), not the room's:
+// The main window: its controls, the 40 fireflies and the catalogue. The game's counters and rules
+// live in GameState, the question being answered in QuestionRound, and what differs between ways
+// of playing in a PlayMode; the window poses, takes presses and shows what the mode decides. Its
+// handlers are defined room by room, in files that stay in their room's folder but are built into
+// the window's library (hirari_window), not the room's:
 //   app/       construction, layout, wiring the other rooms, start-up, closing, opening the
 //              editor, effects and speech
 //   sprites/   firefly construction, resize rule, flight legs
@@ -11,6 +13,9 @@
 // The rooms' own classes are in the rooms' libraries, which cannot see this header.
 // The state is public so that tests can set up and inspect any situation.
 #include "catalogue/builtin_proverbs.h"
+#include "game/game_state.h"
+#include "game/play_mode.h"
+#include "game/question_round.h"
 #include "game/sound_effect.h"
 #include "history/answer_result.h"
 #include "platform/services.h"
@@ -120,36 +125,17 @@ public:
     int32_t TuikaJukugos = 0;
     QStringList TuikaJukugo;
     QStringList TuikaYomi;
-    QList<bool> TuikaShutudaiSumi;
-    int32_t TuikaShutudaiCount = 0;
 
-    // ---- game state ----
-    bool Title = false;
-    QString ShutudaiBun;
-    int32_t ShutudaiMojiCount = 0;
-    int32_t MondaiNo = 0;
-    std::array<bool, BuiltinSlots> ShutudaiSumi{}; // indexed by built-in question number
-    int32_t ShutudaiCount = 0;
-    QString KaitoranText;
-    std::array<int32_t, HotaruCount> HotaruNoOnKaitoran{}; // the firefly in each slot of the answer row, or -1
-    bool HintClicked = false;
-    int32_t SeikaiCount = 0;
-    int32_t RenzokuSeikaiCount = 0;
-    int32_t FuseikaiCount = 0;
-    int32_t UseHintCount = 0;
-    bool IsUseHint = false;
-    int32_t Score = 0;
-    int32_t HighScore = 0;
+    // ---- the game (game/): its counters and rules, the question being answered, the way of playing ----
+    GameState Game;
+    QuestionRound Round;
+    std::unique_ptr<PlayMode> Mode;
+
+    // ---- the screen's own state ----
+    bool Title = false;          // the title screen: its word flies, nothing can be answered
     uint32_t TitleStartTime = 0;
-    bool Kaitochu = false;
-    int32_t KaitoStartTime = 0;
-    uint32_t KaitoLimitTime = 0;
-    int32_t TimeCount = 0;
-    uint32_t BonusTime = 0;
-    bool Bonus = false;
-    bool GameOver = false;
-    bool GameClear = false;
-    bool GameLoaded = false;
+    uint32_t BonusTime = 0;      // when the bonus banner came up, 0 when none is up
+    bool GameLoaded = false;     // the resume offer was made
     bool GameLoading = false;
     bool GameSaving = false;
     TDataRec DataRec;
@@ -176,8 +162,6 @@ public:
     // ---- game/ ----
     void BtnShutudaiClick();
     void SetMondai();
-    // With every question of the cycle asked, the next draw starts a new cycle.
-    void RestartCycleWhenAllAsked();
     static QColor MojiColour(QChar c); // a firefly's letter colour
     void HotaruMouseDown(Control* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
                          float Y);
@@ -186,6 +170,10 @@ public:
     void Judge();
     void DoFuseikai();
     void ShowSeikaiBun(); // the written form of the current question, below the event picture
+    // Shows and plays what a step of the play mode returned: the one place the window does so.
+    void Present(const PlayOutcome& outcome);
+    // Whether a press at this point of the stage lies in the click zone, edges included.
+    bool InClickZone(float x, float y) const;
     void Timer1Timer();
 
     // ---- save/ ----
@@ -215,7 +203,7 @@ public:
     void PrepareSound();                  // effects and speech made ready, once, after the first frame
 
     // ---- game/counters.cpp ----
-    static QString ZeroPad(int32_t Value, int32_t Width);
+    LabelControl* CounterLabel(Counter counter) const;
     void ShowSeikaiCount();
     void ShowRenzokuSeikaiCount();
     void ShowFuseikaiCount();

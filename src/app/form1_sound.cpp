@@ -33,8 +33,9 @@ void TForm1::PreloadEffects() {
 
 void TForm1::SpeakMondai() {
     if (!CheckBoxSound->isChecked()) return;
-    if (MondaiNo < 0 || MondaiNo >= SpeakMoji.size()) return;
-    const QByteArray& text = SpeakMoji[MondaiNo];
+    const int32_t n = Round.MondaiNo;
+    if (n < 0 || n >= SpeakMoji.size()) return;
+    const QByteArray& text = SpeakMoji[n];
     if (text.isEmpty()) return;
     services.speech.speakSync(text, 100);
 }

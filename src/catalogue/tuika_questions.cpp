@@ -11,8 +11,8 @@ void TForm1::LoadTuikaMondai() {
     TuikaJukugos = 0;
     TuikaJukugo.clear();
     TuikaYomi.clear();
-    TuikaShutudaiSumi.clear();
-    TuikaShutudaiCount = 0;
+    Game.TuikaShutudaiSumi.clear();
+    Game.TuikaShutudaiCount = 0;
     SpeakMoji.resize(BuiltinSlots); // the built-in entries stay
 
     const QString path = DataFolda + QStringLiteral("/NewTuikamondai.txt");
@@ -40,7 +40,7 @@ void TForm1::LoadTuikaMondai() {
     TuikaJukugos = static_cast<int32_t>(q.yomi.size());
     TuikaJukugo = std::move(q.jukugo);
     TuikaYomi = std::move(q.yomi);
-    TuikaShutudaiSumi.fill(false, TuikaJukugos);
+    Game.TuikaShutudaiSumi.fill(false, TuikaJukugos);
     for (const QString& yomi : std::as_const(TuikaYomi))
         SpeakMoji.append(Cp932::encode(yomi));
 

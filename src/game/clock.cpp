@@ -31,12 +31,12 @@ void TForm1::Timer1Timer() {
         }
     }
 
-    if (Kaitochu) {
-        TimeCount = static_cast<int32_t>(KaitoLimitTime + static_cast<uint32_t>(KaitoStartTime) - now);
-        if (TimeCount <= 0) {
-            TimeCount = 0;
-            Kaitochu = false;
-            emit answerSettled(MondaiNo, AnswerResult::TimedOut);
+    if (Round.Kaitochu) {
+        Round.TimeCount = Round.timeLeft(now);
+        if (Round.TimeCount <= 0) {
+            Round.TimeCount = 0;
+            Round.Kaitochu = false;
+            emit answerSettled(Round.MondaiNo, AnswerResult::TimedOut);
             SpeakMondai();
             DoFuseikai();
             BtnTuikaMondai->setEnabled(true);

@@ -6,41 +6,45 @@
 #include "platform/label_control.h"
 #include "platform/stage_view.h"
 
-QString TForm1::ZeroPad(int32_t Value, int32_t Width) {
-    if (Value < 0) return QString::number(Value);
-    int64_t limit = 10;
-    for (int32_t i = 1; i <= Width; ++i, limit *= 10) {
-        if (Value < limit) return QString(Width - i, u'0') + QString::number(Value);
+LabelControl* TForm1::CounterLabel(Counter counter) const {
+    switch (counter) {
+    case Counter::Seikai: return LblSeikaiCount;
+    case Counter::RenzokuSeikai: return LblRenzokuSeikaiCount;
+    case Counter::Fuseikai: return LblFuseikaiCount;
+    case Counter::Score: return LblScore;
+    case Counter::HighScore: return LblHighScore;
+    case Counter::Hint: return LblHintCount;
+    case Counter::Time: return LblTimeCount;
     }
-    return QString(std::max(Width, 0), u'-');
+    return LblTimeCount;
 }
 
 void TForm1::ShowSeikaiCount() {
-    LblSeikaiCount->setText(QStringLiteral("正解:") + ZeroPad(SeikaiCount, 2));
+    LblSeikaiCount->setText(Mode->counterText(Counter::Seikai));
 }
 
 void TForm1::ShowRenzokuSeikaiCount() {
-    LblRenzokuSeikaiCount->setText(QStringLiteral("連続正解:") + ZeroPad(RenzokuSeikaiCount, 2));
+    LblRenzokuSeikaiCount->setText(Mode->counterText(Counter::RenzokuSeikai));
 }
 
 void TForm1::ShowFuseikaiCount() {
-    LblFuseikaiCount->setText(QStringLiteral("不正解:") + ZeroPad(FuseikaiCount, 2));
+    LblFuseikaiCount->setText(Mode->counterText(Counter::Fuseikai));
 }
 
 void TForm1::ShowScore() {
-    LblScore->setText(QStringLiteral("SCORE:") + ZeroPad(Score, 4));
+    LblScore->setText(Mode->counterText(Counter::Score));
 }
 
 void TForm1::ShowHighScore() {
-    LblHighScore->setText(QStringLiteral("HIGHSCORE:") + ZeroPad(HighScore, 4));
+    LblHighScore->setText(Mode->counterText(Counter::HighScore));
 }
 
 void TForm1::ShowHintCount() {
-    LblHintCount->setText(QStringLiteral("HINT:") + ZeroPad(10 - UseHintCount, 4));
+    LblHintCount->setText(Mode->counterText(Counter::Hint));
 }
 
 void TForm1::ShowTimeCount() {
-    LblTimeCount->setText(ZeroPad(TimeCount / 1000, 4));
+    LblTimeCount->setText(Mode->counterText(Counter::Time));
 }
 
 void TForm1::ShowEventPicture(const QString& name, float angle, uint32_t glowArgb) {

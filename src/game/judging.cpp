@@ -1,5 +1,7 @@
+// Judging a full answer row, and showing what the play mode makes of an answer.
 #include "app/form1.h"
 
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
@@ -7,108 +9,52 @@
 #include "platform/label_control.h"
 #include "platform/shape_controls.h"
 
-namespace {
-constexpr uint32_t GoldGlow = 0xFFFFD700;
-constexpr uint32_t DarkGreenGlow = 0xFF006400;
-} // namespace
-
 void TForm1::ShowSeikaiBun() {
-    LblSeikaiBun->setText(MondaiSeikai(MondaiNo));
+    LblSeikaiBun->setText(MondaiSeikai(Round.MondaiNo));
     LblSeikaiBun->setPositionY(ImgTitle->positionY() + ImgTitle->height() + 10);
     LblSeikaiBun->bringToFront();
     LblSeikaiBun->setVisible(true);
 }
 
 void TForm1::Judge() {
-    Kaitochu = false;
-    emit answerSettled(MondaiNo, KaitoranText == ShutudaiBun ? AnswerResult::Right : AnswerResult::Wrong);
+    Round.Kaitochu = false;
+    emit answerSettled(Round.MondaiNo, Round.right() ? AnswerResult::Right : AnswerResult::Wrong);
     BtnUndo->setEnabled(false);
     ShowSeikaiBun();
     // The written proverb is painted before it is spoken.
     services.events.processPendingEvents();
     SpeakMondai();
 
-    if (KaitoranText != ShutudaiBun) {
-        DoFuseikai();
-    } else {
-        const int32_t s = SeikaiCount;
-        const bool roundTen = s % 10 == 9; // the 10th, 20th and 30th show their own picture
-        RenzokuSeikaiCount = IsUseHint ? 0 : RenzokuSeikaiCount + 1;
-        ShowRenzokuSeikaiCount();
-        if (RenzokuSeikaiCount >= 3) {
-            if (!roundTen) {
-                PlayEffect(SoundEffect::RenzokuSeikai);
-                ShowEventPicture(QStringLiteral("renzokuseikai.png"), 0, GoldGlow);
-            }
-            FuseikaiCount = std::max(0, FuseikaiCount - 1);
-            ShowFuseikaiCount();
-            if (FuseikaiCount < 3) StopFuseikaiBlink();
-            Score += 100;
-        } else if (!roundTen) {
-            PlayEffect(SoundEffect::Seikai);
-            ShowEventPicture(QStringLiteral("seikai.png"), 0, GoldGlow);
-        }
-        SeikaiCount = s + 1;
-        ShowSeikaiCount();
-        Score += TimeCount / 1000 + 10;
-        ShowScore();
-        if (Bonus) {
-            FuseikaiCount = 0;
-            ShowFuseikaiCount();
-            StopFuseikaiBlink();
-        }
-        if (SeikaiCount < 30 && SeikaiCount % 10 == 0) {
-            PlayEffect(SoundEffect::StageClear);
-            ShowEventPicture(QString::number(SeikaiCount) + QStringLiteral("toppa.png"), 0, GoldGlow);
-            ImgTitle->bringToFront();
-            // The labels keep their old values until the next stage's first question.
-            FuseikaiCount = 0;
-            RenzokuSeikaiCount = 0;
-            UseHintCount = 0;
-        }
-        if (SeikaiCount == 30) {
-            GameClear = true;
-            PlayEffect(SoundEffect::GameClear);
-            StopFuseikaiBlink();
-            RectClickZone->setVisible(false);
-            if (Score > HighScore) {
-                ShowEventPicture(QStringLiteral("newrecord.png"), 0, GoldGlow);
-                HighScore = Score;
-                LblMsg->setText(QStringLiteral("記録更新!! (") + QString::number(HighScore) +
-                                QStringLiteral("点) おめでとうございます!! \r\n[出題]ボタンを押せば最初から始まります。"));
-            } else {
-                ShowEventPicture(QStringLiteral("GameClear.png"), 0, GoldGlow);
-                LblMsg->setText(QStringLiteral("おめでとうございます!! \r\n[出題]ボタンを押せば最初から始まります。"));
-            }
-            LblMsg->setVisible(true);
-            SaveGame();
-        }
-    }
-    Bonus = false;
+    Present(Mode->judged(Round.right()));
+    Mode->judgingDone();
     BtnTuikaMondai->setEnabled(true);
 }
 
 void TForm1::DoFuseikai() {
-    const int32_t f = FuseikaiCount;
     BtnUndo->setEnabled(false);
-    if (f < 4) {
-        PlayEffect(SoundEffect::Fuseikai);
-        ShowEventPicture(QStringLiteral("fuseikai.png"), 20, DarkGreenGlow);
-    }
     ShowSeikaiBun();
-    RenzokuSeikaiCount = 0;
-    ShowRenzokuSeikaiCount();
-    FuseikaiCount = f + 1;
-    ShowFuseikaiCount();
-    Score = std::max(0, Score - 10);
-    ShowScore();
-    if (FuseikaiCount == 3) FloatAniFuseikaiCount->start();
-    if (FuseikaiCount == 5) {
-        PlayEffect(SoundEffect::GameOver);
-        GameOver = true;
-        RectClickZone->setVisible(false);
-        ShowEventPicture(QStringLiteral("GameOver.png"), 20, DarkGreenGlow);
-        LblMsg->setText(QStringLiteral("お疲れさまでした。\r\n[出題]ボタンを押すとゲームを再開します。"));
+    Present(Mode->missed());
+}
+
+void TForm1::Present(const PlayOutcome& out) {
+    if (out.effect) PlayEffect(*out.effect);
+    if (out.picture) {
+        ShowEventPicture(out.picture->name, out.picture->angle, out.picture->glowArgb);
+        if (out.picture->raised) ImgTitle->bringToFront();
+    }
+    if (out.bonusBanner) BonusTime = services.clock.milliseconds();
+    if (out.background) LoadHaikei(*out.background);
+    if (out.clickZone) RectClickZone->setVisible(*out.clickZone);
+    for (const auto& [counter, text] : out.counters)
+        CounterLabel(counter)->setText(text);
+    switch (out.blink) {
+    case PlayOutcome::Blink::Keep: break;
+    case PlayOutcome::Blink::Start: FloatAniFuseikaiCount->start(); break;
+    case PlayOutcome::Blink::Stop: StopFuseikaiBlink(); break;
+    }
+    if (out.message) {
+        LblMsg->setText(*out.message);
         LblMsg->setVisible(true);
     }
+    if (out.save) SaveGame();
 }

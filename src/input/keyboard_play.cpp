@@ -151,21 +151,14 @@ bool KeyboardPlay::take(const QString& letters, const QString& shownOnMiss) {
 }
 
 Hotaru* KeyboardPlay::freeFireflyWith(QChar letter) const {
-    const std::optional<QRectF> zone = m_stage.clickZone();
     const QChar wanted = folded(letter);
     for (Hotaru* h : *m_stage.fireflies) {
         const RectangleControl* r = h->RectHotaru;
         if (!r->isVisible() || h->IsHotaruOnKaitoran) continue;
         const QString bears = h->TextMoji->text();
         if (bears.size() != 1 || folded(bears[0]) != wanted) continue;
-        if (zone) {
-            // In single precision, as the press is judged, edges included.
-            const float x = r->positionX() + r->width() / 2, y = r->positionY() + r->height() / 2;
-            const auto left = static_cast<float>(zone->x()), top = static_cast<float>(zone->y());
-            if (!(left <= x && x <= left + static_cast<float>(zone->width()) && top <= y &&
-                  y <= top + static_cast<float>(zone->height())))
-                continue;
-        }
+        // Its centre, in single precision as the press is judged.
+        if (!m_stage.takesPressAt(r->positionX() + r->width() / 2, r->positionY() + r->height() / 2)) continue;
         return h;
     }
     return nullptr;

@@ -2,10 +2,8 @@
 #include "input/romaji_converter.h"
 
 #include <QObject>
-#include <QRectF>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class AnimationClock;
 class Control;
@@ -21,8 +19,9 @@ struct KeyboardStage {
     const HotaruPool* fireflies = nullptr;
     // A question is posed and waits for letters. Typed letters are not even looked at otherwise.
     std::function<bool()> answering;
-    // The click zone, while only fireflies inside it can be taken.
-    std::function<std::optional<QRectF>()> clickZone;
+    // Whether a press at this point of the stage can take a firefly (from stage 3 only inside
+    // the click zone).
+    std::function<bool(float x, float y)> takesPressAt;
     std::function<HotaruLayout()> layout;
     // Letters of the posed reading: the answer row's length.
     std::function<int()> rowSize;

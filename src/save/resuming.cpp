@@ -20,9 +20,11 @@
 
 
 bool TForm1::IsRestorable(const TDataRec& r) {
-    if (r.MondaiNo < 1 || r.ShutudaiMojiCount > 40) return false;
-    if (r.SeikaiCount < 0 || r.SeikaiCount > 29 || r.FuseikaiCount < 0 || r.FuseikaiCount > 4) return false;
-    if (r.UseHintCount < 0 || r.UseHintCount > 10) return false;
+    if (r.MondaiNo < 1 || r.ShutudaiMojiCount > QuestionRound::MaxLetters) return false;
+    if (r.SeikaiCount < 0 || r.SeikaiCount >= GameState::ClearAt || r.FuseikaiCount < 0 ||
+        r.FuseikaiCount >= GameState::WrongLimit)
+        return false;
+    if (r.UseHintCount < 0 || r.UseHintCount > GameState::HintsPerStage) return false;
     if (r.RenzokuSeikaiCount < 0 || r.TimeCount < 0) return false;
     if (!IsPlayableScore(r.Score) || !IsPlayableScore(r.HighScore)) return false;
     // A count that disagrees with its flags would keep the question cycle from ever restarting.
@@ -80,7 +82,7 @@ bool TForm1::ReadResumeTexts(ResumeTexts& t) const {
 void TForm1::OfferResume() {
     if (GameLoaded) return;
     if (!QFileInfo::exists(DataFolda + QStringLiteral("/record1.dat"))) return;
-    if (!(DataRec.SeikaiCount < 30 && DataRec.FuseikaiCount < 5)) return;
+    if (!(DataRec.SeikaiCount < GameState::ClearAt && DataRec.FuseikaiCount < GameState::WrongLimit)) return;
     if (!IsRestorable(DataRec)) return;
     GameLoaded = true;
     if (!services.dialogs.confirm(QStringLiteral("前回の続きからゲームを始めますか？"))) return;
@@ -102,50 +104,51 @@ void TForm1::OfferResume() {
 
 void TForm1::LoadGame(const ResumeTexts& texts) {
     DataRecToGame(DataRec);
-    ShutudaiBun = texts.yomi;
-    KaitoranText = texts.kaitoran;
-    if (MondaiNo >= FirstTuikaNo) {
-        const qsizetype j = TuikaYomi.indexOf(ShutudaiBun);
+    GameState& g = Game;
+    Round.ShutudaiBun = texts.yomi;
+    Round.KaitoranText = texts.kaitoran;
+    if (Round.MondaiNo >= FirstTuikaNo) {
+        const qsizetype j = TuikaYomi.indexOf(Round.ShutudaiBun);
         if (j >= 0) {
             // The questions may have been reordered since the save.
-            MondaiNo = static_cast<int32_t>(j) + FirstTuikaNo;
-            TuikaShutudaiSumi[j] = true;
-            ++TuikaShutudaiCount;
+            Round.MondaiNo = static_cast<int32_t>(j) + FirstTuikaNo;
+            g.TuikaShutudaiSumi[j] = true;
+            ++g.TuikaShutudaiCount;
         } else {
             ++TuikaJukugos;
             TuikaJukugo.append(texts.seikai);
-            TuikaYomi.append(ShutudaiBun);
-            TuikaShutudaiSumi.append(true);
+            TuikaYomi.append(Round.ShutudaiBun);
+            g.TuikaShutudaiSumi.append(true);
             SpeakMoji.resize(BuiltinSlots + TuikaJukugos);
-            SpeakMoji[BuiltinProverbCount + TuikaJukugos] = Cp932::encode(ShutudaiBun);
-            MondaiNo = TuikaJukugos + BuiltinProverbCount;
-            ++TuikaShutudaiCount;
+            SpeakMoji[BuiltinProverbCount + TuikaJukugos] = Cp932::encode(Round.ShutudaiBun);
+            Round.MondaiNo = TuikaJukugos + BuiltinProverbCount;
+            ++g.TuikaShutudaiCount;
         }
     }
     // With every question asked no next question could ever be drawn: the cycle starts over, as
     // posing its last question would have done. (A record from a run with more additional
     // questions, or the restored additional question itself, can complete it.)
-    RestartCycleWhenAllAsked();
+    g.restartCycleWhenAllAsked(TuikaJukugos);
 
     ShowSeikaiCount();
     // The last answer just judged right at 10 or 20: the stage changes when the next question comes.
-    const bool justAnswered = KaitoranText == ShutudaiBun;
-    if (SeikaiCount >= 10 && SeikaiCount < 20) {
-        if (!(SeikaiCount == 10 && justAnswered)) LoadHaikei(QStringLiteral("Haikei1.jpg"));
-    } else if (SeikaiCount >= 20) {
-        if (!(SeikaiCount == 20 && justAnswered)) {
+    const bool justCleared = Round.right() && g.SeikaiCount % GameState::StageLength == 0;
+    if (g.stage() == 2) {
+        if (!justCleared) LoadHaikei(QStringLiteral("Haikei1.jpg"));
+    } else if (g.stage() == 3) {
+        if (!justCleared) {
             LoadHaikei(QStringLiteral("Haikei2.jpg"));
             RectClickZone->setVisible(true);
         }
     }
     ShowRenzokuSeikaiCount();
     ShowFuseikaiCount();
-    if (FuseikaiCount >= 3) FloatAniFuseikaiCount->start();
+    if (g.FuseikaiCount >= GameState::BlinkFrom) FloatAniFuseikaiCount->start();
     ShowTimeCount();
     ShowScore();
     ShowHintCount();
-    BtnHint->setEnabled(UseHintCount < 10 && KaitoranText.size() < 3);
-    if (TimeCount == 0 || KaitoranText.size() == ShutudaiMojiCount) {
+    BtnHint->setEnabled(g.hintsRemain() && Round.rowLength() < GameState::HintLetters);
+    if (Round.TimeCount == 0 || Round.rowFull()) {
         LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
         LblMsg->setVisible(true);
     }
@@ -155,12 +158,12 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     const HotaruLayout layout = Layout();
     for (Hotaru* h : Hotarus) {
         const int i = h->index();
-        if (i >= ShutudaiMojiCount) {
+        if (i >= Round.ShutudaiMojiCount) {
             h->RectHotaru->setVisible(false);
             continue;
         }
         h->RectHotaru->setVisible(true);
-        const QString letter = i < ShutudaiBun.size() ? QString(ShutudaiBun[i]) : QString();
+        const QString letter = i < Round.ShutudaiBun.size() ? QString(Round.ShutudaiBun[i]) : QString();
         h->TextMoji->setText(letter);
         h->TextMoji->setColor(MojiColour(letter.isEmpty() ? QChar() : letter[0]));
         if (h->IsHotaruOnKaitoran) {
@@ -168,7 +171,7 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
             continue;
         }
         h->FloatAniLight->start();
-        if (SeikaiCount < 10) {
+        if (!g.firefliesFly()) {
             h->FloatAniWidth->stop();
             h->FloatAniHeight->stop();
             h->RectHotaru->setWidth(50);
@@ -178,5 +181,5 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
         h->startBreathing();
         h->startWandering(layout, services.random);
     }
-    if (Kaitochu) BtnTuikaMondai->setEnabled(false);
+    if (Round.Kaitochu) BtnTuikaMondai->setEnabled(false);
 }

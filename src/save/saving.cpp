@@ -10,7 +10,7 @@
 
 void TForm1::FormCloseQuery(bool& CanClose) {
     CanClose = true;
-    if (GameOver || GameClear || Title) return;
+    if (Mode->ended() || Title) return;
     Timer1->stop();
     // Set before the flights stop, so the finish events they raise start no new leg.
     GameSaving = true;
@@ -27,11 +27,11 @@ void TForm1::SaveGame() {
     IniFile ini;
     bool ok = ini.open(DataFolda + QStringLiteral("/Settei.ini"));
     if (ok) {
-        if (MondaiNo >= FirstTuikaNo) {
-            ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Mondai"), ShutudaiBun);
-            ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"), MondaiSeikai(MondaiNo));
+        if (Round.MondaiNo >= FirstTuikaNo) {
+            ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Mondai"), Round.ShutudaiBun);
+            ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"), MondaiSeikai(Round.MondaiNo));
         }
-        ini.writeString(QStringLiteral("KaitoranText"), QStringLiteral("Value"), KaitoranText);
+        ini.writeString(QStringLiteral("KaitoranText"), QStringLiteral("Value"), Round.KaitoranText);
         ok = ini.updateFile();
     }
     if (!ok) services.dialogs.message(QStringLiteral("保存できませんでした。"));

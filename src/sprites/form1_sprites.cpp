@@ -24,7 +24,7 @@ namespace {
 // Flight legs chain on the title screen and from stage 2, but not while a game is saved or
 // restored: those stop every flight and place the fireflies themselves.
 bool legsChain(const TForm1& f) {
-    return (f.Title || f.SeikaiCount >= 10) && !f.GameLoading && !f.GameSaving;
+    return (f.Title || f.Mode->firefliesFly()) && !f.GameLoading && !f.GameSaving;
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// One question being answered: the reading posed on the fireflies, the answer row filling up, and
+// its countdown. What the answer changes is the play mode's business.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QuestionRound {
+public:
+    static constexpr int MaxLetters = 40; // one letter per firefly
+
+    int32_t MondaiNo = 0;                 // the question's number (0 on the title screen)
+    QString ShutudaiBun;                  // its reading, one letter per firefly
+    int32_t ShutudaiMojiCount = 0;
+    QString KaitoranText;                 // the letters taken into the answer row so far
+    std::array<int32_t, MaxLetters> HotaruNoOnKaitoran{}; // the firefly in each slot, or -1
+    bool HintClicked = false;             // the next press is the hint's
+    bool Kaitochu = false;                // the countdown runs
+    int32_t KaitoStartTime = 0;           // clock reading when the countdown started
+    uint32_t KaitoLimitTime = 0;          // milliseconds the whole reading is given
+    int32_t TimeCount = 0;                // milliseconds left at the last tick
+
+    // A new reading with an empty row. Only a hand-edited file brings a reading longer than the
+    // fireflies; the row and judging work on the letters that fit.
+    void pose(int32_t mondaiNo, const QString& reading);
+    void clearRow();
+
+    int rowLength() const { return static_cast<int>(KaitoranText.size()); }
+    bool rowFull() const { return KaitoranText.size() == ShutudaiMojiCount; }
+    bool rowHasRoom() const { return rowLength() < MaxLetters; }
+    // Firefly f carrying `letter` goes into the next slot (there must be room).
+    void take(int f, const QString& letter);
+    // Takes the last letter back and returns its firefly, or -1 when there is none to take back.
+    int undo();
+    bool right() const { return KaitoranText == ShutudaiBun; }
+
+    // The countdown, from a clock that wraps at 2^32 (differences read as signed).
+    void limitTime(uint32_t perLetter) { KaitoLimitTime = static_cast<uint32_t>(ShutudaiMojiCount) * perLetter; }
+    void startCountdown(uint32_t now) { KaitoStartTime = static_cast<int32_t>(now); }
+    int32_t timeLeft(uint32_t now) const;
+    // Milliseconds of the countdown spent, within 0 .. the limit.
+    int64_t timeUsed(uint32_t now) const;
+    // A restored countdown goes on from now with the time that was left.
+    void resumeCountdown(uint32_t now);
+};
