@@ -2,6 +2,7 @@
 
 #include "catalogue/builtin_proverbs.h"
 #include "history/history_store.h"
+#include "text/kana.h"
 
 #include <QHash>
 
@@ -48,13 +49,7 @@ Knowledge ProverbCollection::knowledgeOf(const QuestionStats& s) {
 }
 
 QString ProverbCollection::foldKana(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        // ァ..ヶ and the iteration marks ヽヾ sit 0x60 above their hiragana.
-        if ((u >= u'ァ' && u <= u'ヶ') || u == u'ヽ' || u == u'ヾ') c = QChar(char16_t(u - 0x60));
-    }
-    return out;
+    return Kana::toHiragana(text);
 }
 
 QList<ProverbRow> ProverbCollection::read(const HistoryStore& history, qint64 gameId,
