@@ -3,14 +3,11 @@
 #include "catalogue/builtin_proverbs.h"
 #include "history/history_store.h"
 #include "text/kana.h"
+#include "text/u16_text.h"
 
 #include <QHash>
 
 namespace {
-
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A player's question is known to the history by its words alone.
 QString playersKey(const QString& written, const QString& reading) {

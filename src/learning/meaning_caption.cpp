@@ -2,6 +2,7 @@
 
 #include "catalogue/builtin_proverbs.h"
 #include "platform/label_control.h"
+#include "text/u16_text.h"
 
 namespace {
 const QColor Cornsilk(0xFF, 0xF8, 0xDC);
@@ -39,7 +40,7 @@ void MeaningCaption::keepClear(Control* message) {
 void MeaningCaption::writtenFormShownOrHidden() {
     if (m_writtenForm && m_writtenForm->isVisible()) {
         const std::u16string_view meaning = BuiltinMeaning(m_questionOnShow());
-        m_label->setText(QString::fromUtf16(meaning.data(), static_cast<qsizetype>(meaning.size())));
+        m_label->setText(toQString(meaning));
         m_label->setVisible(!meaning.empty());
     }
     arrange();
