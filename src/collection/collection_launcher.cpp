@@ -38,7 +38,7 @@ void CollectionLauncher::followEnabled() {
     }
     if (!m_gameEnded() || m_recorder.gameId() == 0) return;
     for (const AnswerEntry& a : m_history.gameAnswers(m_recorder.gameId())) {
-        if (a.result == AnswerResult::Wrong || a.result == AnswerResult::TimedOut) {
+        if (isMiss(a.result)) {
             setGlowing(true);
             return;
         }

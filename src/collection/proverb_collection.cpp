@@ -78,8 +78,7 @@ QList<ProverbRow> ProverbCollection::read(const HistoryStore& history, qint64 ga
         for (const AnswerEntry& a : history.gameAnswers(gameId)) {
             for (qsizetype i : rowsOf(a.question)) {
                 rows[i].inThisGame = true;
-                if (a.result == AnswerResult::Wrong || a.result == AnswerResult::TimedOut)
-                    rows[i].missedThisGame = true;
+                if (isMiss(a.result)) rows[i].missedThisGame = true;
             }
         }
     }

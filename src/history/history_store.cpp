@@ -52,6 +52,17 @@ QString resultName(AnswerResult r) {
     return {};
 }
 
+constexpr AnswerResult AllResults[] = {AnswerResult::Right, AnswerResult::Wrong, AnswerResult::TimedOut,
+                                       AnswerResult::Skipped};
+
+// The names of the results `holds` is true for, as an SQL list: ('wrong', 'timeout').
+QString resultNames(bool (*holds)(AnswerResult)) {
+    QStringList names;
+    for (AnswerResult r : AllResults)
+        if (holds(r)) names << u'\'' + resultName(r) + u'\'';
+    return u'(' + names.join(QStringLiteral(", ")) + u')';
+}
+
 AnswerResult resultFromName(const QString& name) {
     if (name == QLatin1String("wrong")) return AnswerResult::Wrong;
     if (name == QLatin1String("timeout")) return AnswerResult::TimedOut;
@@ -239,11 +250,12 @@ QList<QuestionStats> HistoryStore::questionStats() const {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // With a single max() SQLite takes the bare columns from the row holding it: the latest.
-    if (!q.exec(QStringLiteral(
-            "SELECT builtin_no, written, reading, SUM(result = 'right'), SUM(result IN ('wrong', 'timeout')),"
-            " SUM(result = 'skipped'), MAX(id), answered_at, result"
-            " FROM answers GROUP BY builtin_no, written, reading ORDER BY builtin_no IS NULL, builtin_no, "
-            "reading")))
+    if (!q.exec(
+            QStringLiteral("SELECT builtin_no, written, reading, SUM(result = 'right'), SUM(result IN %1),"
+                           " SUM(result = 'skipped'), MAX(id), answered_at, result"
+                           " FROM answers GROUP BY builtin_no, written, reading ORDER BY builtin_no IS NULL, "
+                           "builtin_no, reading")
+                .arg(resultNames(isMiss))))
         return stats;
     while (q.next()) {
         stats.append({keyFrom(q, 0), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
