@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -63,11 +64,16 @@ QString resultNames(bool (*holds)(AnswerResult)) {
     return u'(' + names.join(QStringLiteral(", ")) + u')';
 }
 
-AnswerResult resultFromName(const QString& name) {
-    if (name == QLatin1String("wrong")) return AnswerResult::Wrong;
-    if (name == QLatin1String("timeout")) return AnswerResult::TimedOut;
-    if (name == QLatin1String("skipped")) return AnswerResult::Skipped;
-    return AnswerResult::Right;
+// A row whose result the game never writes came from elsewhere: it is no answer, so the
+// readings leave it out rather than guess.
+QString knownResults() {
+    return resultNames([](AnswerResult) { return true; });
+}
+
+std::optional<AnswerResult> resultFromName(const QString& name) {
+    for (AnswerResult r : AllResults)
+        if (name == resultName(r)) return r;
+    return std::nullopt;
 }
 
 bool isDamage(const QSqlError& e) {
@@ -252,14 +258,15 @@ QList<QuestionStats> HistoryStore::questionStats() const {
     // With a single max() SQLite takes the bare columns from the row holding it: the latest.
     if (!q.exec(
             QStringLiteral("SELECT builtin_no, written, reading, SUM(result = 'right'), SUM(result IN %1),"
-                           " SUM(result = 'skipped'), MAX(id), answered_at, result"
-                           " FROM answers GROUP BY builtin_no, written, reading ORDER BY builtin_no IS NULL, "
-                           "builtin_no, reading")
-                .arg(resultNames(isMiss))))
+                           " SUM(result = 'skipped'), MAX(id), answered_at, result FROM answers"
+                           " WHERE result IN %2 GROUP BY builtin_no, written, reading"
+                           " ORDER BY builtin_no IS NULL, builtin_no, reading")
+                .arg(resultNames(isMiss), knownResults())))
         return stats;
     while (q.next()) {
-        stats.append({keyFrom(q, 0), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
-                      q.value(7).toLongLong(), resultFromName(q.value(8).toString())});
+        if (const std::optional<AnswerResult> last = resultFromName(q.value(8).toString()))
+            stats.append({keyFrom(q, 0), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
+                          q.value(7).toLongLong(), *last});
     }
     return stats;
 }
@@ -277,10 +284,11 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
     const qint64 offsetMs = qint64(utcOffsetSeconds) * 1000;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT (answered_at + :offset) / 86400000 AS day, SUM(result <> 'skipped'), SUM(result = 'right'),"
-        " SUM(result = 'skipped') FROM answers WHERE answered_at >= :from AND answered_at < :to GROUP BY "
-        "day"));
+    q.prepare(
+        QStringLiteral("SELECT (answered_at + :offset) / 86400000 AS day, SUM(result <> 'skipped'),"
+                       " SUM(result = 'right'), SUM(result = 'skipped') FROM answers"
+                       " WHERE result IN %1 AND answered_at >= :from AND answered_at < :to GROUP BY day")
+            .arg(knownResults()));
     q.bindValue(QStringLiteral(":offset"), offsetMs);
     q.bindValue(QStringLiteral(":from"), firstDay * MsPerDay - offsetMs);
     q.bindValue(QStringLiteral(":to"), (firstDay + days) * MsPerDay - offsetMs);
@@ -306,8 +314,9 @@ QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) const {
     q.addBindValue(gameId);
     if (!q.exec()) return out;
     while (q.next()) {
-        out.append({q.value(0).toLongLong(), gameId, keyFrom(q, 1), resultFromName(q.value(4).toString()),
-                    q.value(5).toInt(), q.value(6).toDouble(), q.value(7).toInt()});
+        if (const std::optional<AnswerResult> result = resultFromName(q.value(4).toString()))
+            out.append({q.value(0).toLongLong(), gameId, keyFrom(q, 1), *result, q.value(5).toInt(),
+                        q.value(6).toDouble(), q.value(7).toInt()});
     }
     return out;
 }
