@@ -11,7 +11,7 @@
 #include <QVariantAnimation>
 
 CollectionLauncher::CollectionLauncher(QAbstractButton* button, QAbstractButton* follows,
-                                       const HistoryStore& history, const AnswerRecorder& recorder,
+                                       HistoryStore& history, const AnswerRecorder& recorder,
                                        std::function<bool()> gameEnded, WindowFactory makeWindow,
                                        QObject* parent)
     : QObject(parent), m_button(button), m_follows(follows), m_history(history), m_recorder(recorder),

@@ -49,7 +49,7 @@ QString ProverbCollection::foldKana(const QString& text) {
     return Kana::toHiragana(text);
 }
 
-QList<ProverbRow> ProverbCollection::read(const HistoryStore& history, qint64 gameId,
+QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
                                           const CollectionSources& sources) {
     QList<ProverbRow> rows;
     const qsizetype players = std::min(sources.playersWritten.size(), sources.playersReading.size());

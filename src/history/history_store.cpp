@@ -190,8 +190,8 @@ bool HistoryStore::moveAside() {
     return true;
 }
 
-bool HistoryStore::isAvailable() const {
-    const_cast<HistoryStore*>(this)->ensureOpen();
+bool HistoryStore::isAvailable() {
+    ensureOpen();
     return m_open && m_pending.isEmpty();
 }
 
@@ -249,9 +249,9 @@ bool HistoryStore::writePending() {
     return true;
 }
 
-QList<QuestionStats> HistoryStore::questionStats() const {
+QList<QuestionStats> HistoryStore::questionStats() {
     QList<QuestionStats> stats;
-    const_cast<HistoryStore*>(this)->ensureOpen();
+    ensureOpen();
     if (!m_open) return stats;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -271,14 +271,14 @@ QList<QuestionStats> HistoryStore::questionStats() const {
     return stats;
 }
 
-QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) const {
+QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) {
     QList<DayStats> out;
     if (days <= 0 || !lastDay.isValid()) return out;
     const QDate epoch(1970, 1, 1);
     const qint64 firstDay = epoch.daysTo(lastDay) - days + 1;
     for (int i = 0; i < days; ++i)
         out.append({epoch.addDays(firstDay + i), 0, 0, 0});
-    const_cast<HistoryStore*>(this)->ensureOpen();
+    ensureOpen();
     if (!m_open) return out;
 
     const qint64 offsetMs = qint64(utcOffsetSeconds) * 1000;
@@ -303,9 +303,9 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
     return out;
 }
 
-QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) const {
+QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) {
     QList<AnswerEntry> out;
-    const_cast<HistoryStore*>(this)->ensureOpen();
+    ensureOpen();
     if (!m_open) return out;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
