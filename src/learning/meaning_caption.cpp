@@ -6,7 +6,6 @@
 
 namespace {
 const QColor Cornsilk(0xFF, 0xF8, 0xDC);
-const QColor Gold(0xFF, 0xD7, 0x00);
 } // namespace
 
 MeaningCaption::MeaningCaption(LabelControl* writtenForm, std::function<int()> questionOnShow,
@@ -18,10 +17,7 @@ MeaningCaption::MeaningCaption(LabelControl* writtenForm, std::function<int()> q
     m_label->setFontSize(FontSize);
     m_label->setColor(Cornsilk);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    GlowEffect* g = m_label->glow();
-    g->setSoftness(0.4f);
-    g->setOpacity(0.9f);
-    g->setGlowColor(Gold);
+    m_label->glow()->setLook(GlowEffect::labelLook());
     m_label->setVisible(false);
 
     connect(writtenForm, &QGraphicsObject::visibleChanged, this, &MeaningCaption::writtenFormShownOrHidden);
