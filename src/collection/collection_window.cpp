@@ -9,6 +9,7 @@
 #include "platform/reading_converter.h"
 #include "platform/services.h"
 #include "platform/speech.h"
+#include "platform/window_centring.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -189,14 +189,7 @@ void CollectionWindow::open(qint64 gameId, CollectionFilter filter, bool missedO
     if (!m_placed && parentWidget()) {
         // Over the middle of the game, kept on its screen.
         m_placed = true;
-        QRect r(QPoint(), size());
-        r.moveCenter(parentWidget()->frameGeometry().center());
-        if (const QScreen* screen = parentWidget()->screen()) {
-            const QRect avail = screen->availableGeometry();
-            r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
-            r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
-        }
-        move(r.topLeft());
+        WindowCentring::centreOver(this, parentWidget());
     }
     show();
     raise();
