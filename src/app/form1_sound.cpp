@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "platform/question_speech.h"
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
 
@@ -32,9 +33,5 @@ void TForm1::PreloadEffects() {
 }
 
 void TForm1::SpeakMondai() {
-    if (!CheckBoxSound->isChecked()) return;
-    if (MondaiNo < 0 || MondaiNo >= SpeakMoji.size()) return;
-    const QByteArray& text = SpeakMoji[MondaiNo];
-    if (text.isEmpty()) return;
-    services.speech.speakSync(text, 100);
+    QuestionSpeech(services.speech, CheckBoxSound, SpeakMoji).speakQuestion(MondaiNo);
 }
