@@ -28,8 +28,11 @@ set(HIRARI_WAVE_SOURCES
 set(HIRARI_READING_SOURCES
   editor/mecab_reading.cpp editor/mecab_reading.h
   editor/reading_lookup.cpp editor/reading_lookup.h)
+# Katakana folded to hiragana: the reading path above needs it.
+set(HIRARI_TEXT_SOURCES
+  text/kana.cpp text/kana.h)
 
 foreach(list HIRARI_CP932_SOURCES HIRARI_FILE_SOURCES HIRARI_PICTURE_SOURCES HIRARI_TUIKA_SOURCES
-             HIRARI_RECORD_SOURCES HIRARI_WAVE_SOURCES HIRARI_READING_SOURCES)
+             HIRARI_RECORD_SOURCES HIRARI_WAVE_SOURCES HIRARI_READING_SOURCES HIRARI_TEXT_SOURCES)
   list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

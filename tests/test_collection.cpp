@@ -8,6 +8,7 @@
 #include "history/history_store.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
+#include "platform/window_centring.h"
 #include "save_helpers.h"
 
 #include <QCheckBox>
@@ -228,6 +229,29 @@ TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {
     for (auto [most, top] :
          {std::pair{0, 4}, {3, 4}, {4, 4}, {5, 8}, {19, 20}, {21, 40}, {160, 200}, {201, 400}})
         EXPECT_EQ(DailyChart::axisTop(most), top) << most;
+}
+
+TEST(CollectionWindow, OpensOverTheMiddleOfTheGameKeptOnItsScreen) {
+    struct Case {
+        const char* name;
+        QRect game; // its frame
+        std::optional<QRect> screen;
+        QPoint at;
+    };
+    const QRect fullHd(0, 0, 1920, 1080);
+    const Case cases[] = {
+        {"room all round", QRect(100, 100, 755, 600), fullHd, QPoint(38, 70)},
+        {"the game in the top-left corner", QRect(0, 0, 755, 600), fullHd, QPoint(0, 0)},
+        {"the game half off the bottom right", QRect(1800, 1000, 755, 600), fullHd, QPoint(1039, 419)},
+        {"a second screen below a panel", QRect(2000, 40, 755, 600), QRect(1920, 32, 1920, 1048),
+         QPoint(1938, 32)},
+        {"a screen smaller than the window", QRect(100, 50, 755, 600), QRect(0, 0, 800, 600), QPoint(0, 0)},
+        {"no screen", QRect(0, 0, 755, 600), std::nullopt, QPoint(-62, -30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowCentring::overPosition(c.game, QSize(880, 660), c.screen), c.at);
+    }
 }
 
 TEST(CollectionWindow, SpeaksAsTheGameDoesTheMeaningOnlyOnRequestAndNothingWithoutSound) {

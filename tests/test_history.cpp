@@ -202,6 +202,53 @@ TEST(HistoryStore, TheFileIsInWalModeAndCarriesItsSchemaVersion) {
     EXPECT_EQ(again.gameAnswers(1).size(), 1);
 }
 
+TEST(HistoryStore, ARowWithAResultTheGameNeverWritesIsNoAnswer) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    {
+        // Made by another program: the game's table and version, but no check on the result.
+        // (With the game's own check, such a row would make the file count as damaged.)
+        OtherConnection other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral(
+            "CREATE TABLE answers (id INTEGER PRIMARY KEY, answered_at INTEGER NOT NULL,"
+            " game_id INTEGER NOT NULL, builtin_no INTEGER, written TEXT, reading TEXT, result TEXT NOT NULL,"
+            " hints INTEGER NOT NULL, seconds REAL NOT NULL, stage INTEGER NOT NULL)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 1")));
+    }
+    const AnswerEntry ours[] = {entry(Dec16, builtin(3), AnswerResult::Wrong, 100),
+                                entry(Dec16 + 1000, builtin(4), AnswerResult::Right, 100)};
+    {
+        HistoryStore store(path);
+        for (const AnswerEntry& a : ours)
+            ASSERT_TRUE(store.record(a));
+    }
+    {
+        // A later row for 3, and the only one for 5.
+        OtherConnection other(path);
+        ASSERT_TRUE(other.exec(
+            QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no, result, hints, seconds, stage)"
+                           " VALUES (%1, 100, 3, 'maybe', 0, 1.0, 1), (%2, 100, 5, 'RIGHT', 0, 1.0, 1)")
+                .arg(Dec16 + 2000)
+                .arg(Dec16 + 3000)));
+    }
+    HistoryStore store(path);
+    ASSERT_TRUE(store.isAvailable());
+    EXPECT_EQ(store.gameAnswers(100), (QList<AnswerEntry>{ours[0], ours[1]}));
+
+    const QList<QuestionStats> stats = store.questionStats();
+    ASSERT_EQ(stats.size(), 2);
+    EXPECT_EQ(stats[0].question, builtin(3));
+    EXPECT_EQ(stats[0].timesRight + stats[0].timesWrong + stats[0].timesSkipped, 1);
+    EXPECT_EQ(stats[0].lastResult, AnswerResult::Wrong);
+    EXPECT_EQ(stats[0].lastAnsweredAtMs, Dec16);
+    EXPECT_EQ(stats[1].question, builtin(4));
+
+    const DayStats day = store.answersPerDay(QDate(2026, 12, 16), 1, 0).at(0);
+    EXPECT_EQ(day.answered, 2);
+    EXPECT_EQ(day.right, 1);
+    EXPECT_EQ(day.skipped, 0);
+}
+
 TEST(HistoryStore, AFileOfALaterVersionIsLeftUntouched) {
     QTemporaryDir dir;
     const QString path = historyPath(dir.path());

@@ -297,6 +297,13 @@ TEST_F(Keyboard, AnInputMethodCommitTakesItsLettersOneByOne) {
     EXPECT_EQ(form->Game.SeikaiCount, 1);
 }
 
+TEST_F(Keyboard, AKatakanaIterationMarkTakesTheFireflyBearingItsHiragana) {
+    pose(QStringLiteral("みすゞ"));
+    commit(QStringLiteral("ミスヾ"));
+    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("みすゞ"));
+    EXPECT_EQ(form->Game.SeikaiCount, 1);
+}
+
 TEST_F(Keyboard, NothingIsTakenOrShownWhileNoQuestionWaitsForLetters) {
     // The title word ひらりもじたま lies on the fireflies.
     ASSERT_TRUE(form->Title);

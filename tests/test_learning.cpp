@@ -173,6 +173,19 @@ TEST(MeaningCaption, IsNotShownWithTheTitleMessage) {
     EXPECT_FALSE(form.LblSeikaiBun->isVisible());
 }
 
+TEST(MeaningCaption, GlowsAsTheWindowsGoldLabelsDo) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    const GlowEffect::Look& caption = form.Meaning->label()->glow()->look();
+    for (LabelControl* l : {form.LblScore, form.LblSeikaiBun}) {
+        const GlowEffect::Look& label = l->glow()->look();
+        EXPECT_EQ(caption.color, label.color);
+        EXPECT_FLOAT_EQ(caption.softness, label.softness);
+        EXPECT_FLOAT_EQ(caption.opacity, label.opacity);
+        EXPECT_EQ(caption.enabled, label.enabled);
+    }
+}
+
 TEST(MeaningCaption, StandsBelowAMessageInItsWayAndComesBackUnderTheWrittenFormWhenItGoes) {
     QGraphicsScene scene;
     auto* written = new LabelControl();

@@ -51,10 +51,7 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
     l->setFontSize(size);
     l->setColor(colour);
     l->setAlignment(align | Qt::AlignVCenter);
-    GlowEffect* g = l->glow();
-    g->setSoftness(0.4f);
-    g->setOpacity(0.9f);
-    g->setGlowColor(glow);
+    l->glow()->setLook(GlowEffect::labelLook(glow));
     return l;
 }
 

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "platform/question_speech.h"
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
 
@@ -32,10 +33,5 @@ void TForm1::PreloadEffects() {
 }
 
 void TForm1::SpeakMondai() {
-    if (!CheckBoxSound->isChecked()) return;
-    const int32_t n = Round.MondaiNo;
-    if (n < 0 || n >= SpeakMoji.size()) return;
-    const QByteArray& text = SpeakMoji[n];
-    if (text.isEmpty()) return;
-    services.speech.speakSync(text, 100);
+    QuestionSpeech(services.speech, CheckBoxSound, SpeakMoji).speakQuestion(Round.MondaiNo);
 }

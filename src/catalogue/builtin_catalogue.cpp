@@ -1,12 +1,7 @@
 #include "app/form1.h"
 #include "catalogue/builtin_proverbs.h"
 #include "platform/cp932.h"
-
-namespace {
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
+#include "text/u16_text.h"
 
 void TForm1::FillCatalogue() {
     // Entry 0 stands for "no question"; the player's questions are appended after the built-in ones.

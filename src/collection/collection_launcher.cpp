@@ -11,7 +11,7 @@
 #include <QVariantAnimation>
 
 CollectionLauncher::CollectionLauncher(QAbstractButton* button, QAbstractButton* follows,
-                                       const HistoryStore& history, const AnswerRecorder& recorder,
+                                       HistoryStore& history, const AnswerRecorder& recorder,
                                        std::function<bool()> gameEnded, WindowFactory makeWindow,
                                        QObject* parent)
     : QObject(parent), m_button(button), m_follows(follows), m_history(history), m_recorder(recorder),
@@ -38,7 +38,7 @@ void CollectionLauncher::followEnabled() {
     }
     if (!m_gameEnded() || m_recorder.gameId() == 0) return;
     for (const AnswerEntry& a : m_history.gameAnswers(m_recorder.gameId())) {
-        if (a.result == AnswerResult::Wrong || a.result == AnswerResult::TimedOut) {
+        if (isMiss(a.result)) {
             setGlowing(true);
             return;
         }

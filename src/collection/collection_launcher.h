@@ -18,7 +18,7 @@ public:
 
     // `follows` is the game's button whose enabled state this one copies; `gameEnded` says
     // whether the game is over or cleared.
-    CollectionLauncher(QAbstractButton* button, QAbstractButton* follows, const HistoryStore& history,
+    CollectionLauncher(QAbstractButton* button, QAbstractButton* follows, HistoryStore& history,
                        const AnswerRecorder& recorder, std::function<bool()> gameEnded,
                        WindowFactory makeWindow, QObject* parent = nullptr);
 
@@ -35,7 +35,7 @@ private:
 
     QPointer<QAbstractButton> m_button;
     QPointer<QAbstractButton> m_follows;
-    const HistoryStore& m_history;
+    HistoryStore& m_history;
     const AnswerRecorder& m_recorder;
     std::function<bool()> m_gameEnded;
     WindowFactory m_makeWindow;

@@ -8,7 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
-#include "platform/speech.h"
+#include "platform/window_centring.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,14 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int ChartDays = 30;
-constexpr int SpeechSpeed = 100; // as the game speaks
 
 // The game's dusk: deep indigo with gold for what is picked out.
 QPalette duskPalette(QPalette p) {
@@ -54,7 +52,7 @@ QPalette duskPalette(QPalette p) {
 CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
                                    QAbstractButton* soundSwitch, QWidget* parent)
     : QWidget(parent, Qt::Window), m_history(history), m_sources(sources), m_services(services),
-      m_soundSwitch(soundSwitch) {
+      m_soundSwitch(soundSwitch), m_speech(services.speech, soundSwitch, m_sources.speech) {
     setWindowTitle(QStringLiteral("ことわざ図鑑"));
     // The game waits while the collection is open: nothing it shows can change under it.
     setWindowModality(Qt::ApplicationModal);
@@ -189,14 +187,7 @@ void CollectionWindow::open(qint64 gameId, CollectionFilter filter, bool missedO
     if (!m_placed && parentWidget()) {
         // Over the middle of the game, kept on its screen.
         m_placed = true;
-        QRect r(QPoint(), size());
-        r.moveCenter(parentWidget()->frameGeometry().center());
-        if (const QScreen* screen = parentWidget()->screen()) {
-            const QRect avail = screen->availableGeometry();
-            r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
-            r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
-        }
-        move(r.topLeft());
+        WindowCentring::centreOver(this, parentWidget());
     }
     show();
     raise();
@@ -278,13 +269,13 @@ void CollectionWindow::selectionChanged() {
 QByteArray CollectionWindow::proverbSpeech(const ProverbRow& row) const {
     // The game's own speech strings: phonetic spellings for the built-in proverbs, the reading
     // for the player's questions.
-    if (row.number >= 0 && row.number < m_sources.speech.size()) return m_sources.speech[row.number];
+    if (m_speech.hasText(row.number)) return m_speech.text(row.number);
     return row.isBuiltin() ? QByteArray() : Cp932::encode(row.reading);
 }
 
 void CollectionWindow::updateSpeakButtons() {
     const ProverbRow* r = selectedRow();
-    const bool soundOn = !m_soundSwitch || m_soundSwitch->isChecked();
+    const bool soundOn = m_speech.soundOn();
     const bool speakable = r && !proverbSpeech(*r).isEmpty();
     m_speak->setEnabled(soundOn && speakable);
     m_speakMeaning->setEnabled(soundOn && speakable && !r->meaning.isEmpty());
@@ -309,13 +300,13 @@ void CollectionWindow::updateSpeakButtons() {
 
 void CollectionWindow::speakSelected(bool withMeaning) {
     const ProverbRow* r = selectedRow();
-    if (!r || (m_soundSwitch && !m_soundSwitch->isChecked())) return;
+    if (!r || !m_speech.soundOn()) return;
     const QByteArray proverb = proverbSpeech(*r);
     if (proverb.isEmpty()) return;
     const QString meaning = r->meaning;
-    m_services.speech.speakSync(proverb, SpeechSpeed);
+    m_speech.speak(proverb);
     if (!withMeaning || meaning.isEmpty()) return;
     // The speech engine reads kana only: the meaning goes through the reading converter first.
     if (const std::optional<QString> kana = m_services.reading.phonetic(meaning); kana && !kana->isEmpty())
-        m_services.speech.speakSync(Cp932::encode(*kana), SpeechSpeed);
+        m_speech.speak(Cp932::encode(*kana));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "collection/proverb_collection.h"
+#include "platform/question_speech.h"
 
 #include <QWidget>
 
@@ -61,6 +62,7 @@ private:
     CollectionSources m_sources;
     Services& m_services;
     QAbstractButton* m_soundSwitch;
+    QuestionSpeech m_speech;
     bool m_placed = false;
 
     QLabel* m_notice;

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/builtin_proverbs.h"
 #include "collection/proverb_collection.h"
 
 #include <QColor>
@@ -11,7 +12,8 @@ class KnowledgeBoard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Columns = 17;
-    static constexpr int Rows = 10; // 170 cells
+    static constexpr int Rows = 10;
+    static_assert(Columns * Rows == BuiltinProverbCount, "the board has one cell per built-in proverb");
     static constexpr int Cell = 14;
     static constexpr int Pitch = 17;
 

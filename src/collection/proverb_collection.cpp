@@ -2,14 +2,12 @@
 
 #include "catalogue/builtin_proverbs.h"
 #include "history/history_store.h"
+#include "text/kana.h"
+#include "text/u16_text.h"
 
 #include <QHash>
 
 namespace {
-
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A player's question is known to the history by its words alone.
 QString playersKey(const QString& written, const QString& reading) {
@@ -48,16 +46,10 @@ Knowledge ProverbCollection::knowledgeOf(const QuestionStats& s) {
 }
 
 QString ProverbCollection::foldKana(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        // ァ..ヶ and the iteration marks ヽヾ sit 0x60 above their hiragana.
-        if ((u >= u'ァ' && u <= u'ヶ') || u == u'ヽ' || u == u'ヾ') c = QChar(char16_t(u - 0x60));
-    }
-    return out;
+    return Kana::toHiragana(text);
 }
 
-QList<ProverbRow> ProverbCollection::read(const HistoryStore& history, qint64 gameId,
+QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
                                           const CollectionSources& sources) {
     QList<ProverbRow> rows;
     const qsizetype players = std::min(sources.playersWritten.size(), sources.playersReading.size());
@@ -86,8 +78,7 @@ QList<ProverbRow> ProverbCollection::read(const HistoryStore& history, qint64 ga
         for (const AnswerEntry& a : history.gameAnswers(gameId)) {
             for (qsizetype i : rowsOf(a.question)) {
                 rows[i].inThisGame = true;
-                if (a.result == AnswerResult::Wrong || a.result == AnswerResult::TimedOut)
-                    rows[i].missedThisGame = true;
+                if (isMiss(a.result)) rows[i].missedThisGame = true;
             }
         }
     }

@@ -51,7 +51,7 @@ Knowledge knowledgeOf(const QuestionStats& stats);
 QString foldKana(const QString& text);
 
 // Every row, built-in ones first, from one reading of the history (and of `gameId`'s answers).
-QList<ProverbRow> read(const HistoryStore& history, qint64 gameId, const CollectionSources& sources);
+QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const CollectionSources& sources);
 
 // `foldedSearch` is a search already passed through foldKana and trimmed.
 bool accepts(const ProverbRow& row, CollectionFilter filter, bool missedOnly, const QString& foldedSearch);

@@ -1,5 +1,7 @@
 #include "editor/mecab_reading.h"
 
+#include "text/kana.h"
+
 #include <mecab.h>
 
 #include <QByteArrayView>
@@ -69,14 +71,5 @@ std::optional<QString> MecabReading::phonetic(const QString& line) {
         if (node->surface >= begin && node->surface + node->length <= end)
             done = node->surface + node->length;
     }
-    return toHiragana(QString::fromUtf8(reading));
-}
-
-QString MecabReading::toHiragana(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        // ァ..ヶ and the iteration marks ヽヾ have hiragana twins 0x60 below.
-        if ((u >= 0x30A1 && u <= 0x30F6) || u == 0x30FD || u == 0x30FE) c = QChar(char16_t(u - 0x60));
-    }
-    return text;
+    return Kana::toHiragana(QString::fromUtf8(reading));
 }

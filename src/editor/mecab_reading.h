@@ -23,9 +23,6 @@ public:
     // dictionary cannot be loaded or the line cannot be analysed.
     std::optional<QString> phonetic(const QString& line) override;
 
-    // Katakana to hiragana, letter by letter; everything else unchanged.
-    static QString toHiragana(QString text);
-
 private:
     bool load();
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -52,11 +53,27 @@ QString resultName(AnswerResult r) {
     return {};
 }
 
-AnswerResult resultFromName(const QString& name) {
-    if (name == QLatin1String("wrong")) return AnswerResult::Wrong;
-    if (name == QLatin1String("timeout")) return AnswerResult::TimedOut;
-    if (name == QLatin1String("skipped")) return AnswerResult::Skipped;
-    return AnswerResult::Right;
+constexpr AnswerResult AllResults[] = {AnswerResult::Right, AnswerResult::Wrong, AnswerResult::TimedOut,
+                                       AnswerResult::Skipped};
+
+// The names of the results `holds` is true for, as an SQL list: ('wrong', 'timeout').
+QString resultNames(bool (*holds)(AnswerResult)) {
+    QStringList names;
+    for (AnswerResult r : AllResults)
+        if (holds(r)) names << u'\'' + resultName(r) + u'\'';
+    return u'(' + names.join(QStringLiteral(", ")) + u')';
+}
+
+// A row whose result the game never writes came from elsewhere: it is no answer, so the
+// readings leave it out rather than guess.
+QString knownResults() {
+    return resultNames([](AnswerResult) { return true; });
+}
+
+std::optional<AnswerResult> resultFromName(const QString& name) {
+    for (AnswerResult r : AllResults)
+        if (name == resultName(r)) return r;
+    return std::nullopt;
 }
 
 bool isDamage(const QSqlError& e) {
@@ -173,8 +190,8 @@ bool HistoryStore::moveAside() {
     return true;
 }
 
-bool HistoryStore::isAvailable() const {
-    const_cast<HistoryStore*>(this)->ensureOpen();
+bool HistoryStore::isAvailable() {
+    ensureOpen();
     return m_open && m_pending.isEmpty();
 }
 
@@ -232,43 +249,46 @@ bool HistoryStore::writePending() {
     return true;
 }
 
-QList<QuestionStats> HistoryStore::questionStats() const {
+QList<QuestionStats> HistoryStore::questionStats() {
     QList<QuestionStats> stats;
-    const_cast<HistoryStore*>(this)->ensureOpen();
+    ensureOpen();
     if (!m_open) return stats;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // With a single max() SQLite takes the bare columns from the row holding it: the latest.
-    if (!q.exec(QStringLiteral(
-            "SELECT builtin_no, written, reading, SUM(result = 'right'), SUM(result IN ('wrong', 'timeout')),"
-            " SUM(result = 'skipped'), MAX(id), answered_at, result"
-            " FROM answers GROUP BY builtin_no, written, reading ORDER BY builtin_no IS NULL, builtin_no, "
-            "reading")))
+    if (!q.exec(
+            QStringLiteral("SELECT builtin_no, written, reading, SUM(result = 'right'), SUM(result IN %1),"
+                           " SUM(result = 'skipped'), MAX(id), answered_at, result FROM answers"
+                           " WHERE result IN %2 GROUP BY builtin_no, written, reading"
+                           " ORDER BY builtin_no IS NULL, builtin_no, reading")
+                .arg(resultNames(isMiss), knownResults())))
         return stats;
     while (q.next()) {
-        stats.append({keyFrom(q, 0), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
-                      q.value(7).toLongLong(), resultFromName(q.value(8).toString())});
+        if (const std::optional<AnswerResult> last = resultFromName(q.value(8).toString()))
+            stats.append({keyFrom(q, 0), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
+                          q.value(7).toLongLong(), *last});
     }
     return stats;
 }
 
-QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) const {
+QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) {
     QList<DayStats> out;
     if (days <= 0 || !lastDay.isValid()) return out;
     const QDate epoch(1970, 1, 1);
     const qint64 firstDay = epoch.daysTo(lastDay) - days + 1;
     for (int i = 0; i < days; ++i)
         out.append({epoch.addDays(firstDay + i), 0, 0, 0});
-    const_cast<HistoryStore*>(this)->ensureOpen();
+    ensureOpen();
     if (!m_open) return out;
 
     const qint64 offsetMs = qint64(utcOffsetSeconds) * 1000;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT (answered_at + :offset) / 86400000 AS day, SUM(result <> 'skipped'), SUM(result = 'right'),"
-        " SUM(result = 'skipped') FROM answers WHERE answered_at >= :from AND answered_at < :to GROUP BY "
-        "day"));
+    q.prepare(
+        QStringLiteral("SELECT (answered_at + :offset) / 86400000 AS day, SUM(result <> 'skipped'),"
+                       " SUM(result = 'right'), SUM(result = 'skipped') FROM answers"
+                       " WHERE result IN %1 AND answered_at >= :from AND answered_at < :to GROUP BY day")
+            .arg(knownResults()));
     q.bindValue(QStringLiteral(":offset"), offsetMs);
     q.bindValue(QStringLiteral(":from"), firstDay * MsPerDay - offsetMs);
     q.bindValue(QStringLiteral(":to"), (firstDay + days) * MsPerDay - offsetMs);
@@ -283,9 +303,9 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
     return out;
 }
 
-QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) const {
+QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) {
     QList<AnswerEntry> out;
-    const_cast<HistoryStore*>(this)->ensureOpen();
+    ensureOpen();
     if (!m_open) return out;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -294,8 +314,9 @@ QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) const {
     q.addBindValue(gameId);
     if (!q.exec()) return out;
     while (q.next()) {
-        out.append({q.value(0).toLongLong(), gameId, keyFrom(q, 1), resultFromName(q.value(4).toString()),
-                    q.value(5).toInt(), q.value(6).toDouble(), q.value(7).toInt()});
+        if (const std::optional<AnswerResult> result = resultFromName(q.value(4).toString()))
+            out.append({q.value(0).toLongLong(), gameId, keyFrom(q, 1), *result, q.value(5).toInt(),
+                        q.value(6).toDouble(), q.value(7).toInt()});
     }
     return out;
 }

@@ -49,7 +49,8 @@ struct DayStats {
 // The answer history: one SQLite file in the data folder, opened once, at first use. It never costs the
 // player a game: when the file cannot be opened or written the store says so and records
 // nothing; a damaged file is moved aside under a dated name and a fresh one made.
-// For the UI thread only.
+// For the UI thread only. The readings are not const: the first call of any of them opens the
+// file, which may make it or move a damaged one aside.
 class HistoryStore {
 public:
     static constexpr int SchemaVersion = 1;
@@ -60,25 +61,25 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    bool isAvailable() const;
+    bool isAvailable();
     // The player-facing reason, once after the store became unavailable; empty otherwise.
     QString takeUnavailableNotice();
     static QString unavailableMessage();
     // Where a damaged file was moved, if one was.
-    QString movedAsidePath() const {
-        const_cast<HistoryStore*>(this)->ensureOpen();
+    QString movedAsidePath() {
+        ensureOpen();
         return m_movedAside;
     }
 
     // False when it could not be written now; a failed entry is tried again with the next one.
     bool record(const AnswerEntry& entry);
 
-    QList<QuestionStats> questionStats() const;
+    QList<QuestionStats> questionStats();
     // One entry per day, oldest first, for the `days` days ending with `lastDay`, the days
     // counted in a time zone `utcOffsetSeconds` east of UTC.
-    QList<DayStats> answersPerDay(QDate lastDay, int days, int utcOffsetSeconds) const;
+    QList<DayStats> answersPerDay(QDate lastDay, int days, int utcOffsetSeconds);
     // In the order they were answered.
-    QList<AnswerEntry> gameAnswers(qint64 gameId) const;
+    QList<AnswerEntry> gameAnswers(qint64 gameId);
 
 private:
     enum class OpenResult { Opened, Damaged, Failed };

@@ -4,6 +4,7 @@
 #include "platform/shape_controls.h"
 #include "platform/text_control.h"
 #include "sprites/hotaru.h"
+#include "text/kana.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,9 +21,7 @@ QChar folded(QChar c) {
         u = static_cast<char16_t>(u - 0xFEE0);
     else if (u == 0x3000)
         u = u' ';
-    else if (u >= 0x30A1 && u <= 0x30F6)
-        u = static_cast<char16_t>(u - 0x60);
-    return QChar(u).toLower();
+    return Kana::toHiragana(QChar(u)).toLower();
 }
 
 bool isRomajiKey(QChar c) {

@@ -1,6 +1,7 @@
 #include "input/romaji_converter.h"
 
 #include "input/romaji_table.h"
+#include "text/u16_text.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ Found look(const QString& spelled) {
 
 bool isConsonant(QChar c) {
     return c >= u'a' && c <= u'z' && !QStringLiteral("aiueo").contains(c);
-}
-
-QString toQString(std::u16string_view kana) {
-    return QString::fromUtf16(kana.data(), static_cast<qsizetype>(kana.size()));
 }
 
 } // namespace

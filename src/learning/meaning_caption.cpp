@@ -2,10 +2,10 @@
 
 #include "catalogue/builtin_proverbs.h"
 #include "platform/label_control.h"
+#include "text/u16_text.h"
 
 namespace {
 const QColor Cornsilk(0xFF, 0xF8, 0xDC);
-const QColor Gold(0xFF, 0xD7, 0x00);
 } // namespace
 
 MeaningCaption::MeaningCaption(LabelControl* writtenForm, std::function<int()> questionOnShow,
@@ -17,10 +17,7 @@ MeaningCaption::MeaningCaption(LabelControl* writtenForm, std::function<int()> q
     m_label->setFontSize(FontSize);
     m_label->setColor(Cornsilk);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    GlowEffect* g = m_label->glow();
-    g->setSoftness(0.4f);
-    g->setOpacity(0.9f);
-    g->setGlowColor(Gold);
+    m_label->glow()->setLook(GlowEffect::labelLook());
     m_label->setVisible(false);
 
     connect(writtenForm, &QGraphicsObject::visibleChanged, this, &MeaningCaption::writtenFormShownOrHidden);
@@ -39,7 +36,7 @@ void MeaningCaption::keepClear(Control* message) {
 void MeaningCaption::writtenFormShownOrHidden() {
     if (m_writtenForm && m_writtenForm->isVisible()) {
         const std::u16string_view meaning = BuiltinMeaning(m_questionOnShow());
-        m_label->setText(QString::fromUtf16(meaning.data(), static_cast<qsizetype>(meaning.size())));
+        m_label->setText(toQString(meaning));
         m_label->setVisible(!meaning.empty());
     }
     arrange();

@@ -26,6 +26,11 @@ void GlowEffect::setEnabled(bool on) {
     if (m_changed) m_changed();
 }
 
+void GlowEffect::setLook(const Look& look) {
+    m_look = look;
+    if (m_changed) m_changed();
+}
+
 int GlowEffect::Look::margin() const {
     return enabled ? std::max(2, static_cast<int>(std::lround(softness * 10))) : 0;
 }

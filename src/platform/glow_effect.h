@@ -21,6 +21,10 @@ public:
         QImage apply(const QImage& source) const;
     };
 
+    // The halo the game's labels wear: soft and nearly opaque, gold unless a label asks for
+    // another colour.
+    static Look labelLook(QColor color = QColor(0xFF, 0xD7, 0x00)) { return {color, 0.4f, 0.9f, true}; }
+
     explicit GlowEffect(std::function<void()> changed) : m_changed(std::move(changed)) {}
 
     QColor glowColor() const { return m_look.color; }
@@ -32,6 +36,7 @@ public:
     bool isEnabled() const { return m_look.enabled; }
     void setEnabled(bool on);
     const Look& look() const { return m_look; }
+    void setLook(const Look& look);
 
     int margin() const { return m_look.margin(); }
     QImage apply(const QImage& source) const { return m_look.apply(source); }

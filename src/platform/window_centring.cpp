@@ -3,11 +3,30 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 QPoint WindowCentring::framePosition(const QRect& available, const QSize& inner, const QMargins& frame) {
     const int width = inner.width() + frame.left() + frame.right();
     const int height = inner.height() + frame.top() + frame.bottom();
     return {available.x() + (available.width() - width) / 2, available.y() + (available.height() - height) / 2};
+}
+
+QPoint WindowCentring::overPosition(const QRect& owner, const QSize& size,
+                                    const std::optional<QRect>& available) {
+    QRect r(QPoint(), size);
+    r.moveCenter(owner.center());
+    if (available) {
+        const QRect& a = *available;
+        r.moveLeft(std::clamp(r.left(), a.left(), std::max(a.left(), a.right() - r.width())));
+        r.moveTop(std::clamp(r.top(), a.top(), std::max(a.top(), a.bottom() - r.height())));
+    }
+    return r.topLeft();
+}
+
+void WindowCentring::centreOver(QWidget* window, const QWidget* owner) {
+    std::optional<QRect> available;
+    if (const QScreen* screen = owner->screen()) available = screen->availableGeometry();
+    window->move(overPosition(owner->frameGeometry(), window->size(), available));
 }
 
 WindowCentring::WindowCentring(QWidget* window) : QObject(window), m_window(window) {}
