@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+
+// How well a question was recalled, on the scheduler's four-step scale.
+enum class Grade { Again = 1, Hard, Good, Easy };
+
+// The FSRS-6 memory model with its published default weights. Stability is in days (the time
+// for the recall probability to fall to 90 %), difficulty runs from 1 to 10.
+namespace Fsrs {
+
+inline constexpr std::array<double, 21> DefaultWeights = {
+    0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,  1.8722, 0.1666, 0.796,
+    1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
+inline constexpr double DesiredRetention = 0.9;
+inline constexpr double MinStability = 0.001;
+inline constexpr double MaxStability = 36500;
+inline constexpr double MinDifficulty = 1;
+inline constexpr double MaxDifficulty = 10;
+
+struct MemoryState {
+    double stability = 0;
+    double difficulty = 0;
+};
+
+// The chance of recall `elapsedDays` after the last review.
+double retrievability(double elapsedDays, double stability);
+// The days after which the chance of recall has fallen to `retention`.
+double intervalDays(double retention, double stability);
+
+double initialStability(Grade grade);
+double initialDifficulty(Grade grade); // clamped to 1..10
+MemoryState firstReview(Grade grade);
+
+double nextDifficulty(double difficulty, Grade grade);
+// A review a day or more after the last one.
+double stabilityAfterRecall(double difficulty, double stability, double retrievability, Grade grade);
+double stabilityAfterLapse(double difficulty, double stability, double retrievability);
+// A review within a day of the last one.
+double shortTermStability(double stability, Grade grade);
+
+// The state after a review `elapsedDays` after the previous one.
+MemoryState nextState(MemoryState state, double elapsedDays, Grade grade);
+
+} // namespace Fsrs
