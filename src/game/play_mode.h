@@ -34,6 +34,7 @@ struct PlayOutcome {
     std::optional<QString> message;    // shown under the written proverb
     bool bonusBanner = false;          // the picture is the bonus banner, hidden after a second
     bool save = false;                 // the game is saved as it stands
+    bool roundOver = false;            // a round played beside the game has come to its end
 };
 
 class PlayMode {

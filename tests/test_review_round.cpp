@@ -1,0 +1,137 @@
+// The review round as a way of playing, with no window: its progress, its limits and that it
+// leaves the interrupted game as it found it.
+#include "fakes.h"
+#include "game/game_state.h"
+#include "game/normal_game.h"
+#include "game/question_round.h"
+#include "review/review_round.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString shown(const PlayOutcome& out, Counter c) {
+    QString last;
+    for (const auto& [counter, text] : out.counters)
+        if (counter == c) last = text;
+    return last;
+}
+
+struct Review {
+    GameState game;
+    QuestionRound gameRound;
+    NormalGame normal{game, gameRound, [] { return 0; }};
+    QuestionRound round;
+    ScriptedRandom random;
+
+    Review() {
+        game.SeikaiCount = 14;
+        game.RenzokuSeikaiCount = 2;
+        game.FuseikaiCount = 3;
+        game.Score = 1234;
+        game.HighScore = 2500;
+        game.UseHintCount = 4;
+        game.IsUseHint = true;
+        game.Bonus = true;
+        game.ShutudaiSumi[7] = true;
+        game.ShutudaiCount = 1;
+    }
+    // Poses the next review question as the window does.
+    void pose(ReviewRound& r, bool skipping = false) {
+        r.beforePosing(skipping);
+        const int32_t n = r.nextQuestion(random);
+        round.pose(n, QStringLiteral("おに"));
+    }
+};
+
+TEST(ReviewRound, PosesItsQuestionsInOrderAndCountsItsOwnProgress) {
+    Review t;
+    ReviewRound r(t.round, {12, 5, 171}, t.normal);
+    t.pose(r);
+    EXPECT_EQ(t.round.MondaiNo, 12);
+    PlayOutcome out = r.judged(true);
+    EXPECT_EQ(out.effect, SoundEffect::Seikai);
+    EXPECT_EQ(shown(out, Counter::RenzokuSeikai), QStringLiteral("復習 1/3"));
+    EXPECT_EQ(shown(out, Counter::Seikai), QStringLiteral("正解:01"));
+    EXPECT_FALSE(out.roundOver);
+    t.pose(r);
+    EXPECT_EQ(t.round.MondaiNo, 5);
+    out = r.missed();
+    EXPECT_EQ(out.effect, SoundEffect::Fuseikai);
+    EXPECT_EQ(shown(out, Counter::Fuseikai), QStringLiteral("不正解:01"));
+    t.pose(r);
+    out = r.judged(true);
+    EXPECT_TRUE(out.roundOver);
+    EXPECT_TRUE(r.ended());
+    ASSERT_EQ(r.answers().size(), 3);
+    EXPECT_EQ(r.answers()[1].mondaiNo, 5);
+    EXPECT_EQ(r.answers()[1].result, AnswerResult::Wrong);
+    EXPECT_EQ(r.answers()[2].mondaiNo, 171);
+    EXPECT_EQ(r.rightCount(), 2);
+}
+
+TEST(ReviewRound, PlaysFirstStageRulesWithThreeHints) {
+    Review t;
+    ReviewRound r(t.round, {1, 2, 3, 4}, t.normal);
+    EXPECT_EQ(r.timePerLetter(), 5000u);
+    EXPECT_FALSE(r.firefliesFly());
+    EXPECT_FALSE(r.onlyZoneCounts());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(r.hintsRemain());
+        r.hintUsed();
+    }
+    EXPECT_FALSE(r.hintsRemain());
+    EXPECT_EQ(r.counterText(Counter::Hint), QStringLiteral("HINT:0000"));
+}
+
+TEST(ReviewRound, TakesAtMostTenQuestions) {
+    Review t;
+    QList<int32_t> many;
+    for (int n = 1; n <= 14; ++n) many << n;
+    ReviewRound r(t.round, many, t.normal);
+    EXPECT_EQ(r.questionCount(), ReviewRound::MostQuestions);
+    EXPECT_EQ(r.counterText(Counter::RenzokuSeikai), QStringLiteral("復習 1/10"));
+}
+
+TEST(ReviewRound, ASkipOrAStopCountsTheQuestionOnShowAsSkipped) {
+    Review t;
+    ReviewRound r(t.round, {8, 9, 10}, t.normal);
+    t.pose(r);
+    t.pose(r, true); // 出題 while answering: the next one
+    EXPECT_EQ(t.round.MondaiNo, 9);
+    r.stop();
+    EXPECT_TRUE(r.ended());
+    ASSERT_EQ(r.answers().size(), 2);
+    EXPECT_EQ(r.answers()[0].result, AnswerResult::Skipped);
+    EXPECT_EQ(r.answers()[1].result, AnswerResult::Skipped);
+}
+
+TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
+    Review t;
+    const GameState before = t.game;
+    const QString score = t.normal.counterText(Counter::Score);
+    ReviewRound r(t.round, {3, 4, 5, 6}, t.normal);
+    t.pose(r);
+    r.hintUsed();
+    r.judged(true);
+    t.pose(r);
+    r.missed();
+    t.pose(r);
+    t.pose(r, true);
+    r.judged(false);
+    EXPECT_EQ(r.counterText(Counter::Score), score);
+    const GameState& g = t.game;
+    EXPECT_EQ(g.SeikaiCount, before.SeikaiCount);
+    EXPECT_EQ(g.RenzokuSeikaiCount, before.RenzokuSeikaiCount);
+    EXPECT_EQ(g.FuseikaiCount, before.FuseikaiCount);
+    EXPECT_EQ(g.Score, before.Score);
+    EXPECT_EQ(g.HighScore, before.HighScore);
+    EXPECT_EQ(g.UseHintCount, before.UseHintCount);
+    EXPECT_EQ(g.IsUseHint, before.IsUseHint);
+    EXPECT_EQ(g.Bonus, before.Bonus);
+    EXPECT_EQ(g.ShutudaiSumi, before.ShutudaiSumi);
+    EXPECT_EQ(g.ShutudaiCount, before.ShutudaiCount);
+    EXPECT_EQ(t.gameRound.MondaiNo, 0);
+}
+
+} // namespace
