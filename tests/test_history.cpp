@@ -133,6 +133,17 @@ void writeVersion1File(const QString& path) {
         insertAsVersion1(db, e);
 }
 
+// Each index as the statement that made it, by name.
+QStringList indexesOf(const QString& path) {
+    OtherConnection db(path);
+    QSqlQuery q(QSqlDatabase::database(db.name()));
+    QStringList out;
+    if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY name"))) return out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 // Name, type, not-null, default and key of each column, in order.
 QStringList columnsOf(const QString& path) {
     OtherConnection db(path);
@@ -479,7 +490,7 @@ TEST(HistoryStore, AVersion1FileIsMigratedInPlaceKeepingEveryAnswer) {
     {
         OtherConnection other(path);
         EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
-        EXPECT_EQ(other.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(), 2);
+        EXPECT_EQ(other.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(), 3);
     }
     // Opened again, it is not migrated a second time.
     HistoryStore store(path);
@@ -500,6 +511,7 @@ TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
     for (const QString& path : {made, migrated})
         ASSERT_TRUE(HistoryStore(path).isAvailable());
     EXPECT_EQ(columnsOf(migrated), columnsOf(made));
+    EXPECT_EQ(indexesOf(migrated), indexesOf(made));
     EXPECT_TRUE(columnsOf(made).contains(QStringLiteral("source TEXT 1 'game' 0")));
 
     struct Case {

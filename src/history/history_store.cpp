@@ -24,6 +24,11 @@ constexpr int SqliteConstraint = 19;
 constexpr int MaxPending = 1000;
 constexpr qint64 MsPerDay = 86'400'000;
 
+// Holds all the per-question counts read: the collection's counts walk it instead of sorting the
+// whole table.
+constexpr char QuestionIndex[] =
+    "CREATE INDEX answers_by_question ON answers (builtin_no, written, reading, result, answered_at)";
+
 const char* const Schema[] = {
     "CREATE TABLE answers ("
     " id INTEGER PRIMARY KEY,"
@@ -41,6 +46,7 @@ const char* const Schema[] = {
     " CHECK ((builtin_no IS NULL) = (reading IS NOT NULL)))",
     "CREATE INDEX answers_by_game ON answers (game_id)",
     "CREATE INDEX answers_by_time ON answers (answered_at)",
+    QuestionIndex,
 };
 
 // Version 1 to 2. The select fails unless every column the game reads is there, so a table of
@@ -54,6 +60,7 @@ const char* const MigrateFrom1[] = {
     " source TEXT NOT NULL DEFAULT 'game' CHECK (source IN ('game', 'review'))",
     "ALTER TABLE answers ADD COLUMN"
     " seconds_given REAL CHECK (seconds_given IS NULL OR seconds_given > 0)",
+    QuestionIndex,
 };
 
 // The columns every reading of whole entries takes, in the order entryFrom() expects.
