@@ -1,7 +1,9 @@
-// The answer history: one answer written on the UI thread, and what a collection window reads.
+// The answer history: one answer written on the UI thread, what a collection window reads, and the
+// whole history read in time order.
 #include "history/history_store.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -51,5 +53,90 @@ void BM_HistoryOpenAndRead10000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryOpenAndRead10000)->Unit(benchmark::kMillisecond);
+
+// Years of play: 100 000 answers, one in five from a review round with its time given.
+constexpr int LongHistory = 100'000;
+
+AnswerEntry longHistoryAnswer(int i) {
+    AnswerEntry e = sampleAnswer(LongHistory - i); // oldest first
+    if (i % 5 == 4) {
+        e.fromReview = true;
+        e.gameId = -e.gameId;
+        e.secondsGiven = 20;
+    } else {
+        e.secondsGiven = 30 + 5 * (i % 3);
+    }
+    return e;
+}
+
+// Written once through the store and copied for each benchmark, which may add to its copy.
+QString longHistoryFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("long.sqlite"));
+        HistoryStore store(p);
+        for (int i = 0; i < LongHistory; ++i)
+            store.record(longHistoryAnswer(i));
+        return p;
+    }();
+    return path;
+}
+
+QString copyOfLongHistory(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(HistoryStore::fileName());
+    QFile::copy(longHistoryFile(), path);
+    return path;
+}
+
+void BM_HistoryRecordOneAnswerAfter100000(benchmark::State& state) {
+    QTemporaryDir dir;
+    HistoryStore store(copyOfLongHistory(dir));
+    if (!store.isAvailable() || store.gameAnswers(Dec16).isEmpty()) state.SkipWithError("no long history");
+    int i = LongHistory;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.record(longHistoryAnswer(i++)));
+}
+BENCHMARK(BM_HistoryRecordOneAnswerAfter100000)->Unit(benchmark::kMicrosecond);
+
+// What a memory model reads to derive each proverb's state: every answer, in time order.
+void BM_HistoryAllAnswers100000(benchmark::State& state) {
+    QTemporaryDir dir;
+    HistoryStore store(copyOfLongHistory(dir));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<AnswerEntry> all = store.allAnswers();
+        rows = all.size();
+        benchmark::DoNotOptimize(all.data());
+    }
+    if (rows != LongHistory) state.SkipWithError("not every answer was read");
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_HistoryAllAnswers100000)->Unit(benchmark::kMillisecond);
+
+// The two readings a collection window opens with, on a store already open: the game opens it at
+// its first answer, so this is the collection opened during a session that has answered.
+void BM_HistoryCollectionReadings100000(benchmark::State& state) {
+    QTemporaryDir dir;
+    HistoryStore store(copyOfLongHistory(dir));
+    if (!store.isAvailable()) state.SkipWithError("history unavailable");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.questionStats());
+        benchmark::DoNotOptimize(store.answersPerDay(QDate(2026, 12, 16), 30, 9 * 3600));
+    }
+}
+BENCHMARK(BM_HistoryCollectionReadings100000)->Unit(benchmark::kMillisecond);
+
+// The same with the file opened afresh, its integrity check included: the collection opened
+// before any answer of the session.
+void BM_HistoryOpenCollectionReadings100000(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = copyOfLongHistory(dir);
+    for (auto _ : state) {
+        HistoryStore store(path);
+        benchmark::DoNotOptimize(store.questionStats());
+        benchmark::DoNotOptimize(store.answersPerDay(QDate(2026, 12, 16), 30, 9 * 3600));
+    }
+}
+BENCHMARK(BM_HistoryOpenCollectionReadings100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,26 +31,28 @@ QString historyPath(const QString& folder) {
 class OtherConnection {
 public:
     explicit OtherConnection(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
         EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
     }
     ~OtherConnection() {
-        QSqlDatabase::database(name).close();
-        QSqlDatabase::removeDatabase(name);
+        QSqlDatabase::database(m_name).close();
+        QSqlDatabase::removeDatabase(m_name);
     }
     QVariant value(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(name));
+        QSqlQuery q(QSqlDatabase::database(m_name));
         if (!q.exec(sql) || !q.next()) return {};
         return q.value(0);
     }
     bool exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(name));
+        QSqlQuery q(QSqlDatabase::database(m_name));
         return q.exec(sql);
     }
 
+    QString name() const { return m_name; }
+
 private:
-    const QString name = QStringLiteral("other-%1").arg(reinterpret_cast<quintptr>(this));
+    const QString m_name = QStringLiteral("other-%1").arg(reinterpret_cast<quintptr>(this));
 };
 
 AnswerEntry entry(qint64 at, QuestionKey q, AnswerResult r, qint64 game = 1, int hints = 0,
@@ -68,6 +70,91 @@ QuestionKey players(const char* written, const char* reading) {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+AnswerEntry reviewed(AnswerEntry e, double secondsGiven) {
+    e.fromReview = true;
+    e.secondsGiven = secondsGiven;
+    return e;
+}
+
+// The file as the game wrote it at version 1, statement for statement.
+const char* const Version1Schema[] = {
+    "CREATE TABLE answers ("
+    " id INTEGER PRIMARY KEY,"
+    " answered_at INTEGER NOT NULL,"
+    " game_id INTEGER NOT NULL,"
+    " builtin_no INTEGER CHECK (builtin_no IS NULL OR builtin_no > 0),"
+    " written TEXT,"
+    " reading TEXT,"
+    " result TEXT NOT NULL CHECK (result IN ('right', 'wrong', 'timeout', 'skipped')),"
+    " hints INTEGER NOT NULL CHECK (hints >= 0),"
+    " seconds REAL NOT NULL,"
+    " stage INTEGER NOT NULL CHECK (stage BETWEEN 1 AND 3),"
+    " CHECK ((builtin_no IS NULL) = (reading IS NOT NULL)))",
+    "CREATE INDEX answers_by_game ON answers (game_id)",
+    "CREATE INDEX answers_by_time ON answers (answered_at)",
+};
+
+// Two games as a version-1 game left them: a player's question, a skip, a timeout, hints.
+const AnswerEntry Version1Answers[] = {
+    entry(Dec16, builtin(12), AnswerResult::Right, 500, 2, 6.25, 1),
+    entry(Dec16 + 9000, players("猿も木から落ちる", "さるもきからおちる"), AnswerResult::Wrong, 500, 0, 11, 1),
+    entry(Dec16 + 20000, builtin(40), AnswerResult::Skipped, 500, 1, 3.5, 2),
+    entry(Dec16 + Day, builtin(12), AnswerResult::TimedOut, 900, 0, 30, 3),
+};
+
+void insertAsVersion1(OtherConnection& db, const AnswerEntry& e) {
+    const bool builtinQ = e.question.builtinNo > 0;
+    const auto quoted = [](const QString& s) { return u'\'' + s + u'\''; };
+    const char* result[] = {"right", "wrong", "timeout", "skipped"};
+    ASSERT_TRUE(db.exec(
+        QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no, written, reading, result, hints,"
+                       " seconds, stage) VALUES (%1, %2, %3, %4, %5, '%6', %7, %8, %9)")
+            .arg(e.answeredAtMs)
+            .arg(e.gameId)
+            .arg(builtinQ ? QString::number(e.question.builtinNo) : QStringLiteral("NULL"))
+            .arg(builtinQ ? QStringLiteral("NULL") : quoted(e.question.written))
+            .arg(builtinQ ? QStringLiteral("NULL") : quoted(e.question.reading))
+            .arg(QLatin1String(result[static_cast<int>(e.result)]))
+            .arg(e.hints)
+            .arg(e.secondsUsed)
+            .arg(e.stage)));
+}
+
+// A version-1 file holding Version1Answers, in WAL mode as the game left it.
+void writeVersion1File(const QString& path) {
+    OtherConnection db(path);
+    ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+    for (const char* statement : Version1Schema)
+        ASSERT_TRUE(db.exec(QLatin1String(statement)));
+    ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA user_version=1")));
+    for (const AnswerEntry& e : Version1Answers)
+        insertAsVersion1(db, e);
+}
+
+// Each index as the statement that made it, by name.
+QStringList indexesOf(const QString& path) {
+    OtherConnection db(path);
+    QSqlQuery q(QSqlDatabase::database(db.name()));
+    QStringList out;
+    if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY name"))) return out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// Name, type, not-null, default and key of each column, in order.
+QStringList columnsOf(const QString& path) {
+    OtherConnection db(path);
+    QSqlQuery q(QSqlDatabase::database(db.name()));
+    QStringList out;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(answers)"))) return out;
+    while (q.next())
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString(), q.value(5).toString());
+    return out;
 }
 
 } // namespace
@@ -295,6 +382,7 @@ TEST(HistoryStore, WhereNoFileCanBeMadeTheStoreSaysSoOnceAndRecordsNothing) {
         EXPECT_FALSE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
         EXPECT_TRUE(store.questionStats().isEmpty());
         EXPECT_TRUE(store.gameAnswers(1).isEmpty());
+        EXPECT_TRUE(store.allAnswers().isEmpty());
         EXPECT_EQ(store.answersPerDay(QDate(2026, 12, 16), 2, 0).size(), 2);
         EXPECT_EQ(store.takeUnavailableNotice(), HistoryStore::unavailableMessage());
         EXPECT_EQ(store.takeUnavailableNotice(), QString());
@@ -384,6 +472,190 @@ TEST(HistoryStore, AFileLockedByAnotherAtOpeningIsNeitherUsedNorMovedAside) {
     EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("damaged")), QStringList());
 }
 
+TEST(HistoryStore, AVersion1FileIsMigratedInPlaceKeepingEveryAnswer) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    writeVersion1File(path);
+    {
+        HistoryStore store(path);
+        ASSERT_TRUE(store.isAvailable());
+        EXPECT_TRUE(store.movedAsidePath().isEmpty());
+        // Every old row as it was: a game's answer whose time given is unknown.
+        EXPECT_EQ(store.allAnswers(), QList<AnswerEntry>(std::begin(Version1Answers), std::end(Version1Answers)));
+        EXPECT_EQ(store.gameAnswers(500).size(), 3);
+        EXPECT_TRUE(store.record(reviewed(entry(Dec16 + 2 * Day, builtin(40), AnswerResult::Right, -7), 20)));
+        EXPECT_TRUE(store.record(entry(Dec16 + 3 * Day, builtin(41), AnswerResult::Wrong, 1000)));
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{HistoryStore::fileName()});
+    {
+        OtherConnection other(path);
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        EXPECT_EQ(other.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(), 3);
+    }
+    // Opened again, it is not migrated a second time.
+    HistoryStore store(path);
+    const QList<AnswerEntry> all = store.allAnswers();
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_EQ(all[0], Version1Answers[0]);
+    EXPECT_EQ(all[4], reviewed(entry(Dec16 + 2 * Day, builtin(40), AnswerResult::Right, -7), 20));
+    EXPECT_EQ(all[5], entry(Dec16 + 3 * Day, builtin(41), AnswerResult::Wrong, 1000));
+    EXPECT_EQ(store.questionStats().size(), 4);
+}
+
+// What the checks refuse must not depend on whether the file was made new or migrated.
+TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.sqlite"));
+    const QString migrated = dir.filePath(QStringLiteral("migrated.sqlite"));
+    writeVersion1File(migrated);
+    for (const QString& path : {made, migrated})
+        ASSERT_TRUE(HistoryStore(path).isAvailable());
+    EXPECT_EQ(columnsOf(migrated), columnsOf(made));
+    EXPECT_EQ(indexesOf(migrated), indexesOf(made));
+    EXPECT_TRUE(columnsOf(made).contains(QStringLiteral("source TEXT 1 'game' 0")));
+
+    struct Case {
+        const char* values; // source, seconds_given
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"'game', NULL", true},     {"'review', 12.5", true}, {"'Review', NULL", false},
+        {"'quiz', NULL", false},    {"NULL, NULL", false},    {"'game', 0", false},
+        {"'review', -3", false},
+    };
+    for (const QString& path : {made, migrated}) {
+        OtherConnection other(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + ": " + c.values);
+            EXPECT_EQ(other.exec(QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no, result,"
+                                                " hints, seconds, stage, source, seconds_given)"
+                                                " VALUES (1, 1, 1, 'right', 0, 1.0, 1, %1)")
+                                     .arg(QLatin1String(c.values))),
+                      c.accepted);
+        }
+    }
+}
+
+TEST(HistoryStore, AVersion1FileThatCannotBeMigratedIsMovedAsideAndAFreshOneMade) {
+    struct Case {
+        const char* name;
+        const char* table;
+        int rows; // answers it holds, kept in the file moved aside
+    };
+    const Case cases[] = {
+        {"its answers have no stage",
+         "CREATE TABLE answers (id INTEGER PRIMARY KEY, answered_at INTEGER NOT NULL, game_id INTEGER NOT NULL,"
+         " builtin_no INTEGER, written TEXT, reading TEXT, result TEXT NOT NULL, hints INTEGER NOT NULL,"
+         " seconds REAL NOT NULL)",
+         2},
+        {"it has no answers table", "CREATE TABLE notes (x)", 0},
+        // The first new column is added before the second fails: the file must not keep it.
+        {"its answers already have the time given",
+         "CREATE TABLE answers (id INTEGER PRIMARY KEY, answered_at INTEGER NOT NULL, game_id INTEGER NOT NULL,"
+         " builtin_no INTEGER, written TEXT, reading TEXT, result TEXT NOT NULL, hints INTEGER NOT NULL,"
+         " seconds REAL NOT NULL, stage INTEGER, seconds_given REAL)",
+         2},
+    };
+    const QRegularExpression dated(QStringLiteral("^history\\.sqlite\\.damaged-\\d{8}-\\d{6}$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = historyPath(dir.path());
+        {
+            OtherConnection other(path);
+            ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+            ASSERT_TRUE(other.exec(QLatin1String(c.table)));
+            ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version=1")));
+            for (int i = 0; i < c.rows; ++i)
+                ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no,"
+                                                      " result, hints, seconds) VALUES (%1, 3, 5, 'right', 0, 2.0)")
+                                           .arg(Dec16 + i)));
+        }
+        HistoryStore store(path);
+        ASSERT_TRUE(store.isAvailable());
+        const QString aside = store.movedAsidePath();
+        EXPECT_TRUE(dated.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+        EXPECT_TRUE(store.allAnswers().isEmpty());
+        EXPECT_TRUE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+        EXPECT_EQ(store.allAnswers().size(), 1);
+        EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("damaged-")).size(), 1);
+        {
+            OtherConnection fresh(path);
+            EXPECT_EQ(fresh.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        }
+        // The old file is whole and untouched by the migration that failed.
+        OtherConnection old(aside);
+        EXPECT_EQ(old.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        EXPECT_EQ(old.value(QStringLiteral("SELECT count(*) FROM pragma_table_info('answers')"
+                                           " WHERE name = 'source'"))
+                      .toInt(),
+                  0);
+        if (c.rows > 0) {
+            EXPECT_EQ(old.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), c.rows);
+        }
+    }
+}
+
+TEST(HistoryStore, WhereAnAnswerCameFromAndItsTimeGivenReadBack) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    const QuestionKey kaeru = players("蛙の子は蛙", "かえるのこはかえる");
+    struct Case {
+        AnswerEntry written;
+        AnswerEntry read; // what comes back, when not the same
+    };
+    const Case cases[] = {
+        {entry(Dec16, builtin(3), AnswerResult::Right, 10), {}},
+        {reviewed(entry(Dec16 + 1, builtin(3), AnswerResult::Wrong, -20, 1, 8), 15), {}},
+        {reviewed(entry(Dec16 + 2, kaeru, AnswerResult::Skipped, -20), 0), {}},
+        {[&] {
+             AnswerEntry e = entry(Dec16 + 3, kaeru, AnswerResult::TimedOut, 10, 0, 45, 2);
+             e.secondsGiven = 45;
+             return e;
+         }(),
+         {}},
+        // A time given below zero means nothing: it is kept as unknown.
+        {reviewed(entry(Dec16 + 4, builtin(4), AnswerResult::Right, -20), -2),
+         reviewed(entry(Dec16 + 4, builtin(4), AnswerResult::Right, -20), 0)},
+    };
+    {
+        HistoryStore store(path);
+        for (const Case& c : cases)
+            ASSERT_TRUE(store.record(c.written));
+    }
+    HistoryStore store(path);
+    const QList<AnswerEntry> all = store.allAnswers();
+    ASSERT_EQ(all.size(), std::size(cases));
+    QList<AnswerEntry> review;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const AnswerEntry want = cases[i].read.answeredAtMs ? cases[i].read : cases[i].written;
+        EXPECT_EQ(all[i], want);
+        if (want.fromReview) review << want;
+    }
+    EXPECT_EQ(store.gameAnswers(-20), review);
+    EXPECT_EQ(store.gameAnswers(10).size(), 2);
+    OtherConnection other(path);
+    EXPECT_EQ(other.value(QStringLiteral("SELECT count(*) FROM answers WHERE seconds_given IS NULL")).toInt(), 3);
+}
+
+TEST(HistoryStore, AllAnswersComeInTheOrderOfTheirTimeNotOfTheirWriting) {
+    QTemporaryDir dir;
+    HistoryStore store(historyPath(dir.path()));
+    // The clock was set back an hour between the second and third answers; two share a moment.
+    const AnswerEntry written[] = {
+        entry(Dec16 + 3'600'000, builtin(1), AnswerResult::Right, 1),
+        entry(Dec16 + 3'600'500, builtin(2), AnswerResult::Wrong, 1),
+        reviewed(entry(Dec16, builtin(3), AnswerResult::Right, -2), 10),
+        entry(Dec16 + 3'600'000, builtin(4), AnswerResult::Skipped, 3),
+        entry(Dec16 + 1, builtin(5), AnswerResult::TimedOut, 3),
+    };
+    for (const AnswerEntry& e : written)
+        ASSERT_TRUE(store.record(e));
+    EXPECT_EQ(store.allAnswers(),
+              (QList<AnswerEntry>{written[2], written[4], written[0], written[3], written[1]}));
+}
+
 TEST(AnswerRecorder, NamesEachGameAfterItsFirstAnswerAndCountsHintsPerQuestion) {
     QTemporaryDir dir;
     HistoryStore store(historyPath(dir.path()));
@@ -415,6 +687,47 @@ TEST(AnswerRecorder, NamesEachGameAfterItsFirstAnswerAndCountsHintsPerQuestion) 
     EXPECT_EQ(store.gameAnswers(recorder.gameId()),
               QList<AnswerEntry>{
                   entry(Dec16 + 10, builtin(9), AnswerResult::Skipped, recorder.gameId(), 1, 3.5, 2)});
+}
+
+TEST(AnswerRecorder, AReviewRecorderMarksItsAnswersAndKeepsItsOwnId) {
+    QTemporaryDir dir;
+    HistoryStore store(historyPath(dir.path()));
+    qint64 now = Dec16;
+    const auto key = [](int n) { return QuestionKey{n, {}, {}}; };
+    AnswerRecorder game(store, key, [] { return AnswerRecorder::Moment{1, 4, 30}; }, [&] { return now; });
+    AnswerRecorder review(
+        AnswerRecorder::Source::Review, store, key, [] { return AnswerRecorder::Moment{1, 2.5, 20}; },
+        [&] { return now; });
+    EXPECT_EQ(game.source(), AnswerRecorder::Source::Game);
+    EXPECT_EQ(review.source(), AnswerRecorder::Source::Review);
+    // Both begin in the same millisecond.
+    game.answerSettled(1, AnswerResult::Right);
+    review.hintGiven();
+    review.answerSettled(2, AnswerResult::Wrong);
+    game.answerSettled(3, AnswerResult::Skipped);
+    review.answerSettled(4, AnswerResult::Right);
+    ASSERT_NE(review.gameId(), game.gameId());
+    EXPECT_EQ(game.gameId(), Dec16);
+
+    AnswerEntry want1 = entry(Dec16, builtin(1), AnswerResult::Right, Dec16, 0, 4);
+    AnswerEntry want3 = entry(Dec16, builtin(3), AnswerResult::Skipped, Dec16, 0, 4);
+    want1.secondsGiven = want3.secondsGiven = 30;
+    EXPECT_EQ(store.gameAnswers(game.gameId()), (QList<AnswerEntry>{want1, want3}));
+    EXPECT_EQ(store.gameAnswers(review.gameId()),
+              (QList<AnswerEntry>{reviewed(entry(Dec16, builtin(2), AnswerResult::Wrong, review.gameId(), 1, 2.5), 20),
+                                  reviewed(entry(Dec16, builtin(4), AnswerResult::Right, review.gameId(), 0, 2.5), 20)}));
+
+    // A new review round is a round of its own, and still no game's.
+    const qint64 firstRound = review.gameId();
+    now += 60'000;
+    review.gameStarted();
+    game.gameStarted();
+    game.answerSettled(5, AnswerResult::Right);
+    review.answerSettled(6, AnswerResult::Right);
+    EXPECT_NE(review.gameId(), firstRound);
+    EXPECT_NE(review.gameId(), game.gameId());
+    EXPECT_EQ(store.gameAnswers(game.gameId()).size(), 1);
+    EXPECT_EQ(store.gameAnswers(firstRound).size(), 2);
 }
 
 namespace {
@@ -516,6 +829,8 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         EXPECT_EQ(a.stage, c.stage);
         EXPECT_EQ(a.hints, c.hints);
         EXPECT_DOUBLE_EQ(a.secondsUsed, c.play == Play::TimeOut ? limit / 1000.0 : c.waitMs / 1000.0);
+        EXPECT_DOUBLE_EQ(a.secondsGiven, limit / 1000.0); // stage 3 gives less per letter
+        EXPECT_FALSE(a.fromReview);
         EXPECT_LE(std::llabs(a.answeredAtMs - QDateTime::currentMSecsSinceEpoch()), 60'000);
         if (c.play == Play::Wrong) {
             EXPECT_EQ(f.Game.FuseikaiCount, 1);

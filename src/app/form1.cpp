@@ -83,7 +83,8 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
         [this] {
             // The game's own countdown: after a skip it runs on from the skipped question.
             const int64_t ms = Round.timeUsed(services.clock.milliseconds());
-            return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000};
+            return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000,
+                                          static_cast<double>(Round.KaitoLimitTime) / 1000};
         },
         &QDateTime::currentMSecsSinceEpoch, this);
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);

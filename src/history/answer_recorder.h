@@ -11,10 +11,13 @@
 class AnswerRecorder : public QObject {
     Q_OBJECT
 public:
+    // Where the answers come from: the game, or a review round of proverbs met before.
+    enum class Source { Game, Review };
     // The game as it stands when an answer is settled.
     struct Moment {
         int stage = 1;
         double secondsUsed = 0;
+        double secondsGiven = 0; // 0 when unknown
     };
     using QuestionLookup = std::function<QuestionKey(int mondaiNo)>;
     using MomentSource = std::function<Moment()>;
@@ -22,16 +25,21 @@ public:
 
     AnswerRecorder(HistoryStore& store, QuestionLookup question, MomentSource moment, WallClock now,
                    QObject* parent = nullptr);
+    AnswerRecorder(Source source, HistoryStore& store, QuestionLookup question, MomentSource moment,
+                   WallClock now, QObject* parent = nullptr);
 
-    // The game the next answer belongs to; 0 until its first answer is recorded.
+    Source source() const { return m_source; }
+    // The game (or review round) the next answer belongs to; 0 until its first answer is
+    // recorded. A review round's id is negative, so it is never a game's.
     qint64 gameId() const { return m_gameId; }
 
     void answerSettled(int mondaiNo, AnswerResult result);
     void hintGiven();
-    // The next answer opens a new game.
+    // The next answer opens a new game (or review round).
     void gameStarted();
 
 private:
+    Source m_source;
     HistoryStore& m_store;
     QuestionLookup m_question;
     MomentSource m_moment;

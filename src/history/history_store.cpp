@@ -13,6 +13,8 @@
 
 namespace {
 
+// SQLite's primary result code for a statement that does not fit the tables: a missing column.
+constexpr int SqliteError = 1;
 // SQLite's primary result codes for a file that is not, or no longer, a database.
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
@@ -21,6 +23,11 @@ constexpr int SqliteConstraint = 19;
 // Entries kept in memory while the file is locked by someone else; the oldest go first.
 constexpr int MaxPending = 1000;
 constexpr qint64 MsPerDay = 86'400'000;
+
+// Holds all the per-question counts read: the collection's counts walk it instead of sorting the
+// whole table.
+constexpr char QuestionIndex[] =
+    "CREATE INDEX answers_by_question ON answers (builtin_no, written, reading, result, answered_at)";
 
 const char* const Schema[] = {
     "CREATE TABLE answers ("
@@ -34,10 +41,31 @@ const char* const Schema[] = {
     " hints INTEGER NOT NULL CHECK (hints >= 0),"
     " seconds REAL NOT NULL,"
     " stage INTEGER NOT NULL CHECK (stage BETWEEN 1 AND 3),"
+    " source TEXT NOT NULL DEFAULT 'game' CHECK (source IN ('game', 'review')),"
+    " seconds_given REAL CHECK (seconds_given IS NULL OR seconds_given > 0),"
     " CHECK ((builtin_no IS NULL) = (reading IS NOT NULL)))",
     "CREATE INDEX answers_by_game ON answers (game_id)",
     "CREATE INDEX answers_by_time ON answers (answered_at)",
+    QuestionIndex,
 };
+
+// Version 1 to 2. The select fails unless every column the game reads is there, so a table of
+// another shape is not taken for ours. ADD COLUMN puts the new columns after the last one, where
+// a new file has them, and leaves the rows and their checks as they are: older rows are game
+// answers whose time given is unknown.
+const char* const MigrateFrom1[] = {
+    "SELECT id, answered_at, game_id, builtin_no, written, reading, result, hints, seconds, stage"
+    " FROM answers LIMIT 0",
+    "ALTER TABLE answers ADD COLUMN"
+    " source TEXT NOT NULL DEFAULT 'game' CHECK (source IN ('game', 'review'))",
+    "ALTER TABLE answers ADD COLUMN"
+    " seconds_given REAL CHECK (seconds_given IS NULL OR seconds_given > 0)",
+    QuestionIndex,
+};
+
+// The columns every reading of whole entries takes, in the order entryFrom() expects.
+constexpr QLatin1String EntryColumns("answered_at, game_id, builtin_no, written, reading, result, hints,"
+                                         " seconds, stage, source, seconds_given");
 
 QString resultName(AnswerResult r) {
     switch (r) {
@@ -76,14 +104,40 @@ std::optional<AnswerResult> resultFromName(const QString& name) {
     return std::nullopt;
 }
 
+int primaryCode(const QSqlError& e) {
+    return e.nativeErrorCode().toInt() & 0xFF;
+}
+
 bool isDamage(const QSqlError& e) {
-    const int code = e.nativeErrorCode().toInt();
+    const int code = primaryCode(e);
     return code == SqliteCorrupt || code == SqliteNotADatabase;
+}
+
+// A migration that fails on the file's contents (a table of another shape, a row its checks
+// refuse) will fail the same way every time; one that fails on a lock or a full disk may not.
+bool isUnmigratable(const QSqlError& e) {
+    const int code = primaryCode(e);
+    return isDamage(e) || code == SqliteError || code == SqliteConstraint;
 }
 
 QuestionKey keyFrom(const QSqlQuery& q, int first) {
     if (!q.value(first).isNull()) return {q.value(first).toInt(), {}, {}};
     return {0, q.value(first + 1).toString(), q.value(first + 2).toString()};
+}
+
+// A row selected with EntryColumns; nothing for a result the game never writes.
+std::optional<AnswerEntry> entryFrom(const QSqlQuery& q) {
+    const std::optional<AnswerResult> result = resultFromName(q.value(5).toString());
+    if (!result) return std::nullopt;
+    return AnswerEntry{q.value(0).toLongLong(),
+                       q.value(1).toLongLong(),
+                       keyFrom(q, 2),
+                       *result,
+                       q.value(6).toInt(),
+                       q.value(7).toDouble(),
+                       q.value(8).toInt(),
+                       q.value(9).toString() == QLatin1String("review"),
+                       q.value(10).isNull() ? 0.0 : q.value(10).toDouble()};
 }
 
 QString uniqueConnectionName() {
@@ -101,6 +155,7 @@ void HistoryStore::ensureOpen() {
     if (m_tried) return;
     m_tried = true;
     OpenResult r = tryOpen();
+    // Rolled back, an unmigratable file is as the player left it; it is kept like a damaged one.
     if (r == OpenResult::Damaged) {
         close();
         // Kept, never deleted: the player's past answers may still be read out of it by hand.
@@ -156,15 +211,47 @@ HistoryStore::OpenResult HistoryStore::tryOpen() {
             m_db.rollback();
             return OpenResult::Failed;
         }
+    } else if (version < SchemaVersion) {
+        const OpenResult migrated = migrateFrom(version);
+        if (migrated != OpenResult::Opened) return migrated;
     }
 
     m_insert = std::make_unique<QSqlQuery>(m_db);
-    if (!m_insert->prepare(QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no, written, "
-                                          "reading, result, hints, seconds, stage)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!m_insert->prepare(QStringLiteral("INSERT INTO answers (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(EntryColumns)))
         return OpenResult::Failed;
     m_open = true;
     return OpenResult::Opened;
+}
+
+// All steps or none: a file is at one version or the next, never between.
+HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
+    // No game wrote another: left as it is, like a later version's file.
+    if (version != 1) return OpenResult::Failed;
+    if (!m_db.transaction()) return OpenResult::Failed;
+    QSqlQuery q(m_db);
+    // Read again inside the transaction: another copy of the game may have migrated it meanwhile.
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        m_db.rollback();
+        return OpenResult::Failed;
+    }
+    const int now = q.value(0).toInt();
+    q.finish();
+    if (now != version) {
+        m_db.rollback();
+        return now == SchemaVersion ? OpenResult::Opened : OpenResult::Failed;
+    }
+    bool ok = true;
+    for (const char* statement : MigrateFrom1) {
+        ok = q.exec(QLatin1String(statement));
+        if (!ok) break;
+        q.finish();
+    }
+    const QSqlError error = q.lastError();
+    ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+    if (ok && m_db.commit()) return OpenResult::Opened;
+    m_db.rollback();
+    return !ok && isUnmigratable(error) ? OpenResult::Damaged : OpenResult::Failed;
 }
 
 void HistoryStore::close() {
@@ -234,6 +321,9 @@ bool HistoryStore::writePending() {
         m_insert->bindValue(6, std::max(0, e.hints));
         m_insert->bindValue(7, e.secondsUsed);
         m_insert->bindValue(8, std::clamp(e.stage, 1, 3));
+        m_insert->bindValue(9, e.fromReview ? QStringLiteral("review") : QStringLiteral("game"));
+        m_insert->bindValue(10, e.secondsGiven > 0 ? QVariant(e.secondsGiven)
+                                                   : QVariant(QMetaType::fromType<double>()));
         if (!m_insert->exec()) {
             const bool refused = m_insert->lastError().nativeErrorCode().toInt() == SqliteConstraint;
             if (several) m_db.rollback();
@@ -309,14 +399,26 @@ QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) {
     if (!m_open) return out;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT answered_at, builtin_no, written, reading, result, hints, seconds, stage"
-                             " FROM answers WHERE game_id = ? ORDER BY id"));
+    q.prepare(QStringLiteral("SELECT %1 FROM answers WHERE game_id = ? ORDER BY id").arg(EntryColumns));
     q.addBindValue(gameId);
     if (!q.exec()) return out;
     while (q.next()) {
-        if (const std::optional<AnswerResult> result = resultFromName(q.value(4).toString()))
-            out.append({q.value(0).toLongLong(), gameId, keyFrom(q, 1), *result, q.value(5).toInt(),
-                        q.value(6).toDouble(), q.value(7).toInt()});
+        if (std::optional<AnswerEntry> e = entryFrom(q)) out.append(std::move(*e));
+    }
+    return out;
+}
+
+QList<AnswerEntry> HistoryStore::allAnswers() {
+    QList<AnswerEntry> out;
+    ensureOpen();
+    if (!m_open) return out;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // The clock may have been set back between two answers: the time they carry decides.
+    if (!q.exec(QStringLiteral("SELECT %1 FROM answers ORDER BY answered_at, id").arg(EntryColumns)))
+        return out;
+    while (q.next()) {
+        if (std::optional<AnswerEntry> e = entryFrom(q)) out.append(std::move(*e));
     }
     return out;
 }

@@ -26,6 +26,8 @@ struct AnswerEntry {
     int hints = 0; // letters given by hints
     double secondsUsed = 0;
     int stage = 1; // 1..3
+    bool fromReview = false; // answered in a review round rather than in the game
+    double secondsGiven = 0; // the time allowed; 0 when unknown
     bool operator==(const AnswerEntry&) const = default;
 };
 
@@ -48,12 +50,15 @@ struct DayStats {
 
 // The answer history: one SQLite file in the data folder, opened once, at first use. It never costs the
 // player a game: when the file cannot be opened or written the store says so and records
-// nothing; a damaged file is moved aside under a dated name and a fresh one made.
+// nothing; a damaged file, or an older one that cannot be brought to this version, is moved aside
+// under a dated name and a fresh one made.
 // For the UI thread only. The readings are not const: the first call of any of them opens the
 // file, which may make it or move a damaged one aside.
 class HistoryStore {
 public:
-    static constexpr int SchemaVersion = 1;
+    // 1: the game's answers. 2: each answer says whether a review round asked it, and the time
+    // it was given. Older files are brought up to date in place when opened.
+    static constexpr int SchemaVersion = 2;
     static QString fileName() { return QStringLiteral("history.sqlite"); }
 
     explicit HistoryStore(const QString& path);
@@ -80,11 +85,14 @@ public:
     QList<DayStats> answersPerDay(QDate lastDay, int days, int utcOffsetSeconds);
     // In the order they were answered.
     QList<AnswerEntry> gameAnswers(qint64 gameId);
+    // Every answer, oldest first (ties in the order they were recorded).
+    QList<AnswerEntry> allAnswers();
 
 private:
     enum class OpenResult { Opened, Damaged, Failed };
     void ensureOpen();
     OpenResult tryOpen();
+    OpenResult migrateFrom(int version);
     void close();
     bool moveAside();
     bool writePending();
