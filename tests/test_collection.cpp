@@ -45,7 +45,8 @@ struct CollectionFixture {
     QList<QByteArray> speech;
     FakeServices fs;
     QCheckBox sound;
-    qint64 at = QDateTime::currentMSecsSinceEpoch() - 3'600'000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 at = now - 3'600'000;
 
     CollectionFixture() {
         speech.resize(PlayersNo);
@@ -91,7 +92,7 @@ QList<int> all(std::initializer_list<int> except = {}) {
 
 TEST(ProverbCollection, TheMarkGoesToThreeRightAnswersWithTheLastOneRight) {
     CollectionFixture fx;
-    const QList<ProverbRow> rows = ProverbCollection::read(fx.store, ThisGame, fx.sources());
+    const QList<ProverbRow> rows = ProverbCollection::read(fx.store, ThisGame, fx.sources(), fx.now, 0);
     ASSERT_EQ(rows.size(), BuiltinProverbCount + 1) << "every built-in proverb and the player's one";
     struct Case {
         int number;
@@ -125,7 +126,7 @@ TEST(ProverbCollection, TheMarkGoesToThreeRightAnswersWithTheLastOneRight) {
 TEST(ProverbCollection, FiltersAndTheSearchLetThroughTheRightRows) {
     CollectionFixture fx;
     CollectionModel model;
-    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.sources()));
+    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.sources(), fx.now, 0));
     CollectionFilterModel filtered(&model);
     filtered.sort(CollectionModel::Number);
     struct Case {
@@ -163,6 +164,89 @@ TEST(ProverbCollection, FiltersAndTheSearchLetThroughTheRightRows) {
         filtered.setFilter(c.filter, c.missedOnly);
         filtered.setSearch(QString::fromUtf8(c.search));
         EXPECT_EQ(filtered.numbers(), c.numbers);
+    }
+}
+
+TEST(ProverbCollection, TheNextReviewComesFromTheMemoryOverTheWholeHistory) {
+    CollectionFixture fx;
+    constexpr qint64 Day = 86'400'000;
+    using R = AnswerResult;
+    // Recorded after the fixture's newer answers: the memory goes by when they were answered.
+    ASSERT_TRUE(fx.store.record({fx.now - 2 * Day, 2, builtin(11), R::Wrong, 0, 3.0, 1}));
+    ASSERT_TRUE(fx.store.record({fx.now - 1000, 3, builtin(12), R::Right, 0, 4.0, 1}));
+    constexpr int Tokyo = 9 * 3600;
+    CollectionModel model;
+    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.sources(), fx.now, Tokyo));
+    const auto shown = [&](int number) {
+        return model.data(model.index(model.rowOfNumber(number), CollectionModel::NextReview)).toString();
+    };
+    EXPECT_EQ(model.headerData(CollectionModel::NextReview, Qt::Horizontal).toString(), QStringLiteral("次の復習"));
+
+    // Missed two days ago: due since long ago.
+    EXPECT_TRUE(model.row(10).dueNow);
+    EXPECT_LT(model.row(10).dueMs, fx.now);
+    EXPECT_EQ(shown(11), QStringLiteral("今日"));
+    // Right just now: not before tomorrow.
+    EXPECT_FALSE(model.row(11).dueNow);
+    EXPECT_GT(model.row(11).dueMs, fx.now);
+    EXPECT_NE(shown(12), QStringLiteral("今日"));
+    EXPECT_NE(shown(12), QStringLiteral("—"));
+    // Never answered, or only passed on: nothing to review.
+    for (int n : {6, 10, 170}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(shown(n), QStringLiteral("—"));
+        EXPECT_FALSE(model.row(n - 1).dueNow);
+    }
+    // The player's question is known to the model by its words.
+    EXPECT_GT(model.row(PlayersNo - 1).dueMs, 0);
+
+    CollectionFilterModel filtered(&model);
+    filtered.setFilter(CollectionFilter::DueNow, false);
+    const QList<int> due = filtered.numbers();
+    EXPECT_TRUE(due.contains(11));
+    for (int n : {6, 10, 12}) EXPECT_FALSE(due.contains(n)) << n;
+    for (int n : due) EXPECT_EQ(shown(n), QStringLiteral("今日")) << n;
+    filtered.setSearch(QStringLiteral("さる"));
+    EXPECT_TRUE(filtered.numbers().isEmpty()) << "the search narrows the due ones too";
+
+    // Sorted by when they come back, the never answered last whichever way.
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order);
+        CollectionFilterModel sorted(&model);
+        sorted.sort(CollectionModel::NextReview, order);
+        const QList<int> numbers = sorted.numbers();
+        ASSERT_EQ(numbers.size(), model.rowCount());
+        qsizetype answered = 0;
+        while (answered < numbers.size() && model.row(model.rowOfNumber(numbers[answered])).dueMs > 0) ++answered;
+        EXPECT_EQ(answered, 10) << "1-5, 7, 9, 11, 12 and the player's; skipped ones are not answers";
+        for (qsizetype i = answered; i < numbers.size(); ++i)
+            EXPECT_EQ(model.row(model.rowOfNumber(numbers[i])).dueMs, 0) << numbers[i];
+        for (qsizetype i = 1; i < answered; ++i) {
+            const qint64 before = model.row(model.rowOfNumber(numbers[i - 1])).dueMs;
+            const qint64 after = model.row(model.rowOfNumber(numbers[i])).dueMs;
+            EXPECT_TRUE(order == Qt::AscendingOrder ? before <= after : before >= after) << numbers[i];
+        }
+        EXPECT_EQ(numbers.indexOf(11) < numbers.indexOf(12), order == Qt::AscendingOrder);
+    }
+}
+
+TEST(ProverbCollection, AnAnswerWithoutItsTimeIsGivenFiveSecondsALetter) {
+    struct Case {
+        const char* name;
+        QuestionKey question;
+        double secondsGiven, expected;
+    };
+    const Case cases[] = {
+        {"kept with the answer", builtin(2), 12.5, 12.5},
+        {"a built-in question: さるもきからおちる", builtin(2), 0, 45},
+        {"a player's question: ねこにこばん", Neko, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerEntry e;
+        e.question = c.question;
+        e.secondsGiven = c.secondsGiven;
+        EXPECT_DOUBLE_EQ(ProverbCollection::secondsGivenOf(e), c.expected);
     }
 }
 
@@ -209,6 +293,24 @@ TEST(CollectionWindow, TheBoardCountsKnownProverbsAndAClickSelectsItsRowThroughA
     const QRect a = w->board()->cellRect(1);
     QTest::mouseClick(w->board(), Qt::LeftButton, {}, QPoint(a.right() + 2, a.center().y()));
     EXPECT_EQ(w->selectedNumber(), 7);
+}
+
+TEST(CollectionWindow, TheReviewButtonShowsOnlyTheProverbsDueNow) {
+    CollectionFixture fx;
+    ASSERT_TRUE(fx.store.record({fx.now - 2 * 86'400'000, 2, builtin(11), AnswerResult::Wrong, 0, 3.0, 1}));
+    auto w = fx.window();
+    w->open(ThisGame);
+    QAbstractButton* button = w->filterButton(CollectionFilter::DueNow);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("復習が必要"));
+    button->click();
+    EXPECT_EQ(w->filterModel()->filter(), CollectionFilter::DueNow);
+    EXPECT_FALSE(w->missedOnlyBox()->isEnabled());
+    const QList<int> due = w->filterModel()->numbers();
+    EXPECT_TRUE(due.contains(11));
+    for (int n : {6, 10, PlayersNo}) EXPECT_FALSE(due.contains(n)) << n;
+    const QModelIndex first = w->filterModel()->index(due.indexOf(11), CollectionModel::NextReview);
+    EXPECT_EQ(first.data().toString(), QStringLiteral("今日"));
 }
 
 TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {

@@ -55,6 +55,8 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
             return r.timesWrong;
         case LastAnswered:
             return dateTimeText(r.lastAnsweredAtMs);
+        case NextReview:
+            return r.comesBack.isEmpty() ? QStringLiteral("—") : r.comesBack;
         case Meaning:
             return r.meaning;
         }
@@ -64,6 +66,8 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
             return static_cast<int>(r.knowledge);
         case LastAnswered:
             return r.lastAnsweredAtMs;
+        case NextReview:
+            return r.dueMs;
         default:
             return data(index, Qt::DisplayRole);
         }
@@ -76,6 +80,8 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
         if (column == Meaning || column == Written) return r.meaning.isEmpty() ? QVariant() : r.meaning;
         if (column == Mark && r.knowledge == Knowledge::Known)
             return QStringLiteral("3回以上正解して、最後も正解したことわざです");
+        if (column == NextReview && r.dueNow)
+            return QStringLiteral("わすれかけているころです。もう一度答えてみましょう");
     }
     return {};
 }
@@ -97,6 +103,8 @@ QVariant CollectionModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("不正解");
     case LastAnswered:
         return QStringLiteral("最後に出た日時");
+    case NextReview:
+        return QStringLiteral("次の復習");
     case Meaning:
         return QStringLiteral("意味");
     }
@@ -128,6 +136,18 @@ QList<int> CollectionFilterModel::numbers() const {
     for (int i = 0; i < rowCount(); ++i)
         out.append(m_source->row(mapToSource(index(i, 0)).row()).number);
     return out;
+}
+
+bool CollectionFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (left.column() != CollectionModel::NextReview || right.column() != CollectionModel::NextReview)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const qint64 l = m_source->row(left.row()).dueMs;
+    const qint64 r = m_source->row(right.row()).dueMs;
+    // A descending sort asks with the sides swapped, so "never answered" must be the smallest
+    // there to stay at the bottom.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    if (l == 0 || r == 0) return l != r && (l == 0) == descending;
+    return l < r;
 }
 
 bool CollectionFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

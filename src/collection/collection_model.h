@@ -8,7 +8,7 @@
 class CollectionModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Mark, Number, Written, Reading, Right, Wrong, LastAnswered, Meaning, ColumnCount };
+    enum Column { Mark, Number, Written, Reading, Right, Wrong, LastAnswered, NextReview, Meaning, ColumnCount };
     static constexpr int SortRole = Qt::UserRole;
 
     explicit CollectionModel(QObject* parent = nullptr);
@@ -47,6 +47,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // By the due moment, the proverbs never answered last in either order.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     CollectionModel* m_source;

@@ -58,7 +58,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     setWindowModality(Qt::ApplicationModal);
     setPalette(duskPalette(palette()));
     setAutoFillBackground(true);
-    resize(880, 660);
+    resize(950, 660);
 
     auto* layout = new QVBoxLayout(this);
 
@@ -79,6 +79,8 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         {CollectionFilter::Unanswered, u"まだ答えていない", u"一度も答えていないことわざだけを見ます"},
         {CollectionFilter::MissedEver, u"間違えたことがある",
          u"一度でも間違えたり時間切れになったりしたことわざです"},
+        {CollectionFilter::DueNow, u"復習が必要",
+         u"そろそろ忘れそうなことわざです。今日もう一度答えると、よく覚えられます"},
         {CollectionFilter::ThisGame, u"今回のゲーム",
          u"今のゲーム（終わったばかりのゲーム）で出たことわざです"},
     };
@@ -122,7 +124,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     QHeaderView* header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
-    const int widths[] = {50, 46, 170, 190, 44, 54, 124};
+    const int widths[] = {50, 46, 170, 190, 44, 54, 124, 70};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
@@ -201,12 +203,13 @@ void CollectionWindow::refresh(qint64 gameId) {
     m_notice->setVisible(!notice.isEmpty());
 
     const int selected = selectedNumber();
-    QList<ProverbRow> rows = ProverbCollection::read(m_history, gameId, m_sources);
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<ProverbRow> rows =
+        ProverbCollection::read(m_history, gameId, m_sources, now.toMSecsSinceEpoch(), now.offsetFromUtc());
     m_board->setRows(rows);
     m_knownLabel->setText(
         QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));
     m_model->setRows(std::move(rows));
-    const QDateTime now = QDateTime::currentDateTime();
     m_chart->setDays(m_history.answersPerDay(now.date(), ChartDays, now.offsetFromUtc()));
     if (selected > 0) {
         const int row = m_model->rowOfNumber(selected);

@@ -2,6 +2,7 @@
 
 #include "catalogue/builtin_proverbs.h"
 #include "history/history_store.h"
+#include "review/memory_model.h"
 #include "text/kana.h"
 #include "text/u16_text.h"
 
@@ -49,8 +50,19 @@ QString ProverbCollection::foldKana(const QString& text) {
     return Kana::toHiragana(text);
 }
 
+double ProverbCollection::secondsGivenOf(const AnswerEntry& e) {
+    if (e.secondsGiven > 0) return e.secondsGiven;
+    // Older entries did not keep it: five seconds a letter of the reading.
+    const QuestionKey& q = e.question;
+    const qsizetype letters = q.builtinNo >= 1 && q.builtinNo <= BuiltinProverbCount
+                                  ? qsizetype(BuiltinProverbs[q.builtinNo - 1].reading.size())
+                                  : q.reading.size();
+    return double(letters) * 5.0;
+}
+
 QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
-                                          const CollectionSources& sources) {
+                                          const CollectionSources& sources, qint64 nowMs,
+                                          int utcOffsetSeconds) {
     QList<ProverbRow> rows;
     const qsizetype players = std::min(sources.playersWritten.size(), sources.playersReading.size());
     rows.reserve(BuiltinProverbCount + players);
@@ -74,6 +86,15 @@ QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
     for (const QuestionStats& s : history.questionStats())
         for (qsizetype i : rowsOf(s.question))
             addStats(rows[i], s);
+    // Derived here, in the same opening, so the window never reads the history twice over.
+    for (const ProverbMemory& m : memoriesFromHistory(history.allAnswers(), secondsGivenOf)) {
+        const qint64 due = m.dueMs();
+        for (qsizetype i : rowsOf(m.question)) {
+            rows[i].dueMs = due;
+            rows[i].dueNow = m.due(nowMs);
+            rows[i].comesBack = comesBackText(due, nowMs, utcOffsetSeconds);
+        }
+    }
     if (gameId != 0) {
         for (const AnswerEntry& a : history.gameAnswers(gameId)) {
             for (qsizetype i : rowsOf(a.question)) {
@@ -100,6 +121,9 @@ bool ProverbCollection::accepts(const ProverbRow& row, CollectionFilter filter, 
         break;
     case CollectionFilter::ThisGame:
         if (!row.inThisGame || (missedOnly && !row.missedThisGame)) return false;
+        break;
+    case CollectionFilter::DueNow:
+        if (!row.dueNow) return false;
         break;
     }
     return foldedSearch.isEmpty() || row.searchText.contains(foldedSearch, Qt::CaseInsensitive);

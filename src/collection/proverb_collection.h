@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class HistoryStore;
+struct AnswerEntry;
 struct QuestionStats;
 
 // How well the player knows a proverb, from worst to best.
@@ -34,12 +35,17 @@ struct ProverbRow {
     bool inThisGame = false;
     bool missedThisGame = false;
     Knowledge knowledge = Knowledge::Unanswered;
+    // From the memory model over the whole history; 0 and empty when it was never answered.
+    qint64 dueMs = 0;
+    bool dueNow = false;
+    QString comesBack; // 今日, 明日, 3日後, ...
 
     bool isBuiltin() const;
     bool answered() const { return timesRight + timesWrong > 0; }
 };
 
-enum class CollectionFilter { All, Unanswered, MissedEver, ThisGame };
+// Appended, never reordered: a filter's value is its button's id.
+enum class CollectionFilter { All, Unanswered, MissedEver, ThisGame, DueNow };
 
 namespace ProverbCollection {
 
@@ -51,7 +57,13 @@ Knowledge knowledgeOf(const QuestionStats& stats);
 QString foldKana(const QString& text);
 
 // Every row, built-in ones first, from one reading of the history (and of `gameId`'s answers).
-QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const CollectionSources& sources);
+// When each comes back for review is told as of `nowMs`, in calendar days of a time zone
+// `utcOffsetSeconds` east of UTC.
+QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const CollectionSources& sources, qint64 nowMs,
+                       int utcOffsetSeconds);
+
+// The time a question is taken to have had when the history does not know it.
+double secondsGivenOf(const AnswerEntry& entry);
 
 // `foldedSearch` is a search already passed through foldKana and trimmed.
 bool accepts(const ProverbRow& row, CollectionFilter filter, bool missedOnly, const QString& foldedSearch);
