@@ -94,7 +94,7 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     KeyboardStage stage;
     stage.fireflies = &Hotarus;
     stage.answering = [this] { return Round.Kaitochu && !Title; };
-    stage.takesPressAt = [this](float x, float y) { return !Mode->onlyZoneCounts() || InClickZone(x, y); };
+    stage.takesPressAt = [this](float x, float y) { return PressCounts(x, y); };
     stage.layout = [this] { return Layout(); };
     stage.rowSize = [this] { return static_cast<int>(Round.ShutudaiMojiCount); };
     Keyboard = new KeyboardPlay(*View, std::move(stage), services.animations, this);

@@ -172,8 +172,9 @@ public:
     void ShowSeikaiBun(); // the written form of the current question, below the event picture
     // Shows and plays what a step of the play mode returned: the one place the window does so.
     void Present(const PlayOutcome& outcome);
-    // Whether a press at this point of the stage lies in the click zone, edges included.
-    bool InClickZone(float x, float y) const;
+    // Whether a press at this point of the stage may take a firefly: from stage 3 only inside the
+    // click zone, edges included.
+    bool PressCounts(float x, float y) const;
     void Timer1Timer();
 
     // ---- save/ ----

@@ -7,7 +7,8 @@
 #include "platform/text_control.h"
 
 
-bool TForm1::InClickZone(float x, float y) const {
+bool TForm1::PressCounts(float x, float y) const {
+    if (!Mode->onlyZoneCounts()) return true;
     const float zx = RectClickZone->positionX(), zy = RectClickZone->positionY();
     return zx <= x && x <= zx + RectClickZone->width() && zy <= y && y <= zy + RectClickZone->height();
 }
@@ -20,8 +21,8 @@ void TForm1::HotaruMouseDown(Control* Sender, Qt::MouseButton, Qt::KeyboardModif
     if (f >= Round.ShutudaiMojiCount) return;
     Hotaru& hotaru = Hotarus[f];
 
-    if (!Round.HintClicked && Mode->onlyZoneCounts() &&
-        !InClickZone(hotaru.RectHotaru->positionX() + X, hotaru.RectHotaru->positionY() + Y))
+    // The hint's own press counts wherever its firefly is.
+    if (!Round.HintClicked && !PressCounts(hotaru.RectHotaru->positionX() + X, hotaru.RectHotaru->positionY() + Y))
         return;
     if (!Round.rowHasRoom()) return;
 
@@ -30,7 +31,7 @@ void TForm1::HotaruMouseDown(Control* Sender, Qt::MouseButton, Qt::KeyboardModif
     hotaru.takeIntoRow(Round.rowLength(), Round.ShutudaiMojiCount, Layout());
 
     Round.take(f, hotaru.TextMoji->text());
-    if (Round.rowLength() >= GameState::HintLetters) BtnHint->setEnabled(false);
+    if (!Mode->hintHelpsWith(Round.rowLength())) BtnHint->setEnabled(false);
     BtnUndo->setEnabled(true);
     if (Round.rowFull()) Judge();
 }
@@ -45,7 +46,7 @@ void TForm1::BtnUndoClick() {
     const int f = Round.undo();
     if (f < 0 || f >= HotaruCount) return;
     Hotarus[f].returnFromRow(Mode->firefliesFly(), Layout(), services.random);
-    if (Mode->hintsRemain() && Round.rowLength() < GameState::HintLetters) BtnHint->setEnabled(true);
+    if (Mode->hintHelpsWith(Round.rowLength())) BtnHint->setEnabled(true);
     if (Round.KaitoranText.isEmpty()) BtnUndo->setEnabled(false);
 }
 

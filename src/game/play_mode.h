@@ -2,6 +2,7 @@
 // What differs between ways of playing with the same fireflies: which question comes next, what
 // happens around posing it, the rules while it is answered, what an answer changes, what the
 // counters show and when the play ends. The mode decides; the window shows what it returns.
+#include "game/game_state.h"
 #include "game/sound_effect.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ public:
     virtual bool firefliesFly() const = 0;
     virtual bool onlyZoneCounts() const = 0;
     virtual bool hintsRemain() const = 0;
+    // A hint helps with the first letters of the row only.
+    bool hintHelpsWith(int rowLength) const { return hintsRemain() && rowLength < GameState::HintLetters; }
     // A hint was given; returns what the hint counter now shows.
     virtual PlayOutcome hintUsed() = 0;
 

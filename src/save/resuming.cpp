@@ -147,7 +147,7 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     ShowTimeCount();
     ShowScore();
     ShowHintCount();
-    BtnHint->setEnabled(g.hintsRemain() && Round.rowLength() < GameState::HintLetters);
+    BtnHint->setEnabled(Mode->hintHelpsWith(Round.rowLength()));
     if (Round.TimeCount == 0 || Round.rowFull()) {
         LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
         LblMsg->setVisible(true);
