@@ -36,11 +36,12 @@ struct Review {
         game.ShutudaiSumi[7] = true;
         game.ShutudaiCount = 1;
     }
-    // Poses the next review question as the window does.
-    void pose(ReviewRound& r, bool skipping = false) {
+    // Poses the next review question as the window does; what the mode shows once it is posed.
+    PlayOutcome pose(ReviewRound& r, bool skipping = false) {
         r.beforePosing(skipping);
         const int32_t n = r.nextQuestion(random);
         round.pose(n, QStringLiteral("おに"));
+        return r.afterPosing(random);
     }
 };
 
@@ -54,7 +55,8 @@ TEST(ReviewRound, PosesItsQuestionsInOrderAndCountsItsOwnProgress) {
     EXPECT_EQ(shown(out, Counter::RenzokuSeikai), QStringLiteral("復習 1/3"));
     EXPECT_EQ(shown(out, Counter::Seikai), QStringLiteral("正解:01"));
     EXPECT_FALSE(out.roundOver);
-    t.pose(r);
+    EXPECT_EQ(shown(t.pose(r), Counter::RenzokuSeikai), QStringLiteral("復習 2/3"))
+        << "the progress names the question on show";
     EXPECT_EQ(t.round.MondaiNo, 5);
     out = r.missed();
     EXPECT_EQ(out.effect, SoundEffect::Fuseikai);

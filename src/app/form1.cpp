@@ -2,6 +2,7 @@
 
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
+#include "collection/proverb_collection.h"
 #include "editor/form2.h"
 #include "game/normal_game.h"
 #include "learning/meaning_caption.h"
@@ -22,6 +23,9 @@
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
 #include "platform/whole_file.h"
+#include "review/review_round.h"
+#include "review/review_scheduler.h"
+#include "review/review_session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,18 +79,18 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
         this);
 
     History = std::make_unique<HistoryStore>(DataFolda + u'/' + HistoryStore::fileName());
-    Recorder = new AnswerRecorder(
-        *History,
-        [this](int n) {
-            return n < FirstTuikaNo ? QuestionKey{n, {}, {}} : QuestionKey{0, MondaiSeikai(n), MondaiYomi(n)};
-        },
-        [this] {
-            // The game's own countdown: after a skip it runs on from the skipped question.
-            const int64_t ms = Round.timeUsed(services.clock.milliseconds());
-            return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000,
-                                          static_cast<double>(Round.KaitoLimitTime) / 1000};
-        },
-        &QDateTime::currentMSecsSinceEpoch, this);
+    const auto questionKey = [this](int n) {
+        return n < FirstTuikaNo ? QuestionKey{n, {}, {}} : QuestionKey{0, MondaiSeikai(n), MondaiYomi(n)};
+    };
+    const auto moment = [this] {
+        // The game's own countdown: after a skip it runs on from the skipped question.
+        const int64_t ms = Round.timeUsed(services.clock.milliseconds());
+        return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000,
+                                      static_cast<double>(Round.KaitoLimitTime) / 1000};
+    };
+    Recorder = new AnswerRecorder(*History, questionKey, moment, &QDateTime::currentMSecsSinceEpoch, this);
+    ReviewRecorder = new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment,
+                                        &QDateTime::currentMSecsSinceEpoch, this);
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
     connect(this, &TForm1::gameStarted, Recorder, &AnswerRecorder::gameStarted);
     connect(BtnHint, &QPushButton::clicked, Recorder, &AnswerRecorder::hintGiven);
@@ -120,6 +124,26 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
                                         CheckBoxSound, this);
         },
         this);
+
+    Scheduler = std::make_unique<ReviewScheduler>(
+        *History,
+        [this](const QuestionKey& key) -> int32_t {
+            if (key.builtinNo > 0) return key.builtinNo <= BuiltinProverbCount ? key.builtinNo : 0;
+            for (qsizetype i = 0; i < std::min(TuikaJukugo.size(), TuikaYomi.size()); ++i) {
+                if (TuikaJukugo[i] == key.written && TuikaYomi[i] == key.reading)
+                    return FirstTuikaNo + static_cast<int32_t>(i);
+            }
+            return 0; // no longer in the player's file
+        },
+        &ProverbCollection::secondsGivenOf, &QDateTime::currentMSecsSinceEpoch);
+    Review = new ReviewSession(*this, *Scheduler, *ReviewRecorder, *Recorder, this);
+    Collection->setReviewOffer([this] {
+        Scheduler->refresh();
+        return CollectionLauncher::ReviewOffer{
+            Scheduler->dueCount(), static_cast<int>(Scheduler->dueQuestions(ReviewRound::MostQuestions).size())};
+    });
+    connect(Collection, &CollectionLauncher::reviewRequested, Review, &ReviewSession::start);
+    connect(Review, &ReviewSession::collectionRequested, Collection, &CollectionLauncher::open);
 }
 
 TForm1::~TForm1() = default;

@@ -52,6 +52,8 @@ class TForm2;
 class AnswerRecorder;
 class CollectionLauncher;
 class HistoryStore;
+class ReviewScheduler;
+class ReviewSession;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -110,6 +112,11 @@ public:
     // ---- proverb collection (collection/) ----
     FaceButton* BtnZukan = nullptr; // left of the button bar
     CollectionLauncher* Collection = nullptr;
+
+    // ---- review round (review/) ----
+    std::unique_ptr<ReviewScheduler> Scheduler;
+    AnswerRecorder* ReviewRecorder = nullptr;
+    ReviewSession* Review = nullptr;
 
     // ---- fireflies (sprites/) ----
     HotaruPool Hotarus;
@@ -225,6 +232,10 @@ signals:
     void answerSettled(int32_t mondaiNo, AnswerResult result);
     // The next question opens a new game after a game over or a clear.
     void gameStarted();
+    // A round played beside the game has come to its end (its last answer is on show).
+    void roundOver();
+    // The window is about to save and close.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsProxyWidget>
+#include <QLabel>
 #include <QVariantAnimation>
 
 CollectionLauncher::CollectionLauncher(QAbstractButton* button, QAbstractButton* follows,
@@ -21,6 +22,38 @@ CollectionLauncher::CollectionLauncher(QAbstractButton* button, QAbstractButton*
     // that button may be used, and the collection may be opened at exactly those times.
     m_follows->installEventFilter(this);
     m_button->setEnabled(m_follows->isEnabled());
+
+    // A small round count in the button's top right corner, as on a phone's icons.
+    m_badge = new QLabel(m_button);
+    m_badge->setAlignment(Qt::AlignCenter);
+    QFont f = m_badge->font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    m_badge->setFont(f);
+    m_badge->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: #E84A3C; border: 1px solid #FFF0E0; border-radius: 9px; padding: 0 4px; }"));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->setVisible(false);
+}
+
+void CollectionLauncher::setReviewOffer(std::function<ReviewOffer()> offer) {
+    m_offer = std::move(offer);
+    updateBadge();
+}
+
+void CollectionLauncher::updateBadge() {
+    m_lastOffer = m_offer ? m_offer() : ReviewOffer{};
+    const int due = m_lastOffer.due;
+    if (due <= 0) {
+        m_badge->setVisible(false);
+        return;
+    }
+    m_badge->setText(due > 99 ? QStringLiteral("99+") : QString::number(due));
+    m_badge->setToolTip(QStringLiteral("復習が必要なことわざ：%1").arg(due));
+    m_badge->adjustSize();
+    const int w = std::max(18, m_badge->width());
+    m_badge->setGeometry(m_button->width() - w - 2, 2, w, 18);
+    m_badge->setVisible(true);
 }
 
 bool CollectionLauncher::eventFilter(QObject* watched, QEvent* event) {
@@ -31,6 +64,8 @@ bool CollectionLauncher::eventFilter(QObject* watched, QEvent* event) {
 void CollectionLauncher::followEnabled() {
     const bool enabled = m_follows->isEnabled();
     m_button->setEnabled(enabled);
+    // Answers have been added since it was last read, or a round has ended.
+    if (enabled) updateBadge();
     if (!enabled) {
         // The next question is under way: the missed ones of the last game are no longer "this game".
         setGlowing(false);
@@ -78,7 +113,15 @@ void CollectionLauncher::setGlowing(bool on) {
 }
 
 void CollectionLauncher::open() {
-    if (!m_window) m_window = m_makeWindow();
+    if (!m_window) {
+        m_window = m_makeWindow();
+        connect(m_window, &CollectionWindow::reviewRequested, this, [this] {
+            m_window->close();
+            emit reviewRequested();
+        });
+    }
+    updateBadge();
+    m_window->setReviewOffer(m_lastOffer.round);
     const bool missed = m_glowing;
     setGlowing(false);
     if (missed)

@@ -153,6 +153,16 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_board = new KnowledgeBoard(this);
     m_board->setToolTip(QString()); // cells give their own
     boardColumn->addWidget(m_board);
+    boardColumn->addSpacing(6);
+    m_review = new QPushButton(this);
+    m_review->setToolTip(
+        QStringLiteral("そろそろ忘れそうなことわざを、ほたるでもう一度答えます。ゲームはそのまま待っています"));
+    m_review->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #100E22; background: #FFD700; border: 1px solid #C9A227; border-radius: 6px;"
+        " padding: 5px 12px; font-weight: bold; } QPushButton:hover { background: #FFE44D; }"
+        " QPushButton:focus { border: 2px solid #F0F8FF; }"));
+    m_review->setVisible(false);
+    boardColumn->addWidget(m_review, 0, Qt::AlignLeft);
     boardColumn->addStretch();
     pictures->addLayout(boardColumn);
     pictures->addSpacing(16);
@@ -171,6 +181,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &CollectionWindow::selectionChanged);
     connect(m_board, &KnowledgeBoard::proverbClicked, this, &CollectionWindow::selectProverb);
     connect(m_speak, &QPushButton::clicked, this, [this] { speakSelected(false); });
+    connect(m_review, &QPushButton::clicked, this, &CollectionWindow::reviewRequested);
     connect(m_speakMeaning, &QPushButton::clicked, this, [this] { speakSelected(true); });
     if (m_soundSwitch)
         connect(m_soundSwitch, &QAbstractButton::toggled, this, &CollectionWindow::updateSpeakButtons);
@@ -312,4 +323,9 @@ void CollectionWindow::speakSelected(bool withMeaning) {
     // The speech engine reads kana only: the meaning goes through the reading converter first.
     if (const std::optional<QString> kana = m_services.reading.phonetic(meaning); kana && !kana->isEmpty())
         m_speech.speak(Cp932::encode(*kana));
+}
+
+void CollectionWindow::setReviewOffer(int questions) {
+    m_review->setText(QStringLiteral("復習する（%1 問）").arg(questions));
+    m_review->setVisible(questions > 0);
 }

@@ -38,6 +38,8 @@ public:
     int selectedNumber() const; // 0 for none
     // Speaks the selected proverb as the game does, and then its meaning when asked to.
     void speakSelected(bool withMeaning);
+    // 復習する（N 問）, shown when a review round would pose N > 0 proverbs.
+    void setReviewOffer(int questions);
 
     CollectionModel* model() const { return m_model; }
     CollectionFilterModel* filterModel() const { return m_filter; }
@@ -51,6 +53,10 @@ public:
     QCheckBox* missedOnlyBox() const { return m_missedOnly; }
     QPushButton* speakButton() const { return m_speak; }
     QPushButton* speakMeaningButton() const { return m_speakMeaning; }
+    QPushButton* reviewButton() const { return m_review; }
+
+signals:
+    void reviewRequested();
 
 private:
     void selectionChanged();
@@ -76,6 +82,7 @@ private:
     QPushButton* m_speak;
     QPushButton* m_speakMeaning;
     QLabel* m_knownLabel;
+    QPushButton* m_review;
     KnowledgeBoard* m_board;
     DailyChart* m_chart;
 };

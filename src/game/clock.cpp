@@ -39,7 +39,7 @@ void TForm1::Timer1Timer() {
             emit answerSettled(Round.MondaiNo, AnswerResult::TimedOut);
             SpeakMondai();
             DoFuseikai();
-            BtnTuikaMondai->setEnabled(true);
+            BtnTuikaMondai->setEnabled(Mode->sideWindowsUsable());
         }
         ShowTimeCount();
     }

@@ -27,7 +27,7 @@ void TForm1::Judge() {
 
     Present(Mode->judged(Round.right()));
     Mode->judgingDone();
-    BtnTuikaMondai->setEnabled(true);
+    BtnTuikaMondai->setEnabled(Mode->sideWindowsUsable());
 }
 
 void TForm1::DoFuseikai() {
@@ -57,4 +57,5 @@ void TForm1::Present(const PlayOutcome& out) {
         LblMsg->setVisible(true);
     }
     if (out.save) SaveGame();
+    if (out.roundOver) emit roundOver();
 }

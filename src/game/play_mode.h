@@ -74,4 +74,6 @@ public:
     virtual bool ended() const = 0;
     // The stage an answer is recorded with.
     virtual int32_t stage() const = 0;
+    // Whether the editor and the collection may be opened between questions.
+    virtual bool sideWindowsUsable() const { return true; }
 };

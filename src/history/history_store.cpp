@@ -164,6 +164,10 @@ void HistoryStore::ensureOpen() {
     if (r != OpenResult::Opened) close();
 }
 
+bool HistoryStore::hasFile() const {
+    return m_open || QFileInfo::exists(m_path);
+}
+
 HistoryStore::~HistoryStore() {
     close();
 }

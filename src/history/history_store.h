@@ -67,6 +67,9 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     bool isAvailable();
+    // Whether there are answers to read at all: the file is open or exists. Asks without
+    // opening, so a look that finds nothing makes no file.
+    bool hasFile() const;
     // The player-facing reason, once after the store became unavailable; empty otherwise.
     QString takeUnavailableNotice();
     static QString unavailableMessage();

@@ -26,6 +26,12 @@ int32_t ReviewRound::nextQuestion(RandomSource&) {
     return n;
 }
 
+PlayOutcome ReviewRound::afterPosing(RandomSource&) {
+    PlayOutcome out;
+    showProgress(out);
+    return out;
+}
+
 PlayOutcome ReviewRound::hintUsed() {
     PlayOutcome out;
     ++m_hints;

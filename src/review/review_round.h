@@ -28,7 +28,8 @@ public:
     bool startsNewGame() const override { return false; }
     int32_t nextQuestion(RandomSource& random) override;
     void countdownStarted() override {}
-    PlayOutcome afterPosing(RandomSource&) override { return {}; }
+    // The progress names the question just posed.
+    PlayOutcome afterPosing(RandomSource&) override;
 
     uint32_t timePerLetter() const override { return LetterTime; }
     bool firefliesFly() const override { return false; }
@@ -43,6 +44,8 @@ public:
     QString counterText(Counter counter) const override;
     bool ended() const override;
     int32_t stage() const override { return 1; }
+    // The round is short and its questions are fixed: nothing is edited or looked up meanwhile.
+    bool sideWindowsUsable() const override { return false; }
 
     // Escape or やめる: the round ends after the question on show, which counts as skipped if it
     // is still being answered.

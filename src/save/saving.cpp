@@ -10,6 +10,8 @@
 
 void TForm1::FormCloseQuery(bool& CanClose) {
     CanClose = true;
+    // A round played beside the game puts the game back first: it is the game that is saved.
+    emit closing();
     if (Mode->ended() || Title) return;
     Timer1->stop();
     // Set before the flights stop, so the finish events they raise start no new leg.

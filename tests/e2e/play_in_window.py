@@ -152,6 +152,26 @@ class Session:
         finally:
             d.close()
 
+    def close_window(self, window, gone, timeout=15):
+        """Asks the window to close, and asks again every few seconds until `gone()` says it is,
+        as a player clicks the close button again. Xvfb has no window manager, and now and then
+        (about one run in five here) Qt drops a close request that comes soon after a modal window
+        has come or gone; the game itself never refuses to close. True when it went."""
+        end = time.monotonic() + timeout
+        while True:
+            self.request_close(window)
+            retry = min(time.monotonic() + 4, end)
+            while time.monotonic() < retry:
+                if gone():
+                    return True
+                time.sleep(0.2)
+            if time.monotonic() >= end:
+                return gone()
+
+    def close_game(self, timeout=15):
+        if not self.close_window(self.main_window, lambda: self.game.poll() is not None, timeout):
+            self.wait_for_exit(timeout=1)
+
     def wait_for_exit(self, timeout=15):
         try:
             self.game.wait(timeout=timeout)
@@ -191,6 +211,10 @@ def read_record(path):
     asked = data[4 + mondai - 1] if 1 <= mondai <= 170 else None
     return {"MondaiNo": mondai, "asked": asked, "Kaitochu": data[2004],
             "ShutudaiMojiCount": struct.unpack_from("<I", data, 180)[0],
+            "ShutudaiCount": struct.unpack_from("<i", data, 176)[0],
+            "Seikai": struct.unpack_from("<i", data, 1984)[0],
+            "Fuseikai": struct.unpack_from("<i", data, 1992)[0],
+            "Score": struct.unpack_from("<i", data, 2008)[0],
             "slots": struct.unpack_from("<40i", data, 984)}
 
 
@@ -205,6 +229,58 @@ def history_answers(path):
         return []
     finally:
         db.close()
+
+
+def review_answers(path):
+    """The answers of review rounds in the history file as (builtin_no, result)."""
+    db = sqlite3.connect(path, timeout=2)
+    try:
+        return db.execute("SELECT builtin_no, result FROM answers WHERE source = 'review' ORDER BY id").fetchall()
+    except sqlite3.Error:
+        return []
+    finally:
+        db.close()
+
+
+def add_old_miss(path, builtin_no, days_ago):
+    """A wrong answer to a built-in proverb, given `days_ago` days ago in a game of its own."""
+    db = sqlite3.connect(path, timeout=2)
+    try:
+        at = int(time.time() * 1000) - days_ago * 86_400_000
+        db.execute("INSERT INTO answers (answered_at, game_id, builtin_no, result, hints, seconds, stage,"
+                   " source, seconds_given) VALUES (?, 1, ?, 'wrong', 0, 12.0, 1, 'game', 25.0)", (at, builtin_no))
+        db.commit()
+    finally:
+        db.close()
+
+
+def pixel(width, pixels, x, y):
+    i = (y * width + x) * 3
+    return tuple(pixels[i:i + 3])
+
+
+def gold_button(width, height, pixels):
+    """The centre of the collection's review button, a gold face below the board's top, as
+    (x, y) in the window, or None."""
+    gold = bytes((0xFF, 0xD7, 0x00))
+    rows = []
+    for y in range(height // 2, height):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        run = start = 0
+        for x in range(width // 2):
+            if row[x * 3:x * 3 + 3] == gold:
+                if run == 0:
+                    start = x
+                run += 1
+                if run >= 60:
+                    rows.append((y, start))
+                    break
+            else:
+                run = 0
+    if not rows:
+        return None
+    face = [r for r in rows if r[0] - rows[0][0] < 40]
+    return face[0][1] + 40, (face[0][0] + face[-1][0]) // 2
 
 
 def board_cells(width, height, pixels):
@@ -270,8 +346,7 @@ def main():
         s.click(256 + 50, 525 + 32)
         time.sleep(1.5)
         s.screenshot("question")
-        s.request_close(s.main_window)
-        s.wait_for_exit()
+        s.close_game()
         record = os.path.join(s.data_folder, "record1.dat")
         check(os.path.exists(record), "closing did not write record1.dat")
         check(os.path.exists(os.path.join(s.data_folder, "Settei.ini")), "closing did not write Settei.ini")
@@ -297,8 +372,7 @@ def main():
         check(len(s.windows()) == 1, "the confirmation box did not go away")
         time.sleep(1)
         s.screenshot("restored")
-        s.request_close(s.main_window)
-        s.wait_for_exit()
+        s.close_game()
         restored = read_record(record)
         check(restored["MondaiNo"] == saved["MondaiNo"], "the restored game saved another question")
         check(restored["Kaitochu"] == 1, "the restored game is not being answered")
@@ -329,17 +403,62 @@ def main():
         missed = [n for n, c in cells.items() if c == MISSED]
         check(missed == [mondai], f"the board shows {missed} as missed, not question {mondai}")
         check(all(c in (UNANSWERED, MISSED) for c in cells.values()), "a cell of the board has another colour")
-        s.request_close(collection)
+        # While it shows, the main window is blocked and would not take the close request.
+        check(s.close_window(collection, lambda: not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE),
+                             timeout=10),
+              "the collection window did not close")
+        s.screenshot("after-collection")
+        s.close_game()
+
+        # Fourth start: a proverb missed two days ago is due. The badge and the collection offer
+        # a review round; typing its reading answers it; the game then goes on as it was.
+        review_no, romaji = (3, "sumebamiyako") if mondai == 4 else (4, "tamanikizu")
+        add_old_miss(history, review_no, days_ago=2)
+        before = read_record(record)
+        s.start_game()
+        s.sleep_until(7.5)
+        windows = s.wait_for_windows(2, timeout=10)
+        box = [w for w in windows if w != s.main_window][0]
+        s.xdotool("windowactivate", "--sync", str(box))
+        s.xdotool("windowfocus", "--sync", str(box))
+        s.press_key("Return")
+        time.sleep(1.5)
+        width, height, pixels = s.window_shot(s.main_window, "badge")
+        badge = pixel(width, pixels, 150 + 83, 525 + 6)
+        check(badge[0] > 200 and badge[1] < 130 and badge[2] < 110, f"no red badge on the collection button: {badge}")
+        s.click(150 + 50, 525 + 32)
+        collection = s.wait_for_named(COLLECTION_TITLE)
+        time.sleep(1)
+        width, height, pixels = s.window_shot(collection, "collection-review")
+        button = gold_button(width, height, pixels)
+        check(button is not None, "the collection offers no review round")
+        s.xdotool("mousemove", "--window", str(collection), str(button[0]), str(button[1]), "click", "1")
         end = time.monotonic() + 5
         while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
             time.sleep(0.2)
-        # While it shows, the main window is blocked and would not take the close request.
-        check(not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE),
-              "the collection window did not close")
-        s.screenshot("after-collection")
-        s.request_close(s.main_window)
-        s.wait_for_exit()
-        print("played, saved, resumed, answer in the collection: ok")
+        time.sleep(1)
+        s.screenshot("review-question")
+        s.xdotool("windowfocus", "--sync", str(s.main_window))
+        s.xdotool("type", "--delay", "150", romaji)
+        end = time.monotonic() + 10
+        while (review_no, "right") not in review_answers(history) and time.monotonic() < end:
+            time.sleep(0.3)
+        check(review_answers(history) == [(review_no, "right")],
+              f"the review answers are {review_answers(history)}, not question {review_no} right")
+        time.sleep(2.5)
+        s.screenshot("review-summary")
+        s.press_key("Escape")
+        time.sleep(1)
+        s.screenshot("back-to-game")
+        s.press_key("Return")  # 出題: the game's next question
+        time.sleep(1)
+        s.close_game()
+        after = read_record(record)
+        for field in ("Seikai", "Fuseikai", "Score"):
+            check(after[field] == before[field], f"the game's {field} went from {before[field]} to {after[field]}")
+        check(after["ShutudaiCount"] == before["ShutudaiCount"] + 1, "the game did not pose its next question")
+        check(after["Kaitochu"] == 1, "the game's next question is not being answered")
+        print("played, saved, resumed, answer in the collection, reviewed: ok")
         return 0
     except Failure as e:
         path = s.screenshot("failure")

@@ -1,0 +1,233 @@
+// The review round through the real window: offered when a proverb is due, played on the
+// fireflies, summed up, and the game put back as it was, also when the window closes meanwhile.
+#include "collection/collection_launcher.h"
+#include "collection/collection_window.h"
+#include "game/normal_game.h"
+#include "history/answer_recorder.h"
+#include "history/history_store.h"
+#include "platform/face_button.h"
+#include "platform/float_animation.h"
+#include "platform/label_control.h"
+#include "platform/stage_view.h"
+#include "review/review_round.h"
+#include "review/review_session.h"
+#include "review/review_summary.h"
+#include "save_helpers.h"
+
+#include <QDateTime>
+#include <QGraphicsProxyWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace SaveHelpers;
+
+namespace {
+
+constexpr qint64 Day = 86'400'000;
+
+// Romaji that spells the readings of the proverbs the tests make due.
+const QHash<int, QString> Romaji = {{3, QStringLiteral("sumebamiyako")}, {4, QStringLiteral("tamanikizu")}};
+
+// The real window on fakes, with a history in which the given proverbs were missed two days ago.
+struct ReviewGame {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    explicit ReviewGame(QList<int> missedTwoDaysAgo) {
+        fs.folders.copyBuiltData();
+        QDir().mkpath(fs.folders.dataFolder());
+        {
+            HistoryStore store(fs.folders.dataFolder() + u'/' + HistoryStore::fileName());
+            qint64 at = QDateTime::currentMSecsSinceEpoch() - 2 * Day;
+            for (int n : missedTwoDaysAgo)
+                EXPECT_TRUE(store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, false, 30.0}));
+        }
+        form = std::make_unique<TForm1>(fs.services);
+        useRealRandom(fs, 7);
+        endTitle(fs, *form);
+    }
+    TForm1& f() { return *form; }
+    ReviewSession& review() { return *form->Review; }
+
+    void answerRight(int n) {
+        pose(fs, *form, n);
+        for (int i = form->Round.rowLength(); i < form->Round.ShutudaiMojiCount; ++i)
+            click(*form, i);
+    }
+    // Opens the collection and presses its review button; the text it had.
+    QString startFromCollection() {
+        form->BtnZukan->click();
+        CollectionWindow* w = form->Collection->window();
+        if (!w || !w->reviewButton()->isVisible()) return {};
+        const QString text = w->reviewButton()->text();
+        w->reviewButton()->click();
+        return text;
+    }
+    void typeReading() { QTest::keyClicks(form->View, Romaji.value(form->Round.MondaiNo)); }
+    bool waitForSummary() {
+        return QTest::qWaitFor([&] { return review().summaryShown(); }, 10'000);
+    }
+    QStringList counterTexts() {
+        QStringList texts;
+        for (Counter c : {Counter::Seikai, Counter::RenzokuSeikai, Counter::Fuseikai, Counter::Score,
+                          Counter::HighScore, Counter::Hint, Counter::Time})
+            texts << form->CounterLabel(c)->text();
+        return texts;
+    }
+    QByteArray gameRecord() {
+        TDataRec rec;
+        form->GameToDataRec(rec);
+        return DataRecCodec::encode(rec);
+    }
+    QList<AnswerEntry> reviewAnswers() {
+        QList<AnswerEntry> found;
+        for (const AnswerEntry& e : form->History->allAnswers())
+            if (e.fromReview) found << e;
+        return found;
+    }
+};
+
+} // namespace
+
+TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesOnUnchanged) {
+    ReviewGame g({4});
+    TForm1& f = g.f();
+    g.answerRight(20);
+    g.answerRight(21);
+    const qint64 gameId = f.Recorder->gameId();
+    const GameState game = f.Game;
+    const QStringList counters = g.counterTexts();
+    const QByteArray record = g.gameRecord();
+
+    ASSERT_TRUE(f.Collection->badge()->isVisibleTo(f.BtnZukan));
+    EXPECT_EQ(f.Collection->badge()->text(), QStringLiteral("1"));
+    EXPECT_EQ(g.startFromCollection(), QStringLiteral("復習する（1 問）"));
+    EXPECT_FALSE(f.Collection->window()->isVisible()) << "the collection makes way for the round";
+
+    ASSERT_TRUE(g.review().running());
+    EXPECT_EQ(f.Round.MondaiNo, 4);
+    EXPECT_TRUE(f.Round.Kaitochu);
+    EXPECT_EQ(f.Round.KaitoLimitTime, 5u * 5000u);
+    EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 1/1"));
+    EXPECT_EQ(f.LblScore->text(), counters[3]) << "the game's score stays in view";
+    for (const Hotaru* h : f.Hotarus)
+        EXPECT_FALSE(h->FloatAniX->isRunning() || h->FloatAniY->isRunning()) << "no firefly flies";
+    EXPECT_FALSE(f.BtnZukan->graphicsProxyWidget()->isVisible());
+    EXPECT_TRUE(g.review().stopButton()->isVisible());
+    EXPECT_FALSE(f.BtnTuikaMondai->isEnabled());
+
+    g.typeReading();
+    EXPECT_FALSE(f.Round.Kaitochu) << "the row was full and judged";
+    EXPECT_EQ(f.LblSeikaiCount->text(), QStringLiteral("正解:01"));
+    EXPECT_FALSE(f.BtnTuikaMondai->isEnabled()) << "no editor between review questions";
+    const QList<AnswerEntry> answers = g.reviewAnswers();
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].question.builtinNo, 4);
+    EXPECT_EQ(answers[0].result, AnswerResult::Right);
+    EXPECT_LT(answers[0].gameId, 0) << "a round of its own, never the game's";
+    EXPECT_EQ(f.Recorder->gameId(), gameId);
+
+    ASSERT_TRUE(g.waitForSummary());
+    const QList<QStringList> rows = g.review().summary()->rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0], QStringLiteral("玉にきず"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("○ 正解"));
+    EXPECT_TRUE(rows[0][2].startsWith(QStringLiteral("次は "))) << rows[0][2].toStdString();
+    EXPECT_FALSE(rows[0][2].endsWith(QStringLiteral("今日")));
+    EXPECT_FALSE(g.review().summary()->againButton()->isVisibleTo(g.review().summary())) << "nothing more is due";
+    EXPECT_FALSE(f.BtnShutudai->isEnabled()) << "nothing is posed under the summary";
+
+    g.review().summary()->backButton()->click();
+    EXPECT_FALSE(g.review().running());
+    EXPECT_NE(dynamic_cast<NormalGame*>(f.Mode.get()), nullptr);
+    EXPECT_EQ(g.counterTexts(), counters);
+    EXPECT_EQ(g.gameRecord(), record);
+    EXPECT_TRUE(f.BtnZukan->graphicsProxyWidget()->isVisible());
+    EXPECT_TRUE(f.BtnShutudai->isEnabled());
+    EXPECT_FALSE(f.Collection->badge()->isVisibleTo(f.BtnZukan)) << "nothing is due any more";
+
+    // 出題 goes on with the game: its counters, score and cycle of asked questions.
+    g.answerRight(22);
+    EXPECT_EQ(f.Game.SeikaiCount, game.SeikaiCount + 1);
+    EXPECT_EQ(f.Game.ShutudaiCount, game.ShutudaiCount + 1);
+    EXPECT_FALSE(f.Game.ShutudaiSumi[4]) << "the reviewed proverb is not asked in the game";
+    EXPECT_GT(f.Game.Score, game.Score);
+    EXPECT_EQ(f.Recorder->gameId(), gameId);
+}
+
+TEST(ReviewInWindow, EscapeEndsTheRoundWithTheRestSkippedAndAgainOffersWhatIsStillDue) {
+    ReviewGame g({3, 4});
+    TForm1& f = g.f();
+    g.answerRight(20);
+    const QStringList counters = g.counterTexts();
+    EXPECT_EQ(f.Collection->badge()->text(), QStringLiteral("2"));
+    EXPECT_EQ(g.startFromCollection(), QStringLiteral("復習する（2 問）"));
+    const int first = f.Round.MondaiNo;
+    g.typeReading();
+    f.BtnShutudai->click();
+    EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 2/2"));
+    const int second = f.Round.MondaiNo;
+    EXPECT_EQ(QSet<int>({first, second}), QSet<int>({3, 4}));
+
+    QTest::keyClick(f.View, Qt::Key_Escape);
+    ASSERT_TRUE(g.review().summaryShown()) << "at once, with no wait";
+    const QList<QStringList> rows = g.review().summary()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], QStringLiteral("○ 正解"));
+    EXPECT_EQ(rows[1][1], QStringLiteral("― とばした"));
+    QPushButton* again = g.review().summary()->againButton();
+    EXPECT_TRUE(again->isVisibleTo(g.review().summary()));
+    EXPECT_EQ(again->text(), QStringLiteral("もう一度（1 問）"));
+
+    again->click();
+    ASSERT_TRUE(g.review().running());
+    EXPECT_EQ(f.Round.MondaiNo, second);
+    EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 1/1"));
+    g.review().stopButton()->click();
+    ASSERT_TRUE(g.review().summaryShown());
+    QTest::keyClick(f.View, Qt::Key_Escape);
+    EXPECT_FALSE(g.review().running());
+    EXPECT_EQ(g.counterTexts(), counters);
+
+    // A skip is no answer: the history holds the one right answer and the two skips.
+    QList<AnswerResult> results;
+    for (const AnswerEntry& e : g.reviewAnswers())
+        results << e.result;
+    EXPECT_EQ(results, QList<AnswerResult>({AnswerResult::Right, AnswerResult::Skipped, AnswerResult::Skipped}));
+}
+
+TEST(ReviewInWindow, ClosingDuringARoundSavesTheGameAsItWasBeforeTheRound) {
+    const QStringList moments = {"on a question", "between questions", "on the summary"};
+    for (const QString& moment : moments) {
+        SCOPED_TRACE(moment.toStdString());
+        ReviewGame g({3, 4});
+        TForm1& f = g.f();
+        g.answerRight(20);
+        g.answerRight(21);
+        f.SaveGame();
+        const QByteArray record = readBytes(recordPath(g.fs));
+        const QByteArray ini = readBytes(iniPath(g.fs));
+        ASSERT_FALSE(record.isEmpty());
+
+        g.startFromCollection();
+        ASSERT_TRUE(g.review().running());
+        // A wrong letter first: a wrong answer, recorded.
+        click(f, f.Round.ShutudaiMojiCount - 1);
+        for (int i = 0; i < f.Round.ShutudaiMojiCount - 1; ++i)
+            click(f, i);
+        ASSERT_FALSE(f.Round.Kaitochu);
+        if (moment != "between questions") f.BtnShutudai->click();
+        if (moment == "on the summary") g.review().stop();
+
+        bool canClose = false;
+        f.FormCloseQuery(canClose);
+        EXPECT_TRUE(canClose);
+        EXPECT_EQ(readBytes(recordPath(g.fs)), record);
+        EXPECT_EQ(readBytes(iniPath(g.fs)), ini);
+        const QList<AnswerEntry> answers = g.reviewAnswers();
+        ASSERT_GE(answers.size(), 1);
+        EXPECT_EQ(answers[0].result, AnswerResult::Wrong);
+    }
+}
