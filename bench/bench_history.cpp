@@ -1,10 +1,12 @@
 // The answer history: one answer written on the UI thread, what a collection window reads, and the
 // whole history read in time order.
 #include "history/history_store.h"
+#include "review/review_scheduler.h"
 
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -98,13 +100,18 @@ void BM_HistoryRecordOneAnswerAfter100000(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryRecordOneAnswerAfter100000)->Unit(benchmark::kMicrosecond);
 
-// What a memory model reads to derive each proverb's state: every answer, in time order.
+// What a memory model reads to derive each proverb's state: every answer, in time order, the
+// first time a store reads them (it is opened beforehand, untimed).
 void BM_HistoryAllAnswers100000(benchmark::State& state) {
     QTemporaryDir dir;
-    HistoryStore store(copyOfLongHistory(dir));
+    const QString path = copyOfLongHistory(dir);
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<AnswerEntry> all = store.allAnswers();
+        state.PauseTiming();
+        auto store = std::make_unique<HistoryStore>(path);
+        store->isAvailable();
+        state.ResumeTiming();
+        const QList<AnswerEntry> all = store->allAnswers();
         rows = all.size();
         benchmark::DoNotOptimize(all.data());
     }
@@ -112,6 +119,26 @@ void BM_HistoryAllAnswers100000(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_HistoryAllAnswers100000)->Unit(benchmark::kMillisecond);
+
+// What the collection button's badge costs after each answer: the answer recorded, the history
+// read again and the due proverbs counted.
+void BM_HistoryReviewBadgeAfterAnAnswer100000(benchmark::State& state) {
+    QTemporaryDir dir;
+    HistoryStore store(copyOfLongHistory(dir));
+    ReviewScheduler scheduler(
+        store, [](const QuestionKey& k) { return k.builtinNo; }, [](const AnswerEntry&) { return 30.0; },
+        [] { return Dec16; });
+    int i = LongHistory;
+    int due = 0;
+    for (auto _ : state) {
+        store.record(longHistoryAnswer(i++));
+        scheduler.refresh();
+        due = scheduler.dueCount();
+        benchmark::DoNotOptimize(due);
+    }
+    state.counters["due"] = due;
+}
+BENCHMARK(BM_HistoryReviewBadgeAfterAnAnswer100000)->Unit(benchmark::kMillisecond);
 
 // The two readings a collection window opens with, on a store already open: the game opens it at
 // its first answer, so this is the collection opened during a session that has answered.

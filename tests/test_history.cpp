@@ -656,6 +656,40 @@ TEST(HistoryStore, AllAnswersComeInTheOrderOfTheirTimeNotOfTheirWriting) {
               (QList<AnswerEntry>{written[2], written[4], written[0], written[3], written[1]}));
 }
 
+TEST(HistoryStore, ReadingAllAgainAfterAChangeGivesWhatAFreshStoreReads) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    HistoryStore store(path);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(store.record(entry(Dec16 + i * 1000, builtin(i + 1), AnswerResult::Right)));
+    ASSERT_EQ(store.allAnswers().size(), 3);
+    OtherConnection other(path);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}},
+        {"a later answer of its own", [&] { store.record(entry(Dec16 + 9000, builtin(7), AnswerResult::Wrong)); }},
+        {"an answer after the clock was set back",
+         [&] { store.record(entry(Dec16 - 5000, builtin(8), AnswerResult::TimedOut)); }},
+        {"a row added by another program",
+         [&] {
+             other.exec(QStringLiteral("INSERT INTO answers (answered_at, game_id, builtin_no, result, hints, seconds,"
+                                       " stage) VALUES (%1, 5, 9, 'right', 0, 2.0, 1)")
+                            .arg(Dec16 + 20'000));
+         }},
+        {"a row deleted by another program", [&] { other.exec(QStringLiteral("DELETE FROM answers WHERE id = 2")); }},
+        {"one more of its own after that",
+         [&] { store.record(reviewed(entry(Dec16 + 30'000, builtin(1), AnswerResult::Right, -4), 20)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(store.allAnswers(), HistoryStore(path).allAnswers());
+    }
+}
+
 TEST(AnswerRecorder, NamesEachGameAfterItsFirstAnswerAndCountsHintsPerQuestion) {
     QTemporaryDir dir;
     HistoryStore store(historyPath(dir.path()));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -260,6 +261,7 @@ HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
 
 void HistoryStore::close() {
     m_open = false;
+    m_all = {};
     m_insert.reset();
     if (m_db.isValid()) m_db.close();
     m_db = QSqlDatabase();
@@ -412,17 +414,49 @@ QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) {
     return out;
 }
 
+qint64 HistoryStore::dataVersion() {
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
 QList<AnswerEntry> HistoryStore::allAnswers() {
-    QList<AnswerEntry> out;
     ensureOpen();
-    if (!m_open) return out;
+    if (!m_open) return {};
+    // Read whole once; afterwards only the rows added since, which this store wrote itself. A
+    // change by any other connection moves the data version and the whole is read again.
+    const qint64 version = dataVersion();
+    const bool cached = m_all.valid && version == m_all.dataVersion && version >= 0;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    // The clock may have been set back between two answers: the time they carry decides.
-    if (!q.exec(QStringLiteral("SELECT %1 FROM answers ORDER BY answered_at, id").arg(EntryColumns)))
-        return out;
-    while (q.next()) {
-        if (std::optional<AnswerEntry> e = entryFrom(q)) out.append(std::move(*e));
+    // The clock may have been set back between two answers: the time they carry decides. The
+    // whole is read in that order through its index; the few rows added since by their ids, and
+    // put in that order here.
+    q.prepare(QStringLiteral("SELECT %1, id FROM answers WHERE id > ? ORDER BY %2")
+                  .arg(EntryColumns, cached ? QStringLiteral("id") : QStringLiteral("answered_at, id")));
+    q.addBindValue(cached ? m_all.lastId : std::numeric_limits<qint64>::min());
+    if (!q.exec()) {
+        m_all = {};
+        return {};
     }
-    return out;
+    QList<AnswerEntry> added;
+    qint64 lastId = cached ? m_all.lastId : std::numeric_limits<qint64>::min();
+    while (q.next()) {
+        lastId = std::max(lastId, q.value(11).toLongLong());
+        if (std::optional<AnswerEntry> e = entryFrom(q)) added.append(std::move(*e));
+    }
+    if (cached)
+        std::stable_sort(added.begin(), added.end(),
+                         [](const AnswerEntry& a, const AnswerEntry& b) { return a.answeredAtMs < b.answeredAtMs; });
+    if (cached && !added.isEmpty() && !m_all.entries.isEmpty() &&
+        added.first().answeredAtMs < m_all.entries.last().answeredAtMs) {
+        // Answered "before" the last one: the clock was set back. Its place is found by a whole read.
+        m_all = {};
+        return allAnswers();
+    }
+    if (!cached) m_all.entries.clear();
+    m_all.entries.append(added);
+    m_all.lastId = lastId;
+    m_all.dataVersion = version;
+    m_all.valid = true;
+    return m_all.entries;
 }

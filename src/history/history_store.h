@@ -105,6 +105,14 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<QSqlQuery> m_insert;
     QList<AnswerEntry> m_pending;
+    // Every answer as last read, so that a further reading takes only the rows added since.
+    struct AllAnswers {
+        bool valid = false;
+        qint64 dataVersion = -1;
+        qint64 lastId = 0;
+        QList<AnswerEntry> entries;
+    } m_all;
+    qint64 dataVersion();
     bool m_tried = false; // opening is tried once, at first use
     bool m_open = false;
     bool m_noticeGiven = false;
