@@ -7,8 +7,10 @@
 #include "history/history_store.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
+#include "platform/image_control.h"
 #include "platform/label_control.h"
 #include "platform/stage_view.h"
+#include "platform/text_control.h"
 #include "review/review_round.h"
 #include "review/review_session.h"
 #include "review/review_summary.h"
@@ -139,8 +141,12 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     EXPECT_FALSE(g.review().summary()->againButton()->isVisibleTo(g.review().summary())) << "nothing more is due";
     EXPECT_FALSE(f.BtnShutudai->isEnabled()) << "nothing is posed under the summary";
 
-    g.review().summary()->backButton()->click();
+    // 図鑑へ: the game comes back and the collection opens over it.
+    g.review().summary()->collectionButton()->click();
     EXPECT_FALSE(g.review().running());
+    ASSERT_TRUE(f.Collection->window()->isVisible());
+    EXPECT_FALSE(f.Collection->window()->reviewButton()->isVisibleTo(f.Collection->window()));
+    f.Collection->window()->close();
     EXPECT_NE(dynamic_cast<NormalGame*>(f.Mode.get()), nullptr);
     EXPECT_EQ(g.counterTexts(), counters);
     EXPECT_EQ(g.gameRecord(), record);
@@ -230,4 +236,66 @@ TEST(ReviewInWindow, ClosingDuringARoundSavesTheGameAsItWasBeforeTheRound) {
         ASSERT_GE(answers.size(), 1);
         EXPECT_EQ(answers[0].result, AnswerResult::Wrong);
     }
+}
+
+TEST(ReviewInWindow, TheGameComesBackWithItsClickZoneBlinkingCounterAndFlyingFireflies) {
+    ReviewGame g({4});
+    TForm1& f = g.f();
+    f.Game.SeikaiCount = 25;
+    f.Game.FuseikaiCount = 2;
+    pose(g.fs, f, 21);
+    g.fs.clock.now += f.Round.KaitoLimitTime;
+    f.Timer1Timer(); // out of time: the third miss, and the counter blinks
+    f.RectClickZone->setVisible(true);
+    ASSERT_TRUE(f.FloatAniFuseikaiCount->isRunning());
+    const auto flying = [&] {
+        int n = 0;
+        for (const Hotaru* h : f.Hotarus)
+            if (h->RectHotaru->isVisible() && (h->FloatAniX->isRunning() || h->FloatAniY->isRunning())) ++n;
+        return n;
+    };
+    ASSERT_GT(flying(), 0);
+    const QStringList counters = g.counterTexts();
+    const QByteArray record = g.gameRecord();
+
+    g.startFromCollection();
+    ASSERT_TRUE(g.review().running());
+    EXPECT_FALSE(f.RectClickZone->isVisible()) << "any press counts in a round";
+    EXPECT_FALSE(f.FloatAniFuseikaiCount->isRunning());
+    EXPECT_EQ(f.LblFuseikaiCount->opacityValue(), 1.0f);
+    EXPECT_EQ(flying(), 0);
+
+    g.review().stop();
+    g.review().summary()->backButton()->click();
+    EXPECT_TRUE(f.RectClickZone->isVisible());
+    EXPECT_TRUE(f.FloatAniFuseikaiCount->isRunning());
+    EXPECT_GT(flying(), 0);
+    EXPECT_EQ(g.counterTexts(), counters);
+    EXPECT_EQ(g.gameRecord(), record);
+}
+
+TEST(ReviewInWindow, ARoundStartedOnTheTitleScreenGoesBackToIt) {
+    ReviewGame g({4});
+    TForm1& f = g.f();
+    ASSERT_TRUE(f.Title);
+    const QString titleLetters = f.Round.ShutudaiBun;
+    g.startFromCollection();
+    ASSERT_TRUE(g.review().running());
+    EXPECT_FALSE(f.Title);
+    EXPECT_FALSE(f.ImgLogo->isVisible());
+    g.typeReading();
+    ASSERT_TRUE(g.waitForSummary());
+    QTest::keyClick(f.View, Qt::Key_Escape);
+    EXPECT_FALSE(g.review().running());
+    EXPECT_TRUE(f.Title);
+    EXPECT_TRUE(f.ImgLogo->isVisible());
+    EXPECT_EQ(f.Round.ShutudaiBun, titleLetters);
+    EXPECT_EQ(f.Hotarus[0].TextMoji->text(), titleLetters.left(1));
+    EXPECT_TRUE(f.BtnShutudai->isEnabled());
+    EXPECT_TRUE(f.BtnZukan->isEnabled());
+
+    // 出題 starts the game as from the title.
+    g.answerRight(20);
+    EXPECT_EQ(f.Game.SeikaiCount, 1);
+    EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:01"));
 }
