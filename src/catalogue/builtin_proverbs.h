@@ -2,6 +2,7 @@
 // The built-in questions. Their numbers are stored in saved games, so a row never moves.
 #include <array>
 #include <string_view>
+#include <vector>
 
 struct BuiltinProverb {
     int number;
@@ -13,6 +14,11 @@ struct BuiltinProverb {
     std::u16string_view speech;
     // What the saying teaches, in one short sentence a child can read; shown after the answer.
     std::u16string_view meaning;
+    // The written form with the reading of each run of kanji in braces after it:
+    // 鬼{おに}に金棒{かなぼう}. Kana, punctuation and Latin letters stand as written.
+    std::u16string_view furigana;
+    // The saying used in one sentence a child might say.
+    std::u16string_view example;
 };
 
 inline constexpr int BuiltinProverbCount = 170;
@@ -22,3 +28,15 @@ extern const std::array<BuiltinProverb, BuiltinProverbCount> BuiltinProverbs;
 // The meaning of question `number`; empty for any number outside the built-in table (the
 // player's own questions have none).
 std::u16string_view BuiltinMeaning(int number);
+
+// Two built-in sayings that mean nearly the same, or the opposite.
+struct BuiltinRelation {
+    enum class Kind { Similar, Opposite };
+    int first;  // the smaller number
+    int second;
+    Kind kind;
+};
+extern const std::array<BuiltinRelation, 23> BuiltinRelations;
+
+// The sayings related to `number`, in the table's order.
+std::vector<BuiltinRelation> RelatedTo(int number);
