@@ -562,3 +562,26 @@ TEST_F(EditorWiring, TheEditorFindsTheMainWindowsQuestionsAndThoseAddedAfterIt) 
                              "花より団子\nはなよりだんご\n猫に小判\nまちがい"));
     EXPECT_EQ(fs.reading.asked, QStringList{QStringLiteral("猫に小判")});
 }
+
+TEST(ParticleSpeech, HaAndHeAreSpokenWaAndEOnlyAsParticles) {
+    MecabReading mecab;
+    struct Case {
+        QString line;
+        QString spoken;
+    };
+    const Case cases[] = {
+        {"これは花だ", "これわはなだ"},
+        {"花はきれい", "はなわきれい"},
+        {"部屋へ行く", "へやえいく"},
+        {"学校へは行かない", "がっこうえわいかない"},
+        {"母は話す", "ははわはなす"},
+        // The particle という is said とゆう.
+        {"ということ", "とゆうこと"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mecab.spoken(c.line), c.spoken) << c.line.toStdString();
+        EXPECT_NE(mecab.phonetic(c.line), std::nullopt);
+    }
+    // The reading keeps the letters as written.
+    EXPECT_EQ(mecab.phonetic(QStringLiteral("これは花だ")), QStringLiteral("これははなだ"));
+}

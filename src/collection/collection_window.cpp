@@ -320,8 +320,9 @@ void CollectionWindow::speakSelected(bool withMeaning) {
     const QString meaning = r->meaning;
     m_speech.speak(proverb);
     if (!withMeaning || meaning.isEmpty()) return;
-    // The speech engine reads kana only: the meaning goes through the reading converter first.
-    if (const std::optional<QString> kana = m_services.reading.phonetic(meaning); kana && !kana->isEmpty())
+    // The speech engine reads kana only: the meaning goes through the reading converter first,
+    // as it is spoken (は and へ as particles are わ and え).
+    if (const std::optional<QString> kana = m_services.reading.spoken(meaning); kana && !kana->isEmpty())
         m_speech.speak(Cp932::encode(*kana));
 }
 

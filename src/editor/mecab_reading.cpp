@@ -10,8 +10,10 @@
 
 namespace {
 
-// The reading is the eighth field of an entry; unknown tokens have only seven.
+// The part of speech is the first field of an entry, the reading the eighth, the pronunciation
+// the ninth; unknown tokens have only seven.
 constexpr int ReadingField = 7;
+constexpr int PronunciationField = 8;
 
 QByteArrayView field(QByteArrayView feature, int index) {
     for (int i = 0; i < index; ++i) {
@@ -48,13 +50,13 @@ bool MecabReading::load() {
     return true;
 }
 
-std::optional<QString> MecabReading::phonetic(const QString& line) {
+std::optional<QList<ReadingConverter::Word>> MecabReading::tokens(const QString& line, bool asSpoken) {
     if (!load()) return std::nullopt;
     const QByteArray sentence = line.toUtf8();
     m_lattice->set_sentence(sentence.constData(), static_cast<size_t>(sentence.size()));
     if (!m_tagger->parse(m_lattice.get())) return std::nullopt;
 
-    QByteArray reading;
+    QList<Word> words;
     const char* const begin = sentence.constData();
     const char* const end = begin + sentence.size();
     const char* done = nullptr; // end of the last token
@@ -62,14 +64,43 @@ std::optional<QString> MecabReading::phonetic(const QString& line) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
         // The analysis drops the white space between tokens; the reading keeps it, as English
         // sayings need their spaces. Space before the first token or after the last is dropped.
-        if (done && node->surface >= done && node->surface <= end) reading.append(done, node->surface - done);
-        const QByteArrayView yomi = field(QByteArrayView(node->feature), ReadingField);
-        if (yomi.isEmpty() || yomi == "*")
-            reading.append(node->surface, node->length);
-        else
-            reading.append(yomi);
+        if (done && node->surface >= done && node->surface <= end && node->surface > done)
+            words.append({QString::fromUtf8(done, node->surface - done), {}});
+        const QString written = QString::fromUtf8(node->surface, static_cast<qsizetype>(node->length));
+        const QByteArrayView feature(node->feature);
+        QByteArrayView yomi = field(feature, ReadingField);
+        // Only the particles: the pronunciation field also writes long vowels as ー, which the
+        // speech engine would read less well than the kana of the reading.
+        if (asSpoken && field(feature, 0) == "助詞") {
+            const QByteArrayView said = field(feature, PronunciationField);
+            if (!said.isEmpty() && said != "*") yomi = said;
+        }
+        words.append({written, yomi.isEmpty() || yomi == "*" ? QString() : Kana::toHiragana(QString::fromUtf8(yomi))});
         if (node->surface >= begin && node->surface + node->length <= end)
             done = node->surface + node->length;
     }
-    return Kana::toHiragana(QString::fromUtf8(reading));
+    return words;
+}
+
+QString MecabReading::joined(const QList<Word>& words) {
+    QString out;
+    for (const Word& w : words)
+        out += w.reading.isEmpty() ? w.written : w.reading;
+    return Kana::toHiragana(out);
+}
+
+std::optional<QString> MecabReading::phonetic(const QString& line) {
+    const std::optional<QList<Word>> w = tokens(line, false);
+    if (!w) return std::nullopt;
+    return joined(*w);
+}
+
+std::optional<QString> MecabReading::spoken(const QString& line) {
+    const std::optional<QList<Word>> w = tokens(line, true);
+    if (!w) return std::nullopt;
+    return joined(*w);
+}
+
+std::optional<QList<ReadingConverter::Word>> MecabReading::words(const QString& line) {
+    return tokens(line, false);
 }

@@ -22,9 +22,16 @@ public:
     // unknown words) keeps its written text, and the spaces between tokens stay. Nothing when the
     // dictionary cannot be loaded or the line cannot be analysed.
     std::optional<QString> phonetic(const QString& line) override;
+    // The same from the pronunciation field where the dictionary has one.
+    std::optional<QString> spoken(const QString& line) override;
+    std::optional<QList<Word>> words(const QString& line) override;
 
 private:
     bool load();
+    // Each token's written text and reading (a particle's as spoken, if asked), in order; the
+    // white space between tokens as a word of its own with no reading.
+    std::optional<QList<Word>> tokens(const QString& line, bool asSpoken);
+    static QString joined(const QList<Word>& words);
 
     QString m_dictionary;
     std::unique_ptr<MeCab::Model> m_model;
