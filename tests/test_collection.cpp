@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/face_button.h"
 #include "platform/window_centring.h"
+#include "text/u16_text.h"
 #include "save_helpers.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -560,4 +562,44 @@ TEST(CollectionWindow, TheHistorysNoticeIsShownOnceInTheWindowAndNeverOverTheGam
     f.BtnZukan->click();
     EXPECT_TRUE(w->noticeLabel()->isHidden());
     EXPECT_EQ(g.fs.dialogs.messages, before);
+}
+
+TEST(FuriganaInCollection, TheDetailShowsReadingsOverKanjiExampleRelatedLinksAndRecord) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    QSignalSpy toggled(w.get(), &CollectionWindow::furiganaToggled);
+    w->selectProverb(164); // 紺屋の白袴
+    const QString html = w->detailLabel()->text();
+    for (const char* part : {"こうや</td>", "しろ</td>", "ばかま</td>", "紺屋</td>", "proverb:21", "医者の不養生",
+                             "似た意味", "これまで：まだ答えていません"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(html.contains(toQString(BuiltinProverbs[163].example).toHtmlEscaped()));
+
+    w->furiganaBox()->setChecked(false);
+    EXPECT_FALSE(w->detailLabel()->text().contains(QStringLiteral("ばかま</td>")));
+    EXPECT_TRUE(w->detailLabel()->text().contains(QStringLiteral("紺屋の白袴")));
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_FALSE(toggled[0][0].toBool());
+
+    // A related saying is a link: it picks that saying.
+    emit w->detailLabel()->linkActivated(QStringLiteral("proverb:21"));
+    EXPECT_EQ(w->selectedNumber(), 21);
+    EXPECT_TRUE(w->detailLabel()->text().contains(QStringLiteral("proverb:164")));
+
+    // A proverb answered before shows its record and when it comes back.
+    w->selectProverb(7); // timed out once
+    EXPECT_TRUE(w->detailLabel()->text().contains(QStringLiteral("正解 0 回・不正解 1 回")));
+    EXPECT_TRUE(w->detailLabel()->text().contains(QStringLiteral("次の復習")));
+}
+
+TEST(UsageExample, EachFitsOneLineOfTheCollectionsDetail) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    const QFontMetrics metrics(w->detailLabel()->font());
+    for (const BuiltinProverb& p : BuiltinProverbs) {
+        SCOPED_TRACE(p.number);
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("例：") + toQString(p.example)), w->detailLabel()->width());
+    }
 }

@@ -9,6 +9,8 @@
 #include "platform/reading_converter.h"
 #include "platform/services.h"
 #include "platform/window_centring.h"
+#include "text/furigana.h"
+#include "text/u16_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -58,7 +60,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     setWindowModality(Qt::ApplicationModal);
     setPalette(duskPalette(palette()));
     setAutoFillBackground(true);
-    resize(950, 660);
+    resize(950, 700);
 
     auto* layout = new QVBoxLayout(this);
 
@@ -130,11 +132,21 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
     layout->addWidget(m_table, 1);
 
-    auto* speakRow = new QHBoxLayout;
+    // What a child sees of the chosen proverb: furigana, reading, meaning, a sentence using it,
+    // the sayings related to it and how it went so far.
     m_detail = new QLabel(this);
     m_detail->setWordWrap(true);
-    m_detail->setMinimumHeight(2 * fontMetrics().height() + 4);
-    speakRow->addWidget(m_detail, 1);
+    m_detail->setTextFormat(Qt::RichText);
+    m_detail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_detail->setMinimumHeight(6 * fontMetrics().height());
+    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_detail);
+    auto* speakRow = new QHBoxLayout;
+    m_furigana = new QCheckBox(QStringLiteral("ふりがな"), this);
+    m_furigana->setToolTip(QStringLiteral("漢字の上に読みがなを小さく出します。ゲーム画面にも出ます"));
+    m_furigana->setChecked(true);
+    speakRow->addWidget(m_furigana);
+    speakRow->addStretch();
     m_speak = new QPushButton(QStringLiteral("読み上げる"), this);
     m_speakMeaning = new QPushButton(QStringLiteral("意味も読み上げる"), this);
     speakRow->addWidget(m_speak);
@@ -182,6 +194,13 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     connect(m_board, &KnowledgeBoard::proverbClicked, this, &CollectionWindow::selectProverb);
     connect(m_speak, &QPushButton::clicked, this, [this] { speakSelected(false); });
     connect(m_review, &QPushButton::clicked, this, &CollectionWindow::reviewRequested);
+    connect(m_furigana, &QCheckBox::toggled, this, [this](bool on) {
+        selectionChanged();
+        emit furiganaToggled(on);
+    });
+    connect(m_detail, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link.startsWith(QLatin1String("proverb:"))) selectProverb(link.mid(8).toInt());
+    });
     connect(m_speakMeaning, &QPushButton::clicked, this, [this] { speakSelected(true); });
     if (m_soundSwitch)
         connect(m_soundSwitch, &QAbstractButton::toggled, this, &CollectionWindow::updateSpeakButtons);
@@ -271,11 +290,7 @@ void CollectionWindow::selectionChanged() {
     if (!r) {
         m_detail->setText(QStringLiteral("表か下のますでことわざを選ぶと、ここに意味が出ます。"));
     } else {
-        const QString meaning =
-            r->meaning.isEmpty() ? QStringLiteral("（自分で追加した問題には意味がありません）") : r->meaning;
-        m_detail->setText(
-            QStringLiteral("<b>%1</b>（%2）<br>%3")
-                .arg(r->written.toHtmlEscaped(), r->reading.toHtmlEscaped(), meaning.toHtmlEscaped()));
+        m_detail->setText(detailHtml(*r));
     }
     updateSpeakButtons();
 }
@@ -329,4 +344,70 @@ void CollectionWindow::speakSelected(bool withMeaning) {
 void CollectionWindow::setReviewOffer(int questions) {
     m_review->setText(QStringLiteral("復習する（%1 問）").arg(questions));
     m_review->setVisible(questions > 0);
+}
+
+void CollectionWindow::setFuriganaShown(bool on) {
+    m_furigana->setChecked(on);
+}
+
+bool CollectionWindow::furiganaShown() const {
+    return m_furigana->isChecked();
+}
+
+QString CollectionWindow::furiganaOf(const ProverbRow& row) const {
+    if (!row.furigana.isEmpty()) return row.furigana;
+    // A player's question: from MeCab's words, aligned to the reading the player typed, or none.
+    const auto cached = m_playersFurigana.constFind(row.number);
+    if (cached != m_playersFurigana.cend()) return *cached;
+    QString annotated;
+    if (const std::optional<QList<ReadingConverter::Word>> words = m_services.reading.words(row.written)) {
+        QList<Furigana::Run> runs;
+        for (const ReadingConverter::Word& w : *words)
+            runs.append({w.written, w.reading});
+        annotated = Furigana::annotate(Furigana::fromWords(runs, row.reading));
+    }
+    m_playersFurigana.insert(row.number, annotated);
+    return annotated;
+}
+
+QString CollectionWindow::detailHtml(const ProverbRow& r) const {
+    const QString gold = QStringLiteral("#FFD700");
+    QString html;
+    const QString annotated = m_furigana->isChecked() ? furiganaOf(r) : QString();
+    if (!annotated.isEmpty()) {
+        // Qt's rich text has no ruby: a table of two rows, the readings small over their kanji.
+        QString top, bottom;
+        for (const Furigana::Run& run : Furigana::parse(annotated)) {
+            top += QStringLiteral("<td align=\"center\" style=\"font-size:11px; color:%1;\">%2</td>")
+                       .arg(gold, run.reading.isEmpty() ? QStringLiteral("&nbsp;") : run.reading.toHtmlEscaped());
+            bottom += QStringLiteral("<td align=\"center\" style=\"font-size:22px; font-weight:bold;\">%1</td>")
+                          .arg(run.text.toHtmlEscaped());
+        }
+        html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr>%1</tr><tr>%2</tr></table>")
+                    .arg(top, bottom);
+    } else {
+        html += QStringLiteral("<div style=\"font-size:22px; font-weight:bold;\">%1</div>").arg(r.written.toHtmlEscaped());
+    }
+    html += QStringLiteral("<div>読み：%1</div>").arg(r.reading.toHtmlEscaped());
+    html += QStringLiteral("<div>意味：%1</div>")
+                .arg(r.meaning.isEmpty() ? QStringLiteral("（自分で追加した問題には意味がありません）")
+                                         : r.meaning.toHtmlEscaped());
+    if (!r.example.isEmpty()) html += QStringLiteral("<div>例：%1</div>").arg(r.example.toHtmlEscaped());
+    QStringList similar, opposite;
+    for (const BuiltinRelation& rel : RelatedTo(r.number)) {
+        const int other = rel.first == r.number ? rel.second : rel.first;
+        const QString link = QStringLiteral("<a href=\"proverb:%1\" style=\"color:%2;\">%3</a>")
+                                 .arg(other)
+                                 .arg(gold, toQString(BuiltinProverbs[size_t(other - 1)].written).toHtmlEscaped());
+        (rel.kind == BuiltinRelation::Kind::Similar ? similar : opposite) << link;
+    }
+    QStringList related;
+    if (!similar.isEmpty()) related << QStringLiteral("似た意味：") + similar.join(QStringLiteral("・"));
+    if (!opposite.isEmpty()) related << QStringLiteral("反対の意味：") + opposite.join(QStringLiteral("・"));
+    if (!related.isEmpty()) html += QStringLiteral("<div>%1</div>").arg(related.join(QStringLiteral("　")));
+    QString record = r.answered() ? QStringLiteral("これまで：正解 %1 回・不正解 %2 回").arg(r.timesRight).arg(r.timesWrong)
+                                  : QStringLiteral("これまで：まだ答えていません");
+    if (!r.comesBack.isEmpty()) record += QStringLiteral("　次の復習：") + r.comesBack;
+    html += QStringLiteral("<div style=\"color:#B8B4D8;\">%1</div>").arg(record.toHtmlEscaped());
+    return html;
 }

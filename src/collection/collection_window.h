@@ -2,6 +2,7 @@
 #include "collection/proverb_collection.h"
 #include "platform/question_speech.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QAbstractButton;
@@ -40,6 +41,11 @@ public:
     void speakSelected(bool withMeaning);
     // 復習する（N 問）, shown when a review round would pose N > 0 proverbs.
     void setReviewOffer(int questions);
+    // The ふりがな box: readings over the kanji here and in the game.
+    void setFuriganaShown(bool on);
+    bool furiganaShown() const;
+    QLabel* detailLabel() const { return m_detail; }
+    QCheckBox* furiganaBox() const { return m_furigana; }
 
     CollectionModel* model() const { return m_model; }
     CollectionFilterModel* filterModel() const { return m_filter; }
@@ -57,12 +63,16 @@ public:
 
 signals:
     void reviewRequested();
+    void furiganaToggled(bool on);
 
 private:
     void selectionChanged();
     void updateSpeakButtons();
     QByteArray proverbSpeech(const ProverbRow& row) const;
     const ProverbRow* selectedRow() const;
+    QString detailHtml(const ProverbRow& row) const;
+    // The row's furigana, annotated; a player's question's made once from MeCab, or empty.
+    QString furiganaOf(const ProverbRow& row) const;
 
     HistoryStore& m_history;
     CollectionSources m_sources;
@@ -83,6 +93,8 @@ private:
     QPushButton* m_speakMeaning;
     QLabel* m_knownLabel;
     QPushButton* m_review;
+    QCheckBox* m_furigana;
+    mutable QHash<int, QString> m_playersFurigana;
     KnowledgeBoard* m_board;
     DailyChart* m_chart;
 };

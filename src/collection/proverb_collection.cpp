@@ -66,8 +66,11 @@ QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
     QList<ProverbRow> rows;
     const qsizetype players = std::min(sources.playersWritten.size(), sources.playersReading.size());
     rows.reserve(BuiltinProverbCount + players);
-    for (const BuiltinProverb& p : BuiltinProverbs)
+    for (const BuiltinProverb& p : BuiltinProverbs) {
         rows.append(makeRow(p.number, toQString(p.written), toQString(p.reading), toQString(p.meaning)));
+        rows.last().furigana = toQString(p.furigana);
+        rows.last().example = toQString(p.example);
+    }
     QHash<QString, QList<qsizetype>> playersRows; // the same words may stand twice in the file
     for (qsizetype i = 0; i < players; ++i) {
         rows.append(makeRow(BuiltinProverbCount + 1 + static_cast<int>(i), sources.playersWritten[i],
