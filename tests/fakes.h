@@ -134,6 +134,11 @@ public:
         asked << line;
         return result;
     }
+    std::optional<QList<Word>> wordsResult;
+    std::optional<QList<Word>> words(const QString& line) override {
+        asked << line;
+        return wordsResult;
+    }
 };
 
 struct FakeServices {

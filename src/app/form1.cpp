@@ -5,7 +5,9 @@
 #include "collection/proverb_collection.h"
 #include "editor/form2.h"
 #include "game/normal_game.h"
+#include "learning/furigana_caption.h"
 #include "learning/meaning_caption.h"
+#include "learning/question_furigana.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "input/keyboard_play.h"
@@ -26,6 +28,7 @@
 #include "review/review_round.h"
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
+#include "save/ini_file.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -117,11 +120,29 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     BtnHint->setToolTip(QStringLiteral("ヒント（? キー）"));
     BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
 
+    // Furigana over the written form: on unless the player turned them off in the collection.
+    const QString settings = DataFolda + QStringLiteral("/Settei.ini");
+    FuriganaSource = std::make_unique<QuestionFurigana>(services.reading);
+    KanjiReadings = new FuriganaCaption(
+        LblSeikaiBun,
+        [this] {
+            const int32_t n = Round.MondaiNo;
+            return n > 0 ? FuriganaSource->of(n, MondaiSeikai(n), MondaiYomi(n)) : QString();
+        },
+        this);
+    KanjiReadings->setShown(IniFile::readFlag(settings, QStringLiteral("Furigana"), QStringLiteral("Show"), true));
+
     Collection = new CollectionLauncher(
         BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return Mode->ended(); },
-        [this] {
-            return new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services,
-                                        CheckBoxSound, this);
+        [this, settings] {
+            auto* w = new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services, CheckBoxSound, this);
+            w->setFuriganaShown(KanjiReadings->isShown());
+            connect(w, &CollectionWindow::furiganaToggled, this, [this, settings](bool on) {
+                KanjiReadings->setShown(on);
+                // Kept at once under its own key; the game's save leaves other keys as they are.
+                IniFile::writeFlag(settings, QStringLiteral("Furigana"), QStringLiteral("Show"), on);
+            });
+            return w;
         },
         this);
 

@@ -43,7 +43,9 @@ class GlowEffect;
 class ImageControl;
 class KeyboardPlay;
 class LabelControl;
+class FuriganaCaption;
 class MeaningCaption;
+class QuestionFurigana;
 class RectangleControl;
 class RoundRectControl;
 class StageView;
@@ -103,6 +105,8 @@ public:
     RectangleControl* RectClickZone = nullptr;
     TForm2* Form2 = nullptr;
     MeaningCaption* Meaning = nullptr; // the saying's meaning under the written form
+    FuriganaCaption* KanjiReadings = nullptr; // small kana over the written form's kanji
+    std::unique_ptr<QuestionFurigana> FuriganaSource;
     KeyboardPlay* Keyboard = nullptr;  // letters and the buttons' keys typed in the window
 
     // ---- answer history (history/) ----

@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
+#include "learning/question_furigana.h"
 #include "platform/window_centring.h"
 #include "text/furigana.h"
 #include "text/u16_text.h"
@@ -54,7 +55,8 @@ QPalette duskPalette(QPalette p) {
 CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
                                    QAbstractButton* soundSwitch, QWidget* parent)
     : QWidget(parent, Qt::Window), m_history(history), m_sources(sources), m_services(services),
-      m_soundSwitch(soundSwitch), m_speech(services.speech, soundSwitch, m_sources.speech) {
+      m_soundSwitch(soundSwitch), m_speech(services.speech, soundSwitch, m_sources.speech),
+      m_questionFurigana(std::make_unique<QuestionFurigana>(services.reading)) {
     setWindowTitle(QStringLiteral("ことわざ図鑑"));
     // The game waits while the collection is open: nothing it shows can change under it.
     setWindowModality(Qt::ApplicationModal);
@@ -207,6 +209,8 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     selectionChanged();
 }
 
+CollectionWindow::~CollectionWindow() = default;
+
 QAbstractButton* CollectionWindow::filterButton(CollectionFilter filter) const {
     return m_filterButtons->button(static_cast<int>(filter));
 }
@@ -355,19 +359,7 @@ bool CollectionWindow::furiganaShown() const {
 }
 
 QString CollectionWindow::furiganaOf(const ProverbRow& row) const {
-    if (!row.furigana.isEmpty()) return row.furigana;
-    // A player's question: from MeCab's words, aligned to the reading the player typed, or none.
-    const auto cached = m_playersFurigana.constFind(row.number);
-    if (cached != m_playersFurigana.cend()) return *cached;
-    QString annotated;
-    if (const std::optional<QList<ReadingConverter::Word>> words = m_services.reading.words(row.written)) {
-        QList<Furigana::Run> runs;
-        for (const ReadingConverter::Word& w : *words)
-            runs.append({w.written, w.reading});
-        annotated = Furigana::annotate(Furigana::fromWords(runs, row.reading));
-    }
-    m_playersFurigana.insert(row.number, annotated);
-    return annotated;
+    return m_questionFurigana->of(row.number, row.written, row.reading);
 }
 
 QString CollectionWindow::detailHtml(const ProverbRow& r) const {

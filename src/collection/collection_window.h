@@ -2,8 +2,8 @@
 #include "collection/proverb_collection.h"
 #include "platform/question_speech.h"
 
-#include <QHash>
 #include <QWidget>
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -17,6 +17,7 @@ class CollectionModel;
 class DailyChart;
 class HistoryStore;
 class KnowledgeBoard;
+class QuestionFurigana;
 struct Services;
 
 // The proverb collection: every proverb with the player's record of it, filters and a search,
@@ -28,6 +29,7 @@ public:
     // `soundSwitch` is the game's sound box: without sound nothing is spoken here either.
     CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
                      QAbstractButton* soundSwitch, QWidget* parent = nullptr);
+    ~CollectionWindow() override;
 
     // Reads the history afresh (the answers of game `gameId` for the "this game" filter), sets
     // the filter and shows the window in front of the game.
@@ -94,7 +96,7 @@ private:
     QLabel* m_knownLabel;
     QPushButton* m_review;
     QCheckBox* m_furigana;
-    mutable QHash<int, QString> m_playersFurigana;
+    std::unique_ptr<QuestionFurigana> m_questionFurigana;
     KnowledgeBoard* m_board;
     DailyChart* m_chart;
 };

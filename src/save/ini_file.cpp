@@ -106,3 +106,19 @@ QStringList IniFile::lines() const {
 }
 
 bool IniFile::updateFile() const { return TextLines::write(m_path, lines()); }
+
+bool IniFile::readFlag(const QString& path, const QString& section, const QString& key, bool defaultValue) {
+    IniFile ini;
+    if (!ini.open(path)) return defaultValue;
+    const QString v = ini.readString(section, key, QString());
+    if (v == QLatin1String("1")) return true;
+    if (v == QLatin1String("0")) return false;
+    return defaultValue;
+}
+
+bool IniFile::writeFlag(const QString& path, const QString& section, const QString& key, bool value) {
+    IniFile ini;
+    if (!ini.open(path)) return false;
+    ini.writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return ini.updateFile();
+}

@@ -21,6 +21,11 @@ public:
     // How the file trims keys and values: only the space and the control characters go.
     static QString trimmed(const QString& s);
 
+    // A yes-or-no setting of its own key ("1" or "0"), read or written alone: everything else in
+    // the file stays as it is. A file that cannot be read gives the default.
+    static bool readFlag(const QString& path, const QString& section, const QString& key, bool defaultValue);
+    static bool writeFlag(const QString& path, const QString& section, const QString& key, bool value);
+
 private:
     struct Line {
         bool isEntry = false;
