@@ -17,12 +17,16 @@
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace SaveHelpers;
 
@@ -264,7 +268,7 @@ TEST(CollectionWindow, TheBoardCountsKnownProverbsAndAClickSelectsItsRowThroughA
     // 1, 3 and 4 are known; the player's known question has no cell.
     EXPECT_EQ(w->knownLabel()->text(), QStringLiteral("覚えた 3 / 170"));
 
-    // Each cell is painted in its proverb's colour.
+    // Each cell is painted in its proverb's colour (its middle carries the mark).
     const QImage painted = w->board()->grab().toImage();
     const qreal ratio = painted.devicePixelRatio();
     for (auto [n, k] : {std::pair{1, Knowledge::Known},
@@ -273,8 +277,8 @@ TEST(CollectionWindow, TheBoardCountsKnownProverbsAndAClickSelectsItsRowThroughA
                         {6, Knowledge::Unanswered},
                         {170, Knowledge::Unanswered}}) {
         SCOPED_TRACE(n);
-        const QPoint centre = w->board()->cellRect(n).center() * ratio;
-        EXPECT_EQ(painted.pixelColor(centre), KnowledgeBoard::colour(k));
+        const QPoint corner = (w->board()->cellRect(n).topLeft() + QPoint(1, 1)) * ratio;
+        EXPECT_EQ(painted.pixelColor(corner), KnowledgeBoard::colour(k));
     }
 
     // 10 is hidden by the filter, and by a search: the click shows it and selects it.
@@ -602,4 +606,73 @@ TEST(UsageExample, EachFitsOneLineOfTheCollectionsDetail) {
         SCOPED_TRACE(p.number);
         EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("例：") + toQString(p.example)), w->detailLabel()->width());
     }
+}
+
+namespace {
+
+// sRGB to CIE L*, and the colour a deuteranope sees (Machado, Oliveira and Fernandes 2009,
+// severity 1, applied to linear RGB).
+double linear(double c) {
+    c /= 255;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double lightness(double r, double g, double b) {
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double f = y > 0.008856 ? std::cbrt(y) : 7.787 * y + 16.0 / 116;
+    return 116 * f - 16;
+}
+double lightnessForDeuteranope(QColor c) {
+    const double r = linear(c.red()), g = linear(c.green()), b = linear(c.blue());
+    const auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    return lightness(clamp(0.367322 * r + 0.860646 * g - 0.227968 * b),
+                     clamp(0.280085 * r + 0.672501 * g + 0.047413 * b),
+                     clamp(-0.011820 * r + 0.042940 * g + 0.968881 * b));
+}
+
+} // namespace
+
+TEST(ColourBlind, TheBoardsFourColoursDifferInLightnessForARedGreenBlindPlayer) {
+    const Knowledge states[] = {Knowledge::Unanswered, Knowledge::Missed, Knowledge::Answered, Knowledge::Known};
+    for (Knowledge a : states) {
+        for (Knowledge b : states) {
+            if (a >= b) continue;
+            SCOPED_TRACE(testing::Message() << KnowledgeBoard::name(a).toStdString() << " / "
+                                            << KnowledgeBoard::name(b).toStdString());
+            EXPECT_GE(std::abs(lightnessForDeuteranope(KnowledgeBoard::colour(a)) -
+                               lightnessForDeuteranope(KnowledgeBoard::colour(b))),
+                      15.0);
+        }
+    }
+}
+
+TEST(ColourBlind, EachStateOfTheBoardHasAMarkOfItsOwnShape) {
+    // The mark's pixels alone, each state's cell drawn on one and the same plain ground.
+    const auto mark = [](Knowledge k) {
+        QImage cell(14, 14, QImage::Format_ARGB32);
+        cell.fill(Qt::transparent);
+        QPainter p(&cell);
+        p.setRenderHint(QPainter::Antialiasing);
+        KnowledgeBoard::drawMark(p, cell.rect(), k);
+        p.end();
+        QList<bool> ink;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x)
+                ink << (qAlpha(cell.pixel(x, y)) > 128);
+        return ink;
+    };
+    const QList<bool> none = mark(Knowledge::Unanswered), cross = mark(Knowledge::Missed),
+                      dot = mark(Knowledge::Answered), star = mark(Knowledge::Known);
+    EXPECT_EQ(none.count(true), 0);
+    for (const QList<bool>* m : {&cross, &dot, &star})
+        EXPECT_GT(m->count(true), 3);
+    EXPECT_NE(cross, dot);
+    EXPECT_NE(cross, star);
+    EXPECT_NE(dot, star);
+    // The cross reaches the corners of the mark's square, the dot does not.
+    EXPECT_TRUE(cross[4 * 14 + 4]);
+    EXPECT_FALSE(dot[4 * 14 + 4]);
+    // Two pixels of the edge stay the fill's own colour.
+    for (const QList<bool>* m : {&cross, &dot, &star})
+        for (int i = 0; i < 14; ++i)
+            EXPECT_FALSE((*m)[i] || (*m)[14 + i] || (*m)[i * 14] || (*m)[i * 14 + 1]);
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
 
 namespace {
 constexpr int KeyTop = KnowledgeBoard::Rows * KnowledgeBoard::Pitch + 6;
@@ -45,7 +46,9 @@ QColor KnowledgeBoard::colour(Knowledge k) {
     case Knowledge::Unanswered:
         return QColor(0x4A, 0x47, 0x7A);
     case Knowledge::Missed:
-        return QColor(0xE8, 0x4A, 0x3C);
+        // Darker than a plain red, so that without red and green it still stands apart from
+        // the answered green (and the marks tell them apart too).
+        return QColor(0xD0, 0x34, 0x2C);
     case Knowledge::Answered:
         return QColor(0x3F, 0xC3, 0x9A);
     case Knowledge::Known:
@@ -82,11 +85,53 @@ int KnowledgeBoard::numberAt(QPoint pos) const {
     return cellRect(number).contains(pos) ? number : 0;
 }
 
+void KnowledgeBoard::drawMark(QPainter& p, const QRect& cell, Knowledge k) {
+    // Dark ink on the light fills, light ink on the dark one; two pixels of each edge stay clear.
+    const QColor ink = k == Knowledge::Missed ? QColor(0xFF, 0xF0, 0xE0) : QColor(0x10, 0x0E, 0x22);
+    const QRectF inner = QRectF(cell).adjusted(3.5, 3.5, -3.5, -3.5);
+    const QPointF c = inner.center();
+    switch (k) {
+    case Knowledge::Unanswered:
+        return;
+    case Knowledge::Missed:
+        p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(inner.topLeft(), inner.bottomRight());
+        p.drawLine(inner.topRight(), inner.bottomLeft());
+        return;
+    case Knowledge::Answered:
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(c, 2.2, 2.2);
+        p.setBrush(Qt::NoBrush);
+        return;
+    case Knowledge::Known: {
+        QPolygonF star;
+        const qreal outer = inner.width() / 2 + 0.5, in = outer * 0.45;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = i % 2 == 0 ? outer : in;
+            const qreal a = -M_PI / 2 + i * M_PI / 5;
+            star << c + QPointF(r * std::cos(a), r * std::sin(a));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(star);
+        p.setBrush(Qt::NoBrush);
+        return;
+    }
+    }
+}
+
 void KnowledgeBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    // Plain fills: a cell is one exact colour, which a screenshot can be checked against.
-    for (int n = 1; n <= BuiltinProverbCount; ++n)
-        p.fillRect(cellRect(n), colour(m_cells[n - 1].knowledge));
+    // Plain fills, each with its mark in the middle: a cell's edge is one exact colour, which a
+    // screenshot can be checked against, and the mark tells the states apart without colour.
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int n = 1; n <= BuiltinProverbCount; ++n) {
+        const Knowledge k = m_cells[n - 1].knowledge;
+        p.fillRect(cellRect(n), colour(k));
+        drawMark(p, cellRect(n), k);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (m_current > 0) {
         p.setPen(QPen(QColor(0xF0, 0xF8, 0xFF), 2));
         p.drawRect(cellRect(m_current).adjusted(-1, -1, 1, 1));
@@ -97,11 +142,15 @@ void KnowledgeBoard::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     int x = 0;
     for (Knowledge k : {Knowledge::Unanswered, Knowledge::Missed, Knowledge::Answered, Knowledge::Known}) {
-        p.fillRect(x, KeyTop + 4, 10, 10, colour(k));
+        p.fillRect(x, KeyTop + 2, 14, 14, colour(k));
+        p.setRenderHint(QPainter::Antialiasing);
+        drawMark(p, QRect(x, KeyTop + 2, 14, 14), k);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(palette().color(QPalette::WindowText));
         const QString text = name(k);
         const int w = p.fontMetrics().horizontalAdvance(text);
-        p.drawText(QRect(x + 13, KeyTop, w + 2, KeyHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += 13 + w + 10;
+        p.drawText(QRect(x + 17, KeyTop, w + 2, KeyHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += 17 + w + 10;
     }
 }
 

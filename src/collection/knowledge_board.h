@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+class QPainter;
+
 // One small cell per built-in proverb, in the order of their numbers, coloured by how well the
 // player knows it; a key of the colours below. Clicking a cell asks for that proverb.
 class KnowledgeBoard : public QWidget {
@@ -26,6 +28,8 @@ public:
     Knowledge knowledge(int number) const;
 
     static QColor colour(Knowledge k);
+    // The mark each state has besides its colour: none, a cross, a dot, a star.
+    static void drawMark(QPainter& p, const QRect& cell, Knowledge k);
     static QString name(Knowledge k);
     // Where proverb `number` is drawn; empty for a number with no cell.
     QRect cellRect(int number) const;

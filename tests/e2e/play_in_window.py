@@ -29,9 +29,10 @@ GAME = sys.argv[1]
 ARTIFACTS = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp()
 TITLE = "ひらり文字玉2"
 COLLECTION_TITLE = "ことわざ図鑑"
-# The collection board's cell colours and layout: 17 cells a row, 14 pixels wide, 17 apart.
+# The collection board's cell colours (at their edges) and layout: 17 cells a row, 14 pixels
+# wide, 17 apart.
 UNANSWERED = (0x4A, 0x47, 0x7A)
-MISSED = (0xE8, 0x4A, 0x3C)
+MISSED = (0xD0, 0x34, 0x2C)
 BOARD_COLUMNS, CELL, PITCH = 17, 14, 17
 
 
@@ -300,8 +301,9 @@ def board_cells(width, height, pixels):
                 break
     if top is None:
         raise Failure("no board cells in the collection window")
-    return {n: colour(left + ((n - 1) % BOARD_COLUMNS) * PITCH + CELL // 2,
-                      top + ((n - 1) // BOARD_COLUMNS) * PITCH + CELL // 2) for n in range(1, 171)}
+    # Near the cell's corner: its middle carries the state's mark.
+    return {n: colour(left + ((n - 1) % BOARD_COLUMNS) * PITCH + 1,
+                      top + ((n - 1) // BOARD_COLUMNS) * PITCH + 1) for n in range(1, 171)}
 
 
 def check(condition, message):
