@@ -140,7 +140,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_detail->setWordWrap(true);
     m_detail->setTextFormat(Qt::RichText);
     m_detail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_detail->setMinimumHeight(6 * fontMetrics().height());
+    m_detail->setMinimumHeight(7 * fontMetrics().height());
     m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(m_detail);
     auto* speakRow = new QHBoxLayout;
