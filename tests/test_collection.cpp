@@ -376,13 +376,14 @@ TEST(CollectionWindow, SpeaksAsTheGameDoesTheMeaningOnlyOnRequestAndNothingWitho
     EXPECT_TRUE(fx.fs.reading.asked.isEmpty()) << "the meaning is not spoken unasked";
 
     w->speakMeaningButton()->click();
-    ASSERT_EQ(fx.fs.speech.spoken.size(), 3u);
+    ASSERT_EQ(fx.fs.speech.spoken.size(), 4u);
     EXPECT_EQ(fx.fs.speech.spoken[1], fx.speech[1]);
-    // The engine reads kana: the meaning is spoken as its reading.
+    // The engine reads kana: the meaning and then the example are spoken as they are read.
     const std::u16string_view meaning = BuiltinMeaning(1);
-    EXPECT_EQ(fx.fs.reading.asked,
-              QStringList{QString::fromUtf16(meaning.data(), qsizetype(meaning.size()))});
+    EXPECT_EQ(fx.fs.reading.asked, QStringList({QString::fromUtf16(meaning.data(), qsizetype(meaning.size())),
+                                                toQString(BuiltinProverbs[0].example)}));
     EXPECT_EQ(fx.fs.speech.spoken[2], Cp932::encode(QStringLiteral("いみのよみ")));
+    EXPECT_EQ(fx.fs.speech.spoken[3], Cp932::encode(QStringLiteral("いみのよみ")));
 
     // The player's question is spoken by its reading and has no meaning to speak.
     w->selectProverb(PlayersNo);

@@ -150,7 +150,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     speakRow->addWidget(m_furigana);
     speakRow->addStretch();
     m_speak = new QPushButton(QStringLiteral("読み上げる"), this);
-    m_speakMeaning = new QPushButton(QStringLiteral("意味も読み上げる"), this);
+    m_speakMeaning = new QPushButton(QStringLiteral("意味と例も読み上げる"), this);
     speakRow->addWidget(m_speak);
     speakRow->addWidget(m_speakMeaning);
     layout->addLayout(speakRow);
@@ -341,8 +341,12 @@ void CollectionWindow::speakSelected(bool withMeaning) {
     if (!withMeaning || meaning.isEmpty()) return;
     // The speech engine reads kana only: the meaning goes through the reading converter first,
     // as it is spoken (は and へ as particles are わ and え).
-    if (const std::optional<QString> kana = m_services.reading.spoken(meaning); kana && !kana->isEmpty())
-        m_speech.speak(Cp932::encode(*kana));
+    // The sentence that uses it follows, read the same way.
+    for (const QString& text : {meaning, r->example}) {
+        if (text.isEmpty()) continue;
+        if (const std::optional<QString> kana = m_services.reading.spoken(text); kana && !kana->isEmpty())
+            m_speech.speak(Cp932::encode(*kana));
+    }
 }
 
 void CollectionWindow::setReviewOffer(int questions) {

@@ -52,7 +52,7 @@ void FuriganaCaption::arrange() {
             const qreal width = ruby.horizontalAdvance(run.reading) + 2;
             qreal at = x + runWidth / 2 - width / 2;
             at = std::max(at, rightmost);
-            rightmost = at + width;
+            rightmost = at + width + 2; // a little air between neighbours
             // The reading's ink ends a pixel above the kanji's.
             const qreal rubyBaseline = inkTop - 1 - ruby.tightBoundingRect(run.reading).bottom();
             auto* label = new LabelControl(m_writtenForm);
