@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   cmake g++ make pkg-config libfontconfig-dev
   # Qt 6
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # the answer history: Qt SQL's SQLite driver, a plugin
   libqt6sql6-sqlite

@@ -57,6 +57,7 @@ class RecordingDialogs final : public Dialogs {
 public:
     QStringList messages;
     QStringList questions;
+    QList<Default> defaults; // which button Enter would have pressed, question by question
     bool answer = false;
     std::function<void(const QString&)> onMessage;
     std::function<void(const QString&)> onConfirm; // runs while the box is "open"
@@ -64,8 +65,9 @@ public:
         messages << text;
         if (onMessage) onMessage(text);
     }
-    bool confirm(const QString& text) override {
+    bool confirm(const QString& text, Default defaultAnswer = Default::Yes) override {
         questions << text;
+        defaults << defaultAnswer;
         if (onConfirm) onConfirm(text);
         return answer;
     }

@@ -677,3 +677,31 @@ TEST(ColourBlind, EachStateOfTheBoardHasAMarkOfItsOwnShape) {
         for (int i = 0; i < 14; ++i)
             EXPECT_FALSE((*m)[i] || (*m)[14 + i] || (*m)[i * 14] || (*m)[i * 14 + 1]);
 }
+
+TEST(CollectionWindow, EscapeOrItsCloseButtonClosesItWhereverTheFocusIsAndTheListHasItFirst) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"Escape in the list", [&] { QTest::keyClick(w->table(), Qt::Key_Escape); }},
+        {"Escape in the search box",
+         [&] {
+             w->searchBox()->setFocus();
+             w->searchBox()->setText(QStringLiteral("さる"));
+             QTest::keyClick(w->searchBox(), Qt::Key_Escape);
+         }},
+        {"閉じる", [&] { w->closeButton()->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->open(ThisGame);
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_EQ(w->focusWidget(), w->table()) << "the list has the focus";
+        c.close();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(w->closeButton()->text(), QStringLiteral("閉じる"));
+}

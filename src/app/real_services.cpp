@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <malloc.h>
 
 void RealServices::setUpApplication() {
@@ -9,6 +11,13 @@ void RealServices::setUpApplication() {
     // that ends with it, and the editor's title is its own.
     // Japanese glyph forms everywhere, so kanji never fall back to Chinese forms.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+    // Qt's own boxes in Japanese (はい／いいえ／キャンセル), whatever the system's language: every
+    // other text of the game is Japanese too.
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+    else
+        delete qtTexts;
     // Pictures of 128 KiB and more (backgrounds, banners, glows) always get pages of their own,
     // given back when freed. Left to itself the allocator raises that bound after the first
     // such free and serves the next ones from the heap, which then only grows: a game that

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,13 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         auto* b = new QPushButton(QString::fromUtf16(d.text), this);
         b->setCheckable(true);
         b->setToolTip(QString::fromUtf16(d.tip));
+        // The chosen filter in the game's gold, plainly apart from the others.
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { color: #F0F8FF; background: #3A366E; border: 1px solid #6A64A8; border-radius: 5px;"
+            " padding: 4px 10px; }"
+            " QPushButton:hover { background: #4A4588; }"
+            " QPushButton:checked { color: #100E22; background: #FFD700; border: 2px solid #FFF0A0; font-weight: bold; }"
+            " QPushButton:focus { border: 2px solid #F0F8FF; }"));
         m_filterButtons->addButton(b, static_cast<int>(d.filter));
         filters->addWidget(b);
     }
@@ -153,6 +161,11 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_speakMeaning = new QPushButton(QStringLiteral("意味と例も読み上げる"), this);
     speakRow->addWidget(m_speak);
     speakRow->addWidget(m_speakMeaning);
+    speakRow->addSpacing(12);
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    m_close->setToolTip(QStringLiteral("図鑑を閉じて、ゲームにもどります（Esc キー）"));
+    speakRow->addWidget(m_close);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     layout->addLayout(speakRow);
 
     auto* pictures = new QHBoxLayout;
@@ -228,6 +241,18 @@ void CollectionWindow::open(qint64 gameId, CollectionFilter filter, bool missedO
     show();
     raise();
     activateWindow();
+    // Arrow keys move through the list at once.
+    m_table->setFocus();
+}
+
+void CollectionWindow::keyPressEvent(QKeyEvent* event) {
+    // As a dialog does: Escape closes it, wherever the focus is (the list and the search box
+    // pass it on).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CollectionWindow::refresh(qint64 gameId) {

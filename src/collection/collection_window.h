@@ -62,10 +62,14 @@ public:
     QPushButton* speakButton() const { return m_speak; }
     QPushButton* speakMeaningButton() const { return m_speakMeaning; }
     QPushButton* reviewButton() const { return m_review; }
+    QPushButton* closeButton() const { return m_close; }
 
 signals:
     void reviewRequested();
     void furiganaToggled(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void selectionChanged();
@@ -95,6 +99,7 @@ private:
     QPushButton* m_speakMeaning;
     QLabel* m_knownLabel;
     QPushButton* m_review;
+    QPushButton* m_close;
     QCheckBox* m_furigana;
     std::unique_ptr<QuestionFurigana> m_questionFurigana;
     KnowledgeBoard* m_board;

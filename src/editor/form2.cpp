@@ -100,7 +100,8 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 
 void TForm2::closeEvent(QCloseEvent* event) {
     if (isVisible() && Memo1->toPlainText() != m_loaded &&
-        !m_dialogs.confirm(QStringLiteral("編集内容を保存せずに閉じますか？"))) {
+        // Enter must never throw away the player's typing.
+        !m_dialogs.confirm(QStringLiteral("編集内容を保存せずに閉じますか？"), Dialogs::Default::No)) {
         event->ignore();
         return;
     }

@@ -5,6 +5,10 @@
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+    // Which button Enter presses.
+    enum class Default { Yes, No };
+
     virtual void message(const QString& text) = 0; // one OK button
-    virtual bool confirm(const QString& text) = 0; // Yes / No; true on Yes
+    // Yes / No; true on Yes. A question whose Yes throws something away defaults to No.
+    virtual bool confirm(const QString& text, Default defaultAnswer = Default::Yes) = 0;
 };

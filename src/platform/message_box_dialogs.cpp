@@ -8,9 +8,9 @@ void MessageBoxDialogs::message(const QString& text) {
     box.exec();
 }
 
-bool MessageBoxDialogs::confirm(const QString& text) {
+bool MessageBoxDialogs::confirm(const QString& text, Default defaultAnswer) {
     QMessageBox box(QMessageBox::Question, m_title, text,
                     QMessageBox::Yes | QMessageBox::No, m_owner);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

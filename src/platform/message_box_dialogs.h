@@ -11,7 +11,7 @@ public:
     explicit MessageBoxDialogs(QString title) : m_title(std::move(title)) {}
     void setOwner(QWidget* owner) { m_owner = owner; }
     void message(const QString& text) override;
-    bool confirm(const QString& text) override;
+    bool confirm(const QString& text, Default defaultAnswer = Default::Yes) override;
 
 private:
     QString m_title;
