@@ -6,6 +6,7 @@
 #include "platform/shape_controls.h"
 #include "platform/window_centring.h"
 #include "platform/stage_view.h"
+#include "platform/tick_box.h"
 #include "save/data_rec.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {
     EXPECT_EQ(form.LblScore->glow()->glowColor(), QColor(0xFF, 0xD7, 0x00));
 }
 
-TEST(MainWindow, TabWalksTheBarFromHintToSound) {
+TEST(MainWindow, TabWalksTheBarFromHintToSoundToTheCollectionAndRoundAgain) {
     FakeServices fs;
     TForm1 form(fs.services);
     for (QWidget* b : {static_cast<QWidget*>(form.BtnShutudai), static_cast<QWidget*>(form.BtnHint),
@@ -219,9 +220,36 @@ TEST(MainWindow, TabWalksTheBarFromHintToSound) {
     form.View->setFocus();
     form.BtnHint->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(form.BtnHint->hasFocus());
-    const std::vector<QWidget*> order{form.BtnUndo, form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound};
+    form.BtnZukan->setEnabled(true);
+    // Round the bar, to 図鑑, and round again from the start.
+    const std::vector<QWidget*> order{form.BtnUndo,       form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound,
+                                      form.BtnZukan,      form.BtnHint,     form.BtnUndo};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(next->hasFocus()) << next->accessibleName().toStdString();
     }
+}
+
+TEST(MainWindow, TheSoundBoxShowsARealBoxTickedOrEmpty) {
+    FakeServices fs;
+    TForm1 form(fs.services);
+    auto* box = qobject_cast<TickBox*>(form.CheckBoxSound);
+    ASSERT_NE(box, nullptr);
+    const auto inkIn = [&](bool ticked, auto isInk) {
+        box->setChecked(ticked);
+        const QImage shot = box->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect r(box->boxRect().topLeft() * ratio, box->boxRect().size() * ratio);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += isInk(shot.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto dark = [](QColor c) { return c.lightness() < 80; };
+    const auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; };
+    EXPECT_GT(inkIn(false, dark), 20) << "an empty box still has its frame";
+    EXPECT_EQ(inkIn(false, green), 0);
+    EXPECT_GT(inkIn(true, green), 10) << "a tick when ticked";
+    EXPECT_EQ(box->text(), QStringLiteral("サウンド"));
 }

@@ -24,6 +24,7 @@
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
+#include "platform/tick_box.h"
 #include "platform/whole_file.h"
 #include "review/review_round.h"
 #include "review/review_scheduler.h"
@@ -242,14 +243,14 @@ void TForm1::CreateControls() {
     RectSound = new RoundRectControl(Rectangle3);
     RectSound->setBounds(400, 0, 90, 64);
     RectSound->setFill(AliceBlue);
-    CheckBoxSound = new QCheckBox(QStringLiteral("サウンド"), bar);
+    CheckBoxSound = new TickBox(QStringLiteral("サウンド"), bar);
     QFont checkFont = CheckBoxSound->font();
     checkFont.setPixelSize(16);
     CheckBoxSound->setFont(checkFont);
     CheckBoxSound->setChecked(true);
     CheckBoxSound->setAttribute(Qt::WA_TranslucentBackground);
     CheckBoxSound->setStyleSheet(
-        QStringLiteral("QCheckBox { background: transparent; color: black; padding-left: 6px; }"));
+        QStringLiteral("QCheckBox { background: transparent; color: black; }"));
     CheckBoxSound->setGeometry(400, 0, 90, 64);
 
     // Keyboard order of the bar: hint, undo, question, add questions, sound.

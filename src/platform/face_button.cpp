@@ -29,8 +29,9 @@ void FaceButton::paintEvent(QPaintEvent*) {
     if (isDown()) p.fillRect(r, QColor(0, 0, 0, 50));
     else if (underMouse()) p.fillRect(r, QColor(255, 255, 255, 28));
     if (hasFocus()) {
-        QPen pen(QColor(255, 255, 255, 200), 1, Qt::DotLine);
-        p.setPen(pen);
-        p.drawRect(r.adjusted(3, 3, -4, -4));
+        // A gold ring inside the edge, plain at any scale: the key's target is never a guess.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(0xFF, 0xD7, 0x00), 3));
+        p.drawRoundedRect(QRectF(r).adjusted(2.5, 2.5, -2.5, -2.5), 6, 6);
     }
 }

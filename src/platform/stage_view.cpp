@@ -92,3 +92,11 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
     }
     DevicePicture::drawAtPixel(painter, QPointF(0, 0), m_scaled.toImage(), {});
 }
+
+bool StageView::focusNextPrevChild(bool next) {
+    if (QGraphicsView::focusNextPrevChild(next)) return true;
+    // The scene stops at the end of its chain; without a focus item it starts from the front.
+    if (!scene() || !scene()->focusItem()) return false;
+    scene()->setFocusItem(nullptr);
+    return QGraphicsView::focusNextPrevChild(next);
+}

@@ -34,6 +34,8 @@ signals:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    // Tab goes round the scene's buttons: after the last one, the first again.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The scene's size in device pixels at this ratio.
