@@ -347,6 +347,10 @@ void TForm1::CreateControls() {
     Timer1->start();
 }
 
+QString TForm1::DataFolderIn(const QString& documents) {
+    return documents + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
+}
+
 QString TForm1::PicturePath(const QString& name) const {
     return Folda + QStringLiteral("Data/") + name;
 }
@@ -355,7 +359,7 @@ void TForm1::FormCreate() {
     // 1-3: folders; the data folder is created with its parents, and a failure shows later as a
     // save failure.
     Folda = services.folders.programFolder();
-    DataFolda = services.folders.documentsFolder() + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
+    DataFolda = DataFolderIn(services.folders.documentsFolder());
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
     // A save killed between its write and its rename leaves the temporary file behind.
     WholeFile::removeLeftovers(DataFolda, {QStringLiteral("record1.dat"), QStringLiteral("Settei.ini"),

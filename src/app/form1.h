@@ -156,6 +156,8 @@ public:
     // Always leaves CanClose true: the window always closes.
     void FormCloseQuery(bool& CanClose);
     QString PicturePath(const QString& name) const; // Folda + "Data/" + name
+    // The data folder within a documents folder.
+    static QString DataFolderIn(const QString& documents);
 
     // ---- sprites/ ----
     void CreateHotaru();

@@ -1,5 +1,7 @@
 #include "app/form1.h"
 #include "app/real_services.h"
+#include "instance/one_game_per_folder.h"
+#include "platform/folders.h"
 #include "platform/font_warm_up.h"
 #include "platform/window_centring.h"
 
@@ -11,7 +13,24 @@ int main(int argc, char** argv) {
     RealServices::setUpApplication();
     RealServices real;
 
+    // Before the window, which would clean and write the folder: a second game leaves at once.
+    OneGamePerFolder oneGame(TForm1::DataFolderIn(real.services.folders.documentsFolder()));
+    switch (oneGame.claim()) {
+    case OneGamePerFolder::Start::First:
+        break;
+    case OneGamePerFolder::Start::AnotherCameForward:
+        return 0;
+    case OneGamePerFolder::Start::AnotherUnreachable:
+        real.dialogs.message(OneGamePerFolder::message());
+        return 0;
+    }
+
     TForm1 form(real.services);
+    QObject::connect(&oneGame, &OneGamePerFolder::comeForwardRequested, &form, [&form] {
+        if (form.isMinimized()) form.showNormal();
+        form.raise();
+        form.activateWindow();
+    });
     real.dialogs.setOwner(&form);
     WindowCentring::centre(&form);
     form.show();
