@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The one list of Debian packages the game, its tests and its tools need.
 # Installs only what is missing; asks for sudo when not root.
+# With --game, only what building and playing the game needs.
 set -euo pipefail
 
-PACKAGES=(
+GAME_PACKAGES=(
   # build
   cmake g++ make pkg-config libfontconfig-dev
   # Qt 6
@@ -13,6 +14,8 @@ PACKAGES=(
   libqt6sql6-sqlite
   # speech, reading conversion, fonts
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 fonts-noto-cjk
+)
+TEST_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzz targets (clang's libFuzzer)
@@ -22,6 +25,10 @@ PACKAGES=(
   # Debian's checks of the package
   desktop-file-utils appstream lintian
 )
+PACKAGES=("${GAME_PACKAGES[@]}")
+if [ "${1:-}" != "--game" ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
