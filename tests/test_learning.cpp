@@ -124,7 +124,7 @@ TEST(MeaningCaption, AppearsUnderTheWrittenFormAfterEveryJudgedAnswerAndGoesWith
     }
 }
 
-TEST(MeaningCaption, NeverCoversTheGameMessageWhereBothAreShown) {
+TEST(MeaningCaption, StaysWithItsProverbAndTheGameMessageComesAfterIt) {
     struct Case {
         const char* name;
         float messageAt; // as built, or where the title period left it
@@ -157,9 +157,13 @@ TEST(MeaningCaption, NeverCoversTheGameMessageWhereBothAreShown) {
         const QRectF meaning = box(f.Meaning->label());
         EXPECT_FALSE(message.intersects(meaning));
         EXPECT_FALSE(meaning.intersects(box(f.LblSeikaiBun)));
-        EXPECT_GE(meaning.top(), box(f.LblSeikaiBun).bottom()); // still under the written form
-        EXPECT_FLOAT_EQ(f.LblMsg->positionY(), c.messageAt);    // the game's message stays put
-        EXPECT_LE(meaning.bottom(), box(f.Rectangle3).top());   // above the button bar
+        EXPECT_EQ(meaning.top(), box(f.LblSeikaiBun).bottom()); // straight under the written form
+        EXPECT_GE(message.top(), meaning.bottom());             // the message after the meaning
+        EXPECT_LE(message.bottom(), box(f.Rectangle3).top());   // above the button bar
+
+        // The next question: the message goes back to its own place.
+        f.BtnShutudaiClick();
+        EXPECT_FLOAT_EQ(f.LblMsg->positionY(), c.messageAt);
     }
 }
 
@@ -186,7 +190,7 @@ TEST(MeaningCaption, GlowsAsTheWindowsGoldLabelsDo) {
     }
 }
 
-TEST(MeaningCaption, StandsBelowAMessageInItsWayAndComesBackUnderTheWrittenFormWhenItGoes) {
+TEST(MeaningCaption, AMessageInItsWayStandsBelowItAndGoesBackWhenEitherGoes) {
     QGraphicsScene scene;
     auto* written = new LabelControl();
     auto* message = new LabelControl();
@@ -203,23 +207,25 @@ TEST(MeaningCaption, StandsBelowAMessageInItsWayAndComesBackUnderTheWrittenFormW
     struct Step {
         const char* name;
         bool writtenShown, messageShown;
-        float messageAt, captionTop;
+        float messagePlacedAt, messageStandsAt;
     };
+    const float belowCaption = 372 + MeaningCaption::Height;
     const Step steps[] = {
         {"written form alone", true, false, 372, 372},
-        {"message appears in the caption's place", true, true, 372, 437},
-        {"message moves lower", true, true, 432, 372},
-        {"message moves back", true, true, 372, 437},
-        {"message goes", true, false, 372, 372},
-        {"the written form hidden, the message still shown", false, true, 372, 372},
+        {"message appears in the caption's place", true, true, 372, belowCaption},
+        {"message placed lower, out of the way", true, true, 432, 432},
+        {"message placed back", true, true, 372, belowCaption},
+        {"message goes: back to its own place", true, false, 372, 372},
+        {"message again", true, true, 372, belowCaption},
+        {"the written form hidden, the message in its own place", false, true, 372, 372},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         written->setVisible(s.writtenShown);
-        message->setPositionY(s.messageAt);
+        message->setPositionY(s.messagePlacedAt);
         message->setVisible(s.messageShown);
         EXPECT_EQ(label->isVisible(), s.writtenShown);
-        EXPECT_FLOAT_EQ(caption.captionBox().top(), s.captionTop);
-        EXPECT_FLOAT_EQ(message->positionY(), s.messageAt);
+        EXPECT_FLOAT_EQ(caption.captionBox().top(), 372);
+        EXPECT_FLOAT_EQ(message->positionY(), s.messageStandsAt);
     }
 }

@@ -58,15 +58,22 @@ QRectF MeaningCaption::captionBox() const {
 }
 
 void MeaningCaption::arrange() {
-    if (!m_writtenForm) return;
-    float under = m_writtenForm->height(); // straight under the written form
-    if (m_message && m_message->isVisible() && m_writtenForm->isVisible()) {
-        // The game's messages keep their places: where one stands, the caption goes below it.
+    if (!m_writtenForm || m_moving) return;
+    m_label->setPositionY(m_writtenForm->height()); // straight under the written form
+    if (!m_message) return;
+    // Wherever the message stands, unless it is where this caption put it, is its own place.
+    const float y = m_message->positionY();
+    if (!m_messageMoved || y != m_movedTo) m_messageHome = y;
+    float at = m_messageHome;
+    if (m_message->isVisible() && m_writtenForm->isVisible() && m_label->isVisible()) {
+        const QRectF caption = sceneBox(m_label);
         const QRectF message = sceneBox(m_message);
-        const QRectF wanted(sceneBox(m_writtenForm).bottomLeft(),
-                            QSizeF(m_label->width(), m_label->height()));
-        if (message.intersects(wanted))
-            under = static_cast<float>(message.bottom()) - m_writtenForm->positionY();
+        const QRectF home = message.translated(0, m_messageHome - y);
+        if (home.intersects(caption)) at = m_messageHome + static_cast<float>(caption.bottom() - home.top());
     }
-    m_label->setPositionY(under);
+    m_moving = true;
+    m_message->setPositionY(at);
+    m_moving = false;
+    m_messageMoved = at != m_messageHome;
+    m_movedTo = at;
 }

@@ -19,8 +19,9 @@ public:
     // `questionOnShow` gives the number of the question whose written form is being shown.
     MeaningCaption(LabelControl* writtenForm, std::function<int()> questionOnShow, QObject* parent = nullptr);
 
-    // While `message` is shown where the caption would stand, the caption stands just below the
-    // message instead; the message itself never moves.
+    // While `message` is shown where the caption stands, the message makes way: it stands just
+    // below the caption, so that a proverb's meaning stays with it, and goes back to its own place
+    // once the caption or the message goes.
     void keepClear(Control* message);
 
     LabelControl* label() const { return m_label; }
@@ -35,4 +36,8 @@ private:
     LabelControl* m_label; // a child item of the written form
     std::function<int()> m_questionOnShow;
     QPointer<Control> m_message;
+    float m_messageHome = 0; // where the message stands of itself
+    float m_movedTo = 0;     // where this caption put it
+    bool m_messageMoved = false;
+    bool m_moving = false; // the message is being moved here
 };
