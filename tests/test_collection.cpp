@@ -705,3 +705,46 @@ TEST(CollectionWindow, EscapeOrItsCloseButtonClosesItWhereverTheFocusIsAndTheLis
     }
     EXPECT_EQ(w->closeButton()->text(), QStringLiteral("閉じる"));
 }
+
+TEST(CollectionButton, AGameClosedResumedAndLostListsEveryMissUnderThisGame) {
+    WindowGame g;
+    endTitle(g.fs, *g.form);
+    g.timeOut(31);
+    g.timeOut(32);
+    pose(g.fs, *g.form, 33);
+    bool canClose = false;
+    g.form->FormCloseQuery(canClose);
+    g.form.reset();
+
+    // The next start: the offer to go on is taken.
+    g.fs.dialogs.answer = true;
+    g.form = std::make_unique<TForm1>(g.fs.services);
+    useRealRandom(g.fs, 12);
+    endTitle(g.fs, *g.form);
+    TForm1& f = *g.form;
+    ASSERT_EQ(f.Round.MondaiNo, 33);
+    g.fs.clock.now += f.Round.KaitoLimitTime;
+    f.Timer1Timer();
+    g.timeOut(34);
+    g.timeOut(35);
+    ASSERT_TRUE(f.Game.GameOver);
+    ASSERT_TRUE(g.glowing());
+    f.BtnZukan->click();
+    CollectionWindow* w = f.Collection->window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->filterModel()->numbers(), (QList<int>{31, 32, 33, 34, 35}));
+    w->close();
+}
+
+TEST(CollectionButton, AHintPressedBetweenQuestionsIsChargedToNoQuestion) {
+    WindowGame g;
+    TForm1& f = *g.form;
+    endTitle(g.fs, f);
+    g.answerRight(40);
+    ASSERT_FALSE(f.Round.Kaitochu);
+    f.BtnHintClick(); // the game counts it, as it always has
+    g.answerRight(41);
+    const QList<AnswerEntry> answers = f.History->gameAnswers(f.Recorder->gameId());
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[1].hints, 0);
+}

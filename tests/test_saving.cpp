@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -490,7 +491,10 @@ TEST(Saving, SaveFilesThatAreLinksAreWrittenThroughAndStayLinks) {
     ASSERT_EQ(record.size(), 2032);
     EXPECT_EQ(DataRecCodec::decode(record).MondaiNo, 3);
     EXPECT_EQ(readBytes(data + QStringLiteral("/synced/Settei.ini")), iniBytes(QStringLiteral("す")));
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 2); // the two links, no leftovers
+    // The two links and the history's name for the game, no leftovers.
+    const QStringList files = QDir(data).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()),
+              QSet<QString>({QStringLiteral("Settei.ini"), QStringLiteral("record1.dat"), QStringLiteral("record1.history")}));
 }
 
 // A writer process is killed at random moments while it saves again and again through the

@@ -96,8 +96,20 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     ReviewRecorder = new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment,
                                         &QDateTime::currentMSecsSinceEpoch, this);
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
+    // The history's name for the saved game, in a small file of its own beside record1.dat (the
+    // record and the settings file keep their layout), so that a resumed game's answers stay one
+    // game with those before the close.
+    const QString gameIdFile = DataFolda + QStringLiteral("/record1.history");
+    connect(this, &TForm1::gameSaved, this, [this, gameIdFile] {
+        WholeFile::replace(gameIdFile, QByteArray::number(Recorder->gameId()));
+    });
+    connect(this, &TForm1::gameResumed, this, [this, gameIdFile] {
+        QByteArray id;
+        if (WholeFile::read(gameIdFile, id, 32) == WholeFile::ReadResult::Read)
+            Recorder->continueGame(std::max<qint64>(0, id.trimmed().toLongLong()));
+    });
     connect(this, &TForm1::gameStarted, Recorder, &AnswerRecorder::gameStarted);
-    connect(BtnHint, &QPushButton::clicked, Recorder, &AnswerRecorder::hintGiven);
+    connect(this, &TForm1::hintOnQuestion, Recorder, &AnswerRecorder::hintGiven);
 
     KeyboardStage stage;
     stage.fireflies = &Hotarus;
@@ -363,7 +375,7 @@ void TForm1::FormCreate() {
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
     // A save killed between its write and its rename leaves the temporary file behind.
     WholeFile::removeLeftovers(DataFolda, {QStringLiteral("record1.dat"), QStringLiteral("Settei.ini"),
-                                           QStringLiteral("NewTuikamondai.txt")});
+                                           QStringLiteral("NewTuikamondai.txt"), QStringLiteral("record1.history")});
     // Sound is first needed when the title period is over: it is made ready after the first
     // frame, so as not to hold the window back, or after half a second if none is painted.
     connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);

@@ -201,6 +201,7 @@ public:
         QString yomi;     // reading of the saved question
         QString seikai;   // written form, for an additional question no longer loaded
         QString kaitoran; // letters in the answer row
+        qint64 gameId = 0; // the history's name for the saved game; 0 when the file has none
     };
     bool ReadResumeTexts(ResumeTexts& texts) const;
     void LoadGame(const ResumeTexts& texts);
@@ -242,6 +243,11 @@ signals:
     void roundOver();
     // The window is about to save and close.
     void closing();
+    // A hint was given while a question was being answered: it is that question's.
+    void hintOnQuestion();
+    // The game was saved, or a saved game was taken up again.
+    void gameSaved();
+    void gameResumed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -51,6 +51,8 @@ void TForm1::BtnUndoClick() {
 }
 
 void TForm1::BtnHintClick() {
+    // The game counts a hint pressed between questions too; the history charges it to none.
+    if (Round.Kaitochu) emit hintOnQuestion();
     const int n = Round.rowLength();
     Round.HintClicked = true;
     // Firefly n carries letter n of the reading. The hint counts even when this click is ignored,

@@ -37,6 +37,8 @@ public:
     void hintGiven();
     // The next answer opens a new game (or review round).
     void gameStarted();
+    // A game saved before a close goes on: its answers keep the id they had (none yet: 0).
+    void continueGame(qint64 gameId) { m_gameId = gameId; }
 
 private:
     Source m_source;

@@ -209,9 +209,9 @@ void ReviewSession::start() {
 
     // The round's answers go to a round of their own in the history, never to the game's.
     disconnect(&f, &TForm1::answerSettled, &m_gameRecorder, &AnswerRecorder::answerSettled);
-    disconnect(f.BtnHint, &QPushButton::clicked, &m_gameRecorder, &AnswerRecorder::hintGiven);
+    disconnect(&f, &TForm1::hintOnQuestion, &m_gameRecorder, &AnswerRecorder::hintGiven);
     m_listening << connect(&f, &TForm1::answerSettled, &m_recorder, &AnswerRecorder::answerSettled)
-                << connect(f.BtnHint, &QPushButton::clicked, &m_recorder, &AnswerRecorder::hintGiven)
+                << connect(&f, &TForm1::hintOnQuestion, &m_recorder, &AnswerRecorder::hintGiven)
                 << connect(&f, &TForm1::answerSettled, this,
                            [this](int32_t n, AnswerResult r) { m_settled.append({n, r}); });
     beginRound(due);
@@ -295,7 +295,7 @@ void ReviewSession::restore(bool animate) {
         disconnect(c);
     m_listening.clear();
     connect(&f, &TForm1::answerSettled, &m_gameRecorder, &AnswerRecorder::answerSettled);
-    connect(f.BtnHint, &QPushButton::clicked, &m_gameRecorder, &AnswerRecorder::hintGiven);
+    connect(&f, &TForm1::hintOnQuestion, &m_gameRecorder, &AnswerRecorder::hintGiven);
 
     f.Mode = std::move(a.mode);
     f.Game = a.game;

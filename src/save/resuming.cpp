@@ -95,6 +95,7 @@ void TForm1::OfferResume() {
     Hotarus.stopFlights();
     Timer1->stop();
     LoadGame(texts);
+    emit gameResumed();
     GameLoading = false;
     Title = false;
     Timer1->start();

@@ -37,4 +37,5 @@ void TForm1::SaveGame() {
         ok = ini.updateFile();
     }
     if (!ok) services.dialogs.message(QStringLiteral("保存できませんでした。"));
+    emit gameSaved();
 }

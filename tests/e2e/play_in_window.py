@@ -405,10 +405,14 @@ def main():
         missed = [n for n, c in cells.items() if c == MISSED]
         check(missed == [mondai], f"the board shows {missed} as missed, not question {mondai}")
         check(all(c in (UNANSWERED, MISSED) for c in cells.values()), "a cell of the board has another colour")
-        # While it shows, the main window is blocked and would not take the close request.
-        check(s.close_window(collection, lambda: not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE),
-                             timeout=10),
-              "the collection window did not close")
+        # Escape closes it, as a dialog. While it shows, the main window is blocked and would not
+        # take the close request.
+        s.xdotool("windowfocus", "--sync", str(collection))
+        s.press_key("Escape")
+        end = time.monotonic() + 5
+        while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
+            time.sleep(0.2)
+        check(not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE), "Escape did not close the collection")
         s.screenshot("after-collection")
         s.close_game()
 
