@@ -2,6 +2,7 @@
 // game over, with time passing on the clock, the timer ticks and the animations.
 #include "app/form1.h"
 #include "fakes.h"
+#include "learning/meaning_caption.h"
 #include "game_fixture.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
@@ -218,7 +219,8 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
     EXPECT_EQ(form->LblMsg->text(),
               QStringLiteral("記録更新!! (") + QString::number(score) +
                   QStringLiteral("点) おめでとうございます!! \r\n[出題]ボタンを押せば最初から始まります。"));
-    EXPECT_FLOAT_EQ(form->LblMsg->positionY(), 372);
+    // Under the written form and its meaning.
+    EXPECT_FLOAT_EQ(form->LblMsg->positionY(), 372 + MeaningCaption::Height);
     EXPECT_TRUE(fs.dialogs.messages.isEmpty());
 
     // The cleared game is saved.

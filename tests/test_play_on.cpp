@@ -193,7 +193,7 @@ record 31ad36c68526 ini d394b061d829 [[KaitoranText]|Value=たな||]
 restored: yes
 shown: 正解:03 連続正解:00 不正解:01 SCORE:0120 HIGHSCORE:2000 HINT:0010 0040 blink 0 zone 0 msg - row [たな] of [たなからぼたもち] no 6 cycle 5+0 tuika []
 shown: 正解:05 連続正解:02 不正解:01 SCORE:0220 HIGHSCORE:2000 HINT:0010 0040 blink 0 zone 0 msg - row [いぬもあるけばぼうにあたる] of [いぬもあるけばぼうにあたる] no 7 cycle 6+0 tuika []
-history: game new 6:0/s1/h0 7:0/s1/h0
+history: game same 2:0/s1/h0 3:0/s1/h0 4:0/s1/h0 5:1/s1/h0 6:0/s1/h0 7:0/s1/h0
 saved: no 7 letters 13 right 5 streak 2 wrong 1 score 220 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 40000/65000 asked 6[2,3,4,5,6,7,]
 record 8c0a58785141 ini 075b8a7273bd [[KaitoranText]|Value=いぬもあるけばぼうにあたる||]
 )"},
@@ -215,7 +215,7 @@ record 5aa2554850bd ini 44aa26ff1a9d [[KaitoranText]|Value=たにん||]
 restored: yes
 shown: 正解:12 連続正解:02 不正解:00 SCORE:0920 HIGHSCORE:2000 HINT:0010 0035 blink 0 zone 0 msg - row [たにん] of [たにんのそらに] no 14 cycle 13+0 tuika []
 shown: 正解:14 連続正解:01 不正解:01 SCORE:1100 HIGHSCORE:2000 HINT:0010 0035 blink 0 zone 0 msg - row [ももくりさんねんかきはちねん] of [ももくりさんねんかきはちねん] no 16 cycle 15+0 tuika []
-history: game new 14:0/s2/h0 15:1/s2/h0 16:0/s2/h0
+history: game same 2:0/s1/h0 3:0/s1/h0 4:0/s1/h0 5:0/s1/h0 6:0/s1/h0 7:0/s1/h0 8:0/s1/h0 9:0/s1/h0 10:0/s1/h0 11:0/s1/h0 12:0/s2/h0 13:0/s2/h0 14:0/s2/h0 15:1/s2/h0 16:0/s2/h0
 saved: no 16 letters 14 right 14 streak 1 wrong 1 score 1100 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 35000/70000 asked 15[2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,]
 record 7bbddea9ec7c ini 25b8706dabd4 [[KaitoranText]|Value=ももくりさんねんかきはちねん||]
 )"},
@@ -236,7 +236,7 @@ record d1366c9d1654 ini 6691f0daa015 [[KaitoranText]|Value=いそ||]
 restored: yes
 shown: 正解:21 連続正解:01 不正解:00 SCORE:1810 HIGHSCORE:2000 HINT:0010 0031 blink 0 zone 1 msg - row [いそ] of [いそがばまわれ] no 23 cycle 22+0 tuika []
 shown: 正解:23 連続正解:03 不正解:00 SCORE:1992 HIGHSCORE:2000 HINT:0010 0031 blink 0 zone 1 msg - row [いしのうえにもさんねん] of [いしのうえにもさんねん] no 24 cycle 23+0 tuika []
-history: game new 23:0/s3/h0 24:0/s3/h0
+history: game same 2:0/s1/h0 3:0/s1/h0 4:0/s1/h0 5:0/s1/h0 6:0/s1/h0 7:0/s1/h0 8:0/s1/h0 9:0/s1/h0 10:0/s1/h0 11:0/s1/h0 12:0/s2/h0 13:0/s2/h0 14:0/s2/h0 15:0/s2/h0 16:0/s2/h0 17:0/s2/h0 18:0/s2/h0 19:0/s2/h0 20:0/s2/h0 21:0/s2/h0 22:0/s3/h0 23:0/s3/h0 24:0/s3/h0
 saved: no 24 letters 11 right 23 streak 3 wrong 0 score 1992 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 31500/46750 asked 23[2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,]
 record b70bffd4ee11 ini 0c22b7cdf34b [[KaitoranText]|Value=いしのうえにもさんねん||]
 )"},
@@ -258,7 +258,7 @@ record 224c3a2de24f ini ee23707e0d4e [[KaitoranText]|Value=||]
 restored: yes
 shown: 正解:00 連続正解:00 不正解:04 SCORE:0000 HIGHSCORE:2000 HINT:0010 0000 blink 1 zone 0 msg [出題]ボタンを押せば始まります。 row [] of [うそもほうべん] no 5 cycle 4+0 tuika []
 shown: 正解:02 連続正解:02 不正解:04 SCORE:0020 HIGHSCORE:2000 HINT:0010 0000 blink 1 zone 0 msg - row [いぬもあるけばぼうにあたる] of [いぬもあるけばぼうにあたる] no 7 cycle 6+0 tuika []
-history: game new 6:0/s1/h0 7:0/s1/h0
+history: game same 2:1/s1/h0 3:1/s1/h0 4:1/s1/h0 5:2/s1/h0 6:0/s1/h0 7:0/s1/h0
 saved: no 7 letters 13 right 2 streak 2 wrong 4 score 20 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 0/65000 asked 6[2,3,4,5,6,7,]
 record a82221ed1077 ini 075b8a7273bd [[KaitoranText]|Value=いぬもあるけばぼうにあたる||]
 )"},
@@ -281,7 +281,7 @@ record b120f6550ff3 ini 82c6d8eab47f [[KaitoranText]|Value=うそ||]
 restored: yes
 shown: 正解:00 連続正解:00 不正解:03 SCORE:0000 HIGHSCORE:2000 HINT:0010 0035 blink 1 zone 0 msg - row [うそ] of [うそもほうべん] no 5 cycle 4+0 tuika []
 shown: 正解:02 連続正解:02 不正解:00 SCORE:0090 HIGHSCORE:2000 HINT:0010 0035 blink 0 zone 0 msg - row [たなからぼたもち] of [たなからぼたもち] no 6 cycle 5+0 tuika []
-history: game new 5:0/s1/h0 6:0/s1/h0
+history: game same 2:1/s1/h0 3:1/s1/h0 4:1/s1/h0 5:0/s1/h0 6:0/s1/h0
 saved: no 6 letters 8 right 2 streak 2 wrong 0 score 90 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 35000/40000 asked 5[2,3,4,5,6,]
 record 425925d42057 ini 5390aa64d70b [[KaitoranText]|Value=たなからぼたもち||]
 )"},
@@ -301,7 +301,7 @@ record 7cb0da580ce4 ini cf81360a1ffe [[KaitoranText]|Value=たていたにみず
 restored: yes
 shown: 正解:10 連続正解:00 不正解:00 SCORE:0900 HIGHSCORE:2000 HINT:0010 0000 blink 0 zone 0 msg [出題]ボタンを押せば始まります。 row [たていたにみず] of [たていたにみず] no 12 cycle 11+0 tuika []
 shown: 正解:11 連続正解:00 不正解:01 SCORE:0900 HIGHSCORE:2000 HINT:0010 0000 blink 0 zone 0 msg - row [にたにんのそら] of [たにんのそらに] no 14 cycle 13+0 tuika []
-history: game new 13:0/s2/h0 14:1/s2/h0
+history: game same 2:1/s1/h0 3:0/s1/h0 4:0/s1/h0 5:0/s1/h0 6:0/s1/h0 7:0/s1/h0 8:0/s1/h0 9:0/s1/h0 10:0/s1/h0 11:0/s1/h0 12:0/s1/h0 13:0/s2/h0 14:1/s2/h0
 saved: no 14 letters 7 right 11 streak 0 wrong 1 score 900 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 0/35000 asked 13[2,3,4,5,6,7,8,9,10,11,12,13,14,]
 record 07b0f696c1a9 ini c55f62c6719a [[KaitoranText]|Value=にたにんのそら||]
 )"},
@@ -323,7 +323,7 @@ record 4d0996f4fa01 ini 14f81e8bd2d4 [[KaitoranText]|Value=う||]
 restored: yes
 shown: 正解:00 連続正解:00 不正解:03 SCORE:0000 HIGHSCORE:2000 HINT:0010 0035 blink 1 zone 0 msg - row [う] of [うそもほうべん] no 5 cycle 4+0 tuika []
 shown: 正解:03 連続正解:03 不正解:02 SCORE:0235 HIGHSCORE:2000 HINT:0010 0035 blink 0 zone 0 msg - row [いぬもあるけばぼうにあたる] of [いぬもあるけばぼうにあたる] no 7 cycle 6+0 tuika []
-history: game new 5:0/s1/h0 6:0/s1/h0 7:0/s1/h0
+history: game same 2:1/s1/h0 3:1/s1/h0 4:1/s1/h0 5:0/s1/h0 6:0/s1/h0 7:0/s1/h0
 saved: no 7 letters 13 right 3 streak 3 wrong 2 score 235 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 35000/65000 asked 6[2,3,4,5,6,7,]
 record 7ee9cdcb3ad2 ini 075b8a7273bd [[KaitoranText]|Value=いぬもあるけばぼうにあたる||]
 )"},
@@ -345,7 +345,7 @@ record 479ee3573282 ini 67c5a43a395f [[TuikaMondai]|Mondai=いしのうえにも
 restored: yes
 shown: 正解:01 連続正解:01 不正解:00 SCORE:0010 HIGHSCORE:2000 HINT:0010 0055 blink 0 zone 0 msg - row [いしの] of [いしのうえにもさんねん] no 171 cycle 1+1 tuika [10]
 shown: 正解:04 連続正解:04 不正解:00 SCORE:0405 HIGHSCORE:2000 HINT:0010 0055 blink 0 zone 0 msg - row [すめばみやこ] of [すめばみやこ] no 3 cycle 2+2 tuika [11]
-history: game new 0:0/s1/h0 0:0/s1/h0 3:0/s1/h0
+history: game same 2:0/s1/h0 0:0/s1/h0 0:0/s1/h0 3:0/s1/h0
 saved: no 3 letters 6 right 4 streak 4 wrong 0 score 405 high 2000 bonus 0 hints 0 usedHint 0 answering 0 time 55000/30000 asked 2[2,3,]
 record b577453d9a12 ini a52fa3ba4b13 [[TuikaMondai]|Mondai=いしのうえにもさんねん|Seikai=石の上にも三年||[KaitoranText]|Value=すめばみやこ||]
 )"},
