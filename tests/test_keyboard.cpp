@@ -7,6 +7,7 @@
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/label_control.h"
+#include "platform/picture_scale.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -390,4 +392,39 @@ TEST_F(FocusedKeyboard, AKeyThatReachesTheWindowWhileAnotherIsActiveIsLeftAlone)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_Return);
     EXPECT_EQ(pressed.count(), 1);
+}
+
+namespace {
+double luminance(QColor c) {
+    const auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+} // namespace
+
+TEST_F(Keyboard, TypedRomajiIsAsLargeAsTheCountersAndStandsOutFromEachPictureBehindIt) {
+    fs.folders.copyBuiltData();
+    poseBuiltin(20);
+    type(QStringLiteral("k"));
+    const LabelControl* label = pending().label();
+    ASSERT_EQ(label->text(), QStringLiteral("k"));
+    EXPECT_GE(label->fontSize(), form->LblScore->fontSize());
+    const QRect box = QRectF(label->positionX(), label->positionY(), label->width(), label->height()).toRect();
+    const double text = luminance(label->color());
+    // Over every picture the stages show, the mean of what lies behind the typed letters.
+    const QList<QImage> pictures = {
+        PictureScale::embedded(QStringLiteral("background"), 1),
+        QImage(form->PicturePath(QStringLiteral("Haikei1.jpg"))),
+        QImage(form->PicturePath(QStringLiteral("Haikei2.jpg"))),
+    };
+    for (const QImage& picture : pictures) {
+        ASSERT_FALSE(picture.isNull());
+        const QImage scaled = picture.scaled(TForm1::ClientWidth, TForm1::ClientHeight);
+        double sum = 0;
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= std::min(box.right(), scaled.width() - 1); ++x, ++n)
+                sum += luminance(scaled.pixelColor(x, y));
+        const double behind = sum / n;
+        EXPECT_GE((text + 0.05) / (behind + 0.05), 4.5);
+    }
 }

@@ -1,6 +1,7 @@
 #include "input/pending_romaji.h"
 
 #include "platform/float_animation.h"
+#include "platform/glow_effect.h"
 #include "platform/label_control.h"
 
 #include <QGraphicsScene>
@@ -11,7 +12,9 @@ PendingRomaji::PendingRomaji(QGraphicsScene& scene, AnimationClock& clock, QObje
     scene.addItem(m_label);
     m_label->setBounds(0, 0, Width, Height);
     m_label->setFontSize(FontSize);
-    m_label->setColor(QColor(0xE6, 0xE6, 0xFA, 0xD0)); // pale lavender, a little see-through
+    // Near white with a dark halo: it reads over the dusk and over the water's bright patches.
+    m_label->setColor(QColor(0xF0, 0xF8, 0xFF));
+    m_label->glow()->setLook(GlowEffect::labelLook(Qt::black));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label->setZValue(1); // above the fireflies' row
 

@@ -13,9 +13,10 @@ class QGraphicsScene;
 class PendingRomaji : public QObject {
     Q_OBJECT
 public:
-    static constexpr float FontSize = 14;
-    static constexpr float Width = 64;
-    static constexpr float Height = 20;
+    // As large as the counters' text, so that a child can read what was typed.
+    static constexpr float FontSize = 20;
+    static constexpr float Width = 90;
+    static constexpr float Height = 28;
     static constexpr float ShakeSeconds = 0.3f;
     static constexpr float SwingSeconds = 0.05f; // one way; the swing goes to and fro until the shake ends
     static constexpr float SwingPixels = 4;
