@@ -197,7 +197,9 @@ TEST_F(Editor, EscapeAndTheCloseButtonAskBeforeThrowingEditsAway) {
             kept = editor->Memo1->toPlainText();
         });
         EXPECT_EQ(dialogs.questions, c.edited ? QStringList{Ask} : QStringList{});
-        if (c.edited) EXPECT_EQ(dialogs.defaults.last(), Dialogs::Default::No) << "Enter keeps the typing";
+        if (c.edited) {
+            EXPECT_EQ(dialogs.defaults.last(), Dialogs::Default::No) << "Enter keeps the typing";
+        }
         EXPECT_EQ(open, !c.closes);
         if (c.edited && !c.closes) {
             EXPECT_EQ(kept, QStringLiteral("鬼に金棒\na"));

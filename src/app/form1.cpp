@@ -26,7 +26,6 @@
 #include "platform/text_control.h"
 #include "platform/tick_box.h"
 #include "platform/whole_file.h"
-#include "review/review_round.h"
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
 #include "save/ini_file.h"
@@ -93,8 +92,8 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
                                       static_cast<double>(Round.KaitoLimitTime) / 1000};
     };
     Recorder = new AnswerRecorder(*History, questionKey, moment, &QDateTime::currentMSecsSinceEpoch, this);
-    ReviewRecorder = new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment,
-                                        &QDateTime::currentMSecsSinceEpoch, this);
+    auto* reviewRecorder = new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment,
+                                              &QDateTime::currentMSecsSinceEpoch, this);
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
     // The history's name for the saved game, in a small file of its own beside record1.dat (the
     // record and the settings file keep their layout), so that a resumed game's answers stay one
@@ -135,12 +134,11 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
 
     // Furigana over the written form: on unless the player turned them off in the collection.
     const QString settings = DataFolda + QStringLiteral("/Settei.ini");
-    FuriganaSource = std::make_unique<QuestionFurigana>(services.reading);
     KanjiReadings = new FuriganaCaption(
         LblSeikaiBun,
-        [this] {
+        [this, furigana = std::make_shared<QuestionFurigana>(services.reading)] {
             const int32_t n = Round.MondaiNo;
-            return n > 0 ? FuriganaSource->of(n, MondaiSeikai(n), MondaiYomi(n)) : QString();
+            return n > 0 ? furigana->of(n, MondaiSeikai(n), MondaiYomi(n)) : QString();
         },
         this);
     KanjiReadings->setShown(IniFile::readFlag(settings, QStringLiteral("Furigana"), QStringLiteral("Show"), true));
@@ -159,7 +157,7 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
         },
         this);
 
-    Scheduler = std::make_unique<ReviewScheduler>(
+    auto scheduler = std::make_unique<ReviewScheduler>(
         *History,
         [this](const QuestionKey& key) -> int32_t {
             if (key.builtinNo > 0) return key.builtinNo <= BuiltinProverbCount ? key.builtinNo : 0;
@@ -170,11 +168,10 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
             return 0; // no longer in the player's file
         },
         &ProverbCollection::secondsGivenOf, &QDateTime::currentMSecsSinceEpoch);
-    Review = new ReviewSession(*this, *Scheduler, *ReviewRecorder, *Recorder, this);
+    Review = new ReviewSession(*this, std::move(scheduler), *reviewRecorder, *Recorder, this);
     Collection->setReviewOffer([this] {
-        Scheduler->refresh();
-        return CollectionLauncher::ReviewOffer{
-            Scheduler->dueCount(), static_cast<int>(Scheduler->dueQuestions(ReviewRound::MostQuestions).size())};
+        const int round = Review->roundSize(); // reads the history afresh
+        return CollectionLauncher::ReviewOffer{Review->dueCount(), round};
     });
     connect(Collection, &CollectionLauncher::reviewRequested, Review, &ReviewSession::start);
     connect(Review, &ReviewSession::collectionRequested, Collection, &CollectionLauncher::open);

@@ -45,7 +45,6 @@ class KeyboardPlay;
 class LabelControl;
 class FuriganaCaption;
 class MeaningCaption;
-class QuestionFurigana;
 class RectangleControl;
 class RoundRectControl;
 class StageView;
@@ -54,7 +53,6 @@ class TForm2;
 class AnswerRecorder;
 class CollectionLauncher;
 class HistoryStore;
-class ReviewScheduler;
 class ReviewSession;
 
 class TForm1 : public QWidget {
@@ -106,7 +104,6 @@ public:
     TForm2* Form2 = nullptr;
     MeaningCaption* Meaning = nullptr; // the saying's meaning under the written form
     FuriganaCaption* KanjiReadings = nullptr; // small kana over the written form's kanji
-    std::unique_ptr<QuestionFurigana> FuriganaSource;
     KeyboardPlay* Keyboard = nullptr;  // letters and the buttons' keys typed in the window
 
     // ---- answer history (history/) ----
@@ -118,8 +115,6 @@ public:
     CollectionLauncher* Collection = nullptr;
 
     // ---- review round (review/) ----
-    std::unique_ptr<ReviewScheduler> Scheduler;
-    AnswerRecorder* ReviewRecorder = nullptr;
     ReviewSession* Review = nullptr;
 
     // ---- fireflies (sprites/) ----

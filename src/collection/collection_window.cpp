@@ -387,14 +387,11 @@ bool CollectionWindow::furiganaShown() const {
     return m_furigana->isChecked();
 }
 
-QString CollectionWindow::furiganaOf(const ProverbRow& row) const {
-    return m_questionFurigana->of(row.number, row.written, row.reading);
-}
-
 QString CollectionWindow::detailHtml(const ProverbRow& r) const {
     const QString gold = QStringLiteral("#FFD700");
     QString html;
-    const QString annotated = m_furigana->isChecked() ? furiganaOf(r) : QString();
+    const QString annotated =
+        m_furigana->isChecked() ? m_questionFurigana->of(r.number, r.written, r.reading) : QString();
     if (!annotated.isEmpty()) {
         // Qt's rich text has no ruby: a table of two rows, the readings small over their kanji.
         QString top, bottom;

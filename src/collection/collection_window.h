@@ -77,8 +77,6 @@ private:
     QByteArray proverbSpeech(const ProverbRow& row) const;
     const ProverbRow* selectedRow() const;
     QString detailHtml(const ProverbRow& row) const;
-    // The row's furigana, annotated; a player's question's made once from MeCab, or empty.
-    QString furiganaOf(const ProverbRow& row) const;
 
     HistoryStore& m_history;
     CollectionSources m_sources;

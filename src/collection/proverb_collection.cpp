@@ -68,7 +68,6 @@ QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
     rows.reserve(BuiltinProverbCount + players);
     for (const BuiltinProverb& p : BuiltinProverbs) {
         rows.append(makeRow(p.number, toQString(p.written), toQString(p.reading), toQString(p.meaning)));
-        rows.last().furigana = toQString(p.furigana);
         rows.last().example = toQString(p.example);
     }
     QHash<QString, QList<qsizetype>> playersRows; // the same words may stand twice in the file

@@ -28,7 +28,6 @@ struct ProverbRow {
     QString written;
     QString reading;
     QString meaning;    // empty for the player's questions
-    QString furigana;   // the written form with readings (鬼{おに}に…); empty for the player's
     QString example;    // a sentence using it; empty for the player's questions
     QString searchText; // written form and reading, katakana folded to hiragana
     int timesRight = 0;

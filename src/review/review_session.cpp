@@ -18,8 +18,8 @@
 #include <QDateTime>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <array>
 
@@ -80,9 +80,10 @@ constexpr Counter Counters[] = {Counter::Seikai, Counter::RenzokuSeikai, Counter
                                 Counter::HighScore, Counter::Hint, Counter::Time};
 }
 
-ReviewSession::ReviewSession(TForm1& form, ReviewScheduler& scheduler, AnswerRecorder& recorder,
+ReviewSession::ReviewSession(TForm1& form, std::unique_ptr<ReviewScheduler> scheduler, AnswerRecorder& recorder,
                              AnswerRecorder& gameRecorder, QObject* parent)
-    : QObject(parent), m_form(form), m_scheduler(scheduler), m_recorder(recorder), m_gameRecorder(gameRecorder) {
+    : QObject(parent), m_form(form), m_scheduler(std::move(scheduler)),
+      m_recorder(recorder), m_gameRecorder(gameRecorder) {
     // In the collection button's place, which a round has no use for.
     m_stop = new QPushButton(QStringLiteral("やめる"));
     m_stop->setToolTip(QStringLiteral("復習をやめて、ゲームにもどります（Esc キー）"));
@@ -112,7 +113,7 @@ ReviewSession::ReviewSession(TForm1& form, ReviewScheduler& scheduler, AnswerRec
         emit collectionRequested();
     });
     connect(m_summary, &ReviewSummary::againRequested, this, [this] {
-        const QList<int32_t> due = m_scheduler.dueQuestions(ReviewRound::MostQuestions);
+        const QList<int32_t> due = m_scheduler->dueQuestions(ReviewRound::MostQuestions);
         if (due.isEmpty()) {
             backToGame();
             return;
@@ -155,15 +156,19 @@ ReviewRound* ReviewSession::round() const {
     return running() ? dynamic_cast<ReviewRound*>(m_form.Mode.get()) : nullptr;
 }
 
+int ReviewSession::dueCount() const {
+    return m_scheduler->dueCount();
+}
+
 int ReviewSession::roundSize() {
-    m_scheduler.refresh();
-    return static_cast<int>(m_scheduler.dueQuestions(ReviewRound::MostQuestions).size());
+    m_scheduler->refresh();
+    return static_cast<int>(m_scheduler->dueQuestions(ReviewRound::MostQuestions).size());
 }
 
 void ReviewSession::start() {
     if (running() || m_form.Round.Kaitochu) return;
-    m_scheduler.refresh();
-    const QList<int32_t> due = m_scheduler.dueQuestions(ReviewRound::MostQuestions);
+    m_scheduler->refresh();
+    const QList<int32_t> due = m_scheduler->dueQuestions(ReviewRound::MostQuestions);
     if (due.isEmpty()) return;
 
     TForm1& f = m_form;
@@ -257,15 +262,15 @@ void ReviewSession::showSummary() {
         b->setEnabled(false);
     m_stopProxy->setVisible(false);
 
-    m_scheduler.refresh();
-    const qint64 now = m_scheduler.nowMs();
+    m_scheduler->refresh();
+    const qint64 now = m_scheduler->nowMs();
     const int offset = QDateTime::currentDateTime().offsetFromUtc();
     QList<ReviewSummary::Line> lines;
     for (const Settled& s : m_settled) {
-        const std::optional<qint64> due = m_scheduler.dueMs(s.mondaiNo);
+        const std::optional<qint64> due = m_scheduler->dueMs(s.mondaiNo);
         lines.append({f.MondaiSeikai(s.mondaiNo), s.result, due ? comesBackText(*due, now, offset) : QString()});
     }
-    m_summary->setResults(lines, static_cast<int>(m_scheduler.dueQuestions(ReviewRound::MostQuestions).size()));
+    m_summary->setResults(lines, static_cast<int>(m_scheduler->dueQuestions(ReviewRound::MostQuestions).size()));
     const QSizeF size = m_summaryProxy->size();
     m_summaryProxy->setPos((TForm1::ClientWidth - size.width()) / 2, std::max(40.0, (520 - size.height()) / 2 + 20));
     m_summaryProxy->setVisible(true);

@@ -20,15 +20,17 @@ class ReviewSession : public QObject {
     Q_OBJECT
 public:
     // `recorder` writes the round's answers; `gameRecorder` is the game's, silenced meanwhile.
-    ReviewSession(TForm1& form, ReviewScheduler& scheduler, AnswerRecorder& recorder,
+    ReviewSession(TForm1& form, std::unique_ptr<ReviewScheduler> scheduler, AnswerRecorder& recorder,
                   AnswerRecorder& gameRecorder, QObject* parent = nullptr);
     ~ReviewSession() override;
 
     // A round or its summary is on show.
     bool running() const;
     bool summaryShown() const;
-    // How many proverbs a round started now would pose.
+    // How many proverbs a round started now would pose, from the history read afresh.
     int roundSize();
+    // How many are due, as of the last reading.
+    int dueCount() const;
 
     // Sets the game aside and poses the first due proverb; nothing when none is due.
     void start();
@@ -61,7 +63,7 @@ private:
     void listenTo(AnswerRecorder& recorder);
 
     TForm1& m_form;
-    ReviewScheduler& m_scheduler;
+    std::unique_ptr<ReviewScheduler> m_scheduler;
     AnswerRecorder& m_recorder;
     AnswerRecorder& m_gameRecorder;
     std::unique_ptr<Aside> m_aside;

@@ -219,13 +219,16 @@ def read_record(path):
             "slots": struct.unpack_from("<40i", data, 984)}
 
 
-def history_answers(path):
-    """Every answer in the history file as (builtin_no, result)."""
+def history_answers(path, source=None):
+    """The answers in the history file as (builtin_no, result), all or those of one source
+    ('game' or 'review')."""
     if not os.path.exists(path):
         return []
     db = sqlite3.connect(path, timeout=2)
     try:
-        return db.execute("SELECT builtin_no, result FROM answers ORDER BY id").fetchall()
+        if source is None:
+            return db.execute("SELECT builtin_no, result FROM answers ORDER BY id").fetchall()
+        return db.execute("SELECT builtin_no, result FROM answers WHERE source = ? ORDER BY id", (source,)).fetchall()
     except sqlite3.Error:
         return []
     finally:
@@ -233,14 +236,7 @@ def history_answers(path):
 
 
 def review_answers(path):
-    """The answers of review rounds in the history file as (builtin_no, result)."""
-    db = sqlite3.connect(path, timeout=2)
-    try:
-        return db.execute("SELECT builtin_no, result FROM answers WHERE source = 'review' ORDER BY id").fetchall()
-    except sqlite3.Error:
-        return []
-    finally:
-        db.close()
+    return history_answers(path, "review")
 
 
 def add_old_miss(path, builtin_no, days_ago):
