@@ -196,7 +196,6 @@ public:
         QString yomi;     // reading of the saved question
         QString seikai;   // written form, for an additional question no longer loaded
         QString kaitoran; // letters in the answer row
-        qint64 gameId = 0; // the history's name for the saved game; 0 when the file has none
     };
     bool ReadResumeTexts(ResumeTexts& texts) const;
     void LoadGame(const ResumeTexts& texts);
