@@ -71,6 +71,12 @@ public:
         if (onConfirm) onConfirm(text);
         return answer;
     }
+    QStringList choices; // text, then the two buttons, per box
+    bool proceed = false;
+    bool choose(const QString& text, const QString& proceedText, const QString& goBack) override {
+        choices << text << proceedText << goBack;
+        return proceed;
+    }
 };
 
 // A documents folder and a program folder in a temporary folder whose name is not ASCII.

@@ -1,6 +1,8 @@
 #include "app/form1.h"
+#include "catalogue/builtin_proverbs.h"
 #include "editor/form2.h"
 #include "editor/mecab_reading.h"
+#include "editor/question_file_check.h"
 #include "editor/reading_lookup.h"
 #include "fakes.h"
 #include "odd_files.h"
@@ -13,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -35,6 +39,21 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(bytes);
 }
+
+// A header of 14 lines whose last is the divider, as the template has.
+QStringList header() {
+    QStringList lines;
+    for (int i = 1; i <= 13; ++i)
+        lines << QStringLiteral("説明%1").arg(i);
+    lines << QStringLiteral("――　ここから下に問題を書いてください　――");
+    return lines;
+}
+
+// The header as the memo holds it, above the first question line.
+QString headerText() {
+    return header().join(u'\n') + u'\n';
+}
+const int HeaderLength = static_cast<int>(headerText().size());
 
 // Puts the caret at the start of line `n` and converts that line, as the player does.
 void hiraOnLine(TForm2& editor, int n) {
@@ -364,29 +383,29 @@ TEST_F(Editor, BtnHiraInsertsTheReadingBelowTheCaretLine) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         reading.result = c.reading;
-        memo(c.text, c.caret);
+        memo(headerText() + c.text, HeaderLength + c.caret);
         editor->BtnHira->click();
-        EXPECT_EQ(editor->Memo1->toPlainText(), c.after);
-        EXPECT_EQ(editor->Memo1->textCursor().position(), c.caret);
+        EXPECT_EQ(editor->Memo1->toPlainText(), headerText() + c.after);
+        EXPECT_EQ(editor->Memo1->textCursor().position(), HeaderLength + c.caret);
         EXPECT_EQ(dialogs.messages, c.messages);
     }
 }
 
 TEST_F(Editor, BtnHiraOnAnEmptyLineAsksNothing) {
     reading.result = QStringLiteral("あ");
-    memo(QStringLiteral("夏の夜空\n\nおに"), 5);
+    memo(headerText() + QStringLiteral("夏の夜空\n\nおに"), HeaderLength + 5);
     editor->BtnHira->click();
-    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("夏の夜空\n\nおに"));
+    EXPECT_EQ(editor->Memo1->toPlainText(), headerText() + QStringLiteral("夏の夜空\n\nおに"));
     EXPECT_TRUE(reading.asked.isEmpty());
 }
 
 TEST_F(Editor, BtnHiraTwiceInsertsTheNewerReadingDirectlyUnderTheLine) {
-    memo(QStringLiteral("夏の夜空\n猫"), 3);
+    memo(headerText() + QStringLiteral("夏の夜空\n猫"), HeaderLength + 3);
     reading.result = QStringLiteral("いち");
     editor->BtnHira->click();
     reading.result = QStringLiteral("に");
     editor->BtnHira->click();
-    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("夏の夜空\nに\nいち\n猫"));
+    EXPECT_EQ(editor->Memo1->toPlainText(), headerText() + QStringLiteral("夏の夜空\nに\nいち\n猫"));
     EXPECT_EQ(reading.asked, QStringList(2, QStringLiteral("夏の夜空")));
 }
 
@@ -394,7 +413,7 @@ TEST_F(Editor, BtnHiraHandsALineOf2048LettersOverEmpty) {
     reading.result = std::nullopt;
     for (const int length : {2047, 2048, 5000}) {
         reading.asked.clear();
-        memo(QString(length, u'字'), 0);
+        memo(headerText() + QString(length, u'字'), HeaderLength);
         editor->BtnHira->click();
         ASSERT_EQ(reading.asked.size(), 1);
         EXPECT_EQ(reading.asked[0].size(), length < 2048 ? length : 0) << length;
@@ -407,13 +426,108 @@ TEST_F(Editor, BtnHiraTakesTheStoredReadingOfAKnownQuestion) {
     playerWritten = QStringList{QStringLiteral("出でて")};
     playerReadings = QStringList{QStringLiteral("いでて")};
     reading.result = QStringLiteral("まちがい");
-    memo(QStringLiteral("紺屋の白袴\n出でて\n紺屋の白袴 "), 0);
+    memo(headerText() + QStringLiteral("紺屋の白袴\n出でて\n紺屋の白袴 "), HeaderLength);
     editor->BtnHira->click();
-    hiraOnLine(*editor, 2);
-    hiraOnLine(*editor, 4);
+    hiraOnLine(*editor, 16);
+    hiraOnLine(*editor, 18);
     EXPECT_EQ(editor->Memo1->toPlainText(),
-              QStringLiteral("紺屋の白袴\nこうやのしろばかま\n出でて\nいでて\n紺屋の白袴 \nまちがい"));
+              headerText() + QStringLiteral("紺屋の白袴\nこうやのしろばかま\n出でて\nいでて\n紺屋の白袴 \nまちがい"));
     EXPECT_EQ(reading.asked, QStringList{QStringLiteral("紺屋の白袴 ")});
+}
+
+TEST_F(Editor, BtnHiraOnAHeaderLineChangesNothingAndSaysWhyInTheEditor) {
+    reading.result = QStringLiteral("せつめい");
+    const QString text = headerText() + QStringLiteral("鬼に金棒");
+    for (const int line : {0, 9, 13}) {
+        SCOPED_TRACE(line);
+        editor->Memo1->setPlainText(text);
+        hiraOnLine(*editor, line);
+        EXPECT_EQ(editor->Memo1->toPlainText(), text);
+        EXPECT_TRUE(editor->notice()->text().contains(QStringLiteral("15行目から")));
+    }
+    EXPECT_TRUE(reading.asked.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // The first question line converts; the notice goes as soon as the caret moves.
+    hiraOnLine(*editor, 14);
+    EXPECT_EQ(editor->Memo1->toPlainText(), text + QStringLiteral("\nせつめい"));
+    EXPECT_TRUE(editor->notice()->text().isEmpty());
+
+    // Saved after a try on the header, the file keeps every line in its place.
+    const QByteArray file = Cp932::encode(QString(text).replace(u'\n', QStringLiteral("\r\n")) + "\r\n");
+    writeBytes(playerPath(), file);
+    openAndThen([&] {
+        hiraOnLine(*editor, 13);
+        editor->BtnOK->click();
+    });
+    EXPECT_EQ(readBytes(playerPath()), file);
+}
+
+TEST_F(Editor, OkOnQuestionLinesThatWouldNotBePosedNamesThemAndLetsThePlayerChoose) {
+    const auto crlf = [](const QStringList& lines) {
+        return Cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    };
+    writeBytes(templatePath(), crlf(header() + QStringList{"笑う門には福来る", "わらうかどにはふくきたる"}));
+    const QStringList before = header() + QStringList{"鬼に金棒", "鬼にかなぼう"};
+    // The divider shifts the pairs after it, as it would at the next start.
+    const QStringList added{header().last(), "猫に小判", "ねこにこばん"};
+    for (const bool proceed : {false, true}) {
+        SCOPED_TRACE(proceed ? "このまま保存" : "戻って直す");
+        writeBytes(playerPath(), crlf(before));
+        dialogs.choices.clear();
+        dialogs.proceed = proceed;
+        bool open = false;
+        int caretLine = -1;
+        openAndThen([&] {
+            for (const QString& line : added)
+                editor->Memo1->appendPlainText(line);
+            editor->BtnOK->click();
+            open = editor->isVisible();
+            caretLine = editor->Memo1->textCursor().blockNumber();
+        });
+        ASSERT_EQ(dialogs.choices.size(), 3);
+        const QString& text = dialogs.choices[0];
+        EXPECT_TRUE(text.contains(QStringLiteral("16行目：読みに「鬼」があります。"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("17行目：説明の行が、問題の中に入っています。"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("18行目：読みに「猫」があります。"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("19行目：「ねこにこばん」の下に、読みの行がありません。")))
+            << text.toStdString();
+        EXPECT_EQ(dialogs.choices.mid(1), (QStringList{"このまま保存", "戻って直す"}));
+        EXPECT_EQ(open, !proceed);
+        if (proceed) {
+            EXPECT_EQ(readBytes(playerPath()), crlf(before + added));
+        } else {
+            EXPECT_EQ(readBytes(playerPath()), crlf(before));
+            EXPECT_EQ(caretLine, 15) << "the caret waits on the first line named";
+        }
+    }
+    // Lines that pair up well are saved without a question.
+    dialogs.choices.clear();
+    writeBytes(playerPath(), crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
+    openAndThen([&] { editor->BtnOK->click(); });
+    EXPECT_TRUE(dialogs.choices.isEmpty());
+}
+
+TEST_F(Editor, TheInsertedReadingIsScrolledIntoView) {
+    QStringList lines = header();
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("問題%1").arg(i);
+    writeBytes(playerPath(), Cp932::encode(lines.join(QStringLiteral("\r\n"))));
+    reading.result = QStringLiteral("もんだい");
+    bool insertedShown = false, caretShown = false;
+    openAndThen([&] {
+        QTextCursor end = editor->Memo1->textCursor();
+        end.movePosition(QTextCursor::End); // the caret's line is then the last one in view
+        editor->Memo1->setTextCursor(end);
+        ASSERT_GT(editor->Memo1->verticalScrollBar()->value(), 0);
+        editor->BtnHira->click();
+        const int height = editor->Memo1->viewport()->height();
+        const QRect inserted = editor->Memo1->cursorRect(QTextCursor(editor->Memo1->document()->lastBlock()));
+        const QRect caret = editor->Memo1->cursorRect();
+        insertedShown = inserted.top() >= 0 && inserted.bottom() < height;
+        caretShown = caret.top() >= 0 && caret.bottom() < height;
+    });
+    EXPECT_TRUE(insertedShown);
+    EXPECT_TRUE(caretShown);
 }
 
 TEST(ReadingLookup, AKnownQuestionsStoredReadingComesBeforeTheConverter) {
@@ -497,14 +611,14 @@ TEST(MecabReading, TheEditorUsesTheDictionaryAndTheCatalogueFirst) {
     TForm2 editor(dialogs, QuestionFiles{},
                   ReadingLookup(builtinWritten, builtinReadings, none, none, mecab));
     QPlainTextEdit* memo = editor.Memo1;
-    memo->setPlainText(QStringLiteral("紺屋の白袴\n鬼に金棒"));
-    editor.BtnHira->click();
+    memo->setPlainText(headerText() + QStringLiteral("紺屋の白袴\n鬼に金棒"));
+    hiraOnLine(editor, 14);
     QTextCursor c = memo->textCursor();
     c.movePosition(QTextCursor::End);
     memo->setTextCursor(c);
     editor.BtnHira->click();
     EXPECT_EQ(memo->toPlainText(),
-              QStringLiteral("紺屋の白袴\nこうやのしろばかま\n鬼に金棒\nおににかなぼう"));
+              headerText() + QStringLiteral("紺屋の白袴\nこうやのしろばかま\n鬼に金棒\nおににかなぼう"));
     // The dictionary alone misreads the idiom, which is why the catalogue comes first.
     EXPECT_NE(mecab.phonetic(QStringLiteral("紺屋の白袴")), QStringLiteral("こうやのしろばかま"));
 }
@@ -557,11 +671,11 @@ TEST_F(EditorWiring, TheEditorFindsTheMainWindowsQuestionsAndThoseAddedAfterIt) 
     form->TuikaJukugo.append(QStringLiteral("花より団子"));
     form->TuikaYomi.append(QStringLiteral("はなよりだんご"));
     fs.reading.result = QStringLiteral("まちがい");
-    editor->Memo1->setPlainText(QStringLiteral("鬼に金棒\n紺屋の白袴\n花より団子\n猫に小判"));
-    for (const int line : {0, 2, 4, 6})
+    editor->Memo1->setPlainText(headerText() + QStringLiteral("鬼に金棒\n紺屋の白袴\n花より団子\n猫に小判"));
+    for (const int line : {14, 16, 18, 20})
         hiraOnLine(*editor, line);
     EXPECT_EQ(editor->Memo1->toPlainText(),
-              QStringLiteral("鬼に金棒\nおににかなぼう\n紺屋の白袴\nこうやのしろばかま\n"
+              headerText() + QStringLiteral("鬼に金棒\nおににかなぼう\n紺屋の白袴\nこうやのしろばかま\n"
                              "花より団子\nはなよりだんご\n猫に小判\nまちがい"));
     EXPECT_EQ(fs.reading.asked, QStringList{QStringLiteral("猫に小判")});
 }
@@ -587,4 +701,61 @@ TEST(ParticleSpeech, HaAndHeAreSpokenWaAndEOnlyAsParticles) {
     }
     // The reading keeps the letters as written.
     EXPECT_EQ(mecab.phonetic(QStringLiteral("これは花だ")), QStringLiteral("これははなだ"));
+}
+
+TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
+    using Kind = QuestionFileCheck::Problem::Kind;
+    using Problems = QList<QuestionFileCheck::Problem>;
+    QStringList shifted = header(); // a reading once inserted into the header pushed the divider down
+    shifted.insert(5, QStringLiteral("せつめい"));
+    shifted << QStringLiteral("笑う門には福来る") << QStringLiteral("わらうかどにはふくきたる");
+    struct Case {
+        const char* name;
+        QStringList lines;
+        Problems expected;
+    };
+    const Case cases[] = {
+        {"kana readings, an English saying, blank lines between",
+         header() + QStringList{"笑う門には福来る", "わらうかどにはふくきたる", "", " \t", "馬子にも衣装",
+                                "マゴニモイショウ", "Time is money.", "Time is money.", "犬も　歩けば",
+                                "いぬも　あるけば、ぼうにあたる！ー"},
+         {}},
+        {"a kanji in a reading", header() + QStringList{"鬼に金棒", "おに に金棒"}, {{16, Kind::NotKana, "金"}}},
+        {"a kanji numeral", header() + QStringList{"一石二鳥", "一せきにちょう"}, {{16, Kind::NotKana, "一"}}},
+        {"a letter beyond the first plane", header() + QStringList{"𠮟る", "𠮟る"}, {{16, Kind::NotKana, "𠮟"}}},
+        {"a written form left without its reading",
+         header() + QStringList{"鬼に金棒", "おににかなぼう", "", "猫に小判"},
+         {{18, Kind::NoReading, "猫に小判"}}},
+        {"a reading of 41 letters; 40 are fine",
+         header() + QStringList{"長い", QString(41, u'あ'), "ちょうど", QString(40, u'あ')},
+         {{16, Kind::TooLong, {}}}},
+        {"the divider pushed among the questions",
+         shifted,
+         {{15, Kind::HeaderLine, {}}, {16, Kind::NotKana, "笑"}, {17, Kind::NoReading, "わらうかどにはふくきたる"}}},
+        {"the header itself is never checked", header() + QStringList{"猫", "ねこ"}, {}},
+        {"too short to hold a question", header() + QStringList{"鬼に金棒"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuestionFileCheck::problems(c.lines, header()), c.expected);
+    }
+}
+
+TEST(QuestionFileCheck, EveryBuiltinReadingPassesAsAReading) {
+    for (const BuiltinProverb& p : BuiltinProverbs) {
+        const QString reading = QString::fromStdU16String(std::u16string(p.reading));
+        for (const QChar c : reading)
+            EXPECT_TRUE(QuestionFileCheck::isReadingLetter(c)) << p.number << ": " << QString(c).toStdString();
+    }
+}
+
+TEST(QuestionFileCheck, TheMessageNamesTheFirstEightLinesAndCountsTheRest) {
+    QStringList lines = header();
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("山") << QStringLiteral("山");
+    const QString text = QuestionFileCheck::message(QuestionFileCheck::problems(lines, header()));
+    EXPECT_TRUE(text.contains(QStringLiteral("16行目：読みに「山」があります。")));
+    EXPECT_TRUE(text.contains(QStringLiteral("30行目")));
+    EXPECT_FALSE(text.contains(QStringLiteral("32行目")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ほかにも2か所あります。")));
 }

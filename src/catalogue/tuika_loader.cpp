@@ -1,9 +1,7 @@
 #include "catalogue/tuika_loader.h"
 
-
 namespace {
 
-constexpr qsizetype HeaderLines = 14;
 constexpr qsizetype RefreshedLines[] = {9, 10}; // lines 10 and 11, from 0
 
 bool isBlank(QChar c) {
@@ -34,18 +32,23 @@ bool TuikaLoader::refreshHeader(QStringList& player, const QStringList& tmpl) {
     return changed;
 }
 
-TuikaLoader::Questions TuikaLoader::questions(const QStringList& player) {
-    Questions q;
-    if (player.size() < HeaderLines + 2) return q;
-    QStringList kept;
+QList<TuikaLoader::QuestionLine> TuikaLoader::questionLines(const QStringList& player) {
+    QList<QuestionLine> kept;
+    if (player.size() < HeaderLines + 2) return kept;
     for (qsizetype i = HeaderLines; i < player.size(); ++i) {
         QString line = trimmed(player[i]);
-        if (!line.isEmpty()) kept.append(std::move(line));
+        if (!line.isEmpty()) kept.append({i + 1, std::move(line)});
     }
+    return kept;
+}
+
+TuikaLoader::Questions TuikaLoader::questions(const QStringList& player) {
+    Questions q;
+    const QList<QuestionLine> kept = questionLines(player);
     for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
-        if (kept[i + 1].size() > MaxYomiLength) continue;
-        q.jukugo.append(kept[i]);
-        q.yomi.append(kept[i + 1]);
+        if (kept[i + 1].text.size() > MaxYomiLength) continue;
+        q.jukugo.append(kept[i].text);
+        q.yomi.append(kept[i + 1].text);
     }
     return q;
 }

@@ -1,14 +1,18 @@
 #include "editor/form2.h"
 
+#include "catalogue/tuika_loader.h"
+#include "editor/question_file_check.h"
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
 
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 
 TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs), m_files(std::move(files)), m_lookup(lookup) {
@@ -40,6 +44,13 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnHira);
 
+    m_notice = new QLabel(this);
+    m_notice->setGeometry(8, 403, 624, 22);
+    QFont noticeFont = font();
+    noticeFont.setPixelSize(13);
+    m_notice->setFont(noticeFont);
+    connect(Memo1, &QPlainTextEdit::cursorPositionChanged, m_notice, &QLabel::clear);
+
     Memo1->installEventFilter(this);
 
     connect(BtnOK, &QPushButton::clicked, this, &TForm2::BtnOKClick);
@@ -59,9 +70,15 @@ bool TForm2::Prepare() {
         m_dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
         return false;
     }
+    QStringList tmpl;
+    if (TextLines::load(m_files.templateFile, tmpl) == WholeFile::ReadResult::Read)
+        m_header = tmpl.mid(0, TuikaLoader::HeaderLines);
+    else
+        m_header.clear();
     Memo1->setPlainText(lines.join(u'\n'));
     m_loaded = Memo1->toPlainText();
     m_composing = false;
+    m_notice->clear();
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->setFocus();
     const QWidget* owner = parentWidget();
@@ -73,6 +90,15 @@ bool TForm2::Prepare() {
 void TForm2::BtnOKClick() {
     const QString text = Memo1->toPlainText();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    const QList<QuestionFileCheck::Problem> problems = QuestionFileCheck::problems(lines, m_header);
+    if (!problems.isEmpty() &&
+        !m_dialogs.choose(QuestionFileCheck::message(problems), QStringLiteral("このまま保存"),
+                          QStringLiteral("戻って直す"))) {
+        QTextCursor at(Memo1->document()->findBlockByNumber(static_cast<int>(problems.first().line - 1)));
+        Memo1->setTextCursor(at);
+        Memo1->setFocus();
+        return;
+    }
     if (!TextLines::write(m_files.playerFile, lines)) {
         // The old file is still whole; keeping the editor open keeps the player's edits too.
         m_dialogs.message(QStringLiteral("保存できませんでした。"));

@@ -6,6 +6,7 @@
 #include <optional>
 
 class Dialogs;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -33,6 +34,9 @@ public:
     void BtnCancelClick();
     void BtnHiraClick();
 
+    // A line under the memo that says why a button did nothing; empty otherwise.
+    QLabel* notice() const { return m_notice; }
+
 protected:
     // Escape and the title bar's close button ask first when the memo holds unsaved edits.
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,10 +46,14 @@ protected:
 private:
     // The reading of a whole line, as far as the converter may be handed it.
     std::optional<QString> Yomi(const QString& line) const;
+    // Shows the reading just inserted on line `block` without moving the caret.
+    void scrollIntoView(int block);
 
     Dialogs& m_dialogs;
     QuestionFiles m_files;
     ReadingLookup m_lookup;
-    QString m_loaded;          // the memo's text as opened, to tell whether it was edited
-    bool m_composing = false;  // the input method holds text not yet committed
+    QString m_loaded;     // the memo's text as opened, to tell whether it was edited
+    QStringList m_header; // the template's header, whose lines never belong among questions
+    QLabel* m_notice = nullptr;
+    bool m_composing = false; // the input method holds text not yet committed
 };

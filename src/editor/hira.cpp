@@ -2,7 +2,10 @@
 #include "editor/form2.h"
 #include "platform/dialogs.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -26,6 +29,15 @@ void TForm2::BtnHiraClick() {
     if (lineEnd < 0) lineEnd = text.size();
     const QString line = text.mid(lineStart, lineEnd - lineStart);
     if (line.isEmpty()) return;
+    // A reading inserted into the header would shift every question below onto the wrong reading.
+    const int block = Memo1->document()->findBlock(position).blockNumber();
+    if (block < TuikaLoader::HeaderLines) {
+        m_notice->setText(
+            QStringLiteral("1〜%1行目は説明なので、読みは入れません。問題は%2行目から書いてください。")
+                .arg(TuikaLoader::HeaderLines)
+                .arg(TuikaLoader::HeaderLines + 1));
+        return;
+    }
 
     const std::optional<QString> yomi = Yomi(line);
     if (!yomi || yomi->isEmpty()) return;
@@ -44,4 +56,15 @@ void TForm2::BtnHiraClick() {
     restored.setPosition(shifted(anchor));
     restored.setPosition(shifted(position), QTextCursor::KeepAnchor);
     Memo1->setTextCursor(restored);
+    scrollIntoView(block + 1);
+}
+
+void TForm2::scrollIntoView(int block) {
+    if (!Memo1->isVisible()) return; // nothing is laid out to scroll yet
+    const QTextCursor inserted(Memo1->document()->findBlockByNumber(block));
+    QScrollBar* bar = Memo1->verticalScrollBar();
+    // The memo scrolls by whole lines; one step at a time keeps the caret's line in view above it.
+    while (Memo1->cursorRect(inserted).bottom() >= Memo1->viewport()->height() &&
+           bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1);
 }

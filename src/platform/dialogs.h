@@ -11,4 +11,7 @@ public:
     virtual void message(const QString& text) = 0; // one OK button
     // Yes / No; true on Yes. A question whose Yes throws something away defaults to No.
     virtual bool confirm(const QString& text, Default defaultAnswer = Default::Yes) = 0;
+    // Two buttons in the caller's words; true when the player takes `proceed`. Enter and Escape
+    // take `goBack`, which must change nothing.
+    virtual bool choose(const QString& text, const QString& proceed, const QString& goBack) = 0;
 };

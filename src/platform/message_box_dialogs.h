@@ -12,6 +12,7 @@ public:
     void setOwner(QWidget* owner) { m_owner = owner; }
     void message(const QString& text) override;
     bool confirm(const QString& text, Default defaultAnswer = Default::Yes) override;
+    bool choose(const QString& text, const QString& proceed, const QString& goBack) override;
 
 private:
     QString m_title;

@@ -12,3 +12,9 @@ QString Kana::toHiragana(QString text) {
         c = toHiragana(c);
     return text;
 }
+
+bool Kana::isKana(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'ぁ' && u <= u'ゖ') || u == u'ゝ' || u == u'ゞ' || (u >= u'ァ' && u <= u'ヺ') ||
+           (u >= u'ー' && u <= u'ヾ') || (u >= u'ｦ' && u <= u'ﾟ');
+}

@@ -12,4 +12,8 @@ QChar toHiragana(QChar c);
 // Letter by letter.
 QString toHiragana(QString text);
 
+// A letter of a kana reading: hiragana, katakana (full or half width), the long-vowel mark ー and
+// the iteration marks ゝゞヽヾ.
+bool isKana(QChar c);
+
 } // namespace Kana
