@@ -23,7 +23,7 @@ QString describe(const QuestionFileCheck::Problem& p) {
         return at + QStringLiteral("説明の行が、問題の中に入っています。");
     case Kind::NotKana:
         return at + QStringLiteral("読みに「") + p.detail +
-               QStringLiteral("」があります。読みはひらがなかカタカナで書いてください。");
+               QStringLiteral("」があります。読みはひらがなで書いてください。");
     case Kind::TooLong:
         return at +
                QStringLiteral("読みが%1文字より長いので、出題されません。").arg(TuikaLoader::MaxYomiLength);
