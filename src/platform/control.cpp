@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include "platform/backdrop.h"
 #include "platform/device_picture.h"
 
 #include <QGraphicsScene>
@@ -44,6 +45,7 @@ void Control::placeItem() {
     m_placePending = false;
     setPos(m_x, m_y);
     if (m_drawnBy) m_drawnBy->update();
+    if (m_backdrop) m_backdrop->changed(this);
 }
 
 void Control::setOpacityValue(float o) {
@@ -139,6 +141,8 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 void Control::repaint() {
     if (m_drawnBy) {
         m_drawnBy->update();
+    } else if (m_backdrop) {
+        m_backdrop->changed(this);
     } else {
         update();
     }
@@ -168,6 +172,14 @@ void Control::setDrawnBy(Control* drawer) {
     }
 }
 
+void Control::setBackdrop(Backdrop* backdrop) {
+    m_backdrop = backdrop;
+    setFlag(QGraphicsItem::ItemHasNoContents, backdrop != nullptr || m_drawnBy != nullptr);
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* c = dynamic_cast<Control*>(child)) c->setBackdrop(backdrop);
+    }
+}
+
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
     if (change == ItemVisibleChange && value.toBool()) {
         // About to be shown: the scene item catches up with what changed while hidden.
@@ -188,6 +200,10 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
     if (m_drawnBy && (change == ItemVisibleHasChanged || change == ItemOpacityHasChanged ||
                       change == ItemZValueHasChanged || change == ItemRotationHasChanged)) {
         m_drawnBy->update();
+    }
+    if (m_backdrop && (change == ItemVisibleHasChanged || change == ItemOpacityHasChanged ||
+                       change == ItemZValueHasChanged || change == ItemRotationHasChanged)) {
+        m_backdrop->changed(this);
     }
     return QGraphicsObject::itemChange(change, value);
 }

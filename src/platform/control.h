@@ -3,6 +3,8 @@
 #include <QImage>
 #include <vector>
 
+class Backdrop;
+
 // A scene item with the desktop library's control model: single-precision place and size,
 // opacity that children inherit, rotation about the centre, an integer tag, optional
 // hit-testing, and children that may keep their box as fractions of their parent's size.
@@ -73,6 +75,8 @@ protected:
     Control* parentControl() const;
 
 private:
+    friend class Backdrop;
+
     // One drawn control as the composed picture shows it.
     struct Look {
         const Control* control;
@@ -89,6 +93,8 @@ private:
     // is shown: a hidden sprite may fly on, and the scene need not follow it.
     void placeItem();
     void setDrawnBy(Control* drawer);
+    // From now on this control and its descendants are drawn into the backdrop.
+    void setBackdrop(Backdrop* backdrop);
     void paintChildren(QPainter* p);
     bool collectLooks(const QTransform& toDrawer, float opacity, qreal ratio, std::vector<Look>& looks) const;
     void paintComposed(QPainter* p);
@@ -104,6 +110,7 @@ private:
     bool m_opacityPending = false; // and behind m_opacity
     quint64 m_content = 0;         // counts changes of what the control shows
     Control* m_drawnBy = nullptr; // the ancestor that draws this control, if any
+    Backdrop* m_backdrop = nullptr; // the backdrop that draws it instead of the scene, if any
     bool m_drawsDescendants = false;
     std::vector<Look> m_composedLooks; // what m_composed shows
     QImage m_composed;                 // at the device pixel ratio it was painted for
