@@ -7,6 +7,7 @@
 #include "platform/picture_scale.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
+#include "platform/text_control.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -193,6 +194,54 @@ TEST(HiDpi, ASpriteComposedAtRatioTwoShowsWhatItsPiecesShowDrawnApart) {
         (compose ? composed : apart) = renderAt(scene, 2);
     }
     EXPECT_EQ(composed, apart);
+}
+
+TEST(HiDpi, ABreathingFireflyShowsAtEverySizeWhatAFreshCompositionOfItShows) {
+    // The firefly's own pieces and pictures, as the game builds them. One keeps its composed
+    // picture from frame to frame and makes it again only when a piece's whole-pixel box
+    // changes; the other composes anew for every frame, in a new buffer.
+    for (const qreal ratio : {1.0, 2.0}) {
+        QGraphicsScene keptScene(0, 0, 120, 140), freshScene(0, 0, 120, 140);
+        auto build = [ratio](QGraphicsScene& scene) {
+            auto* frame = new RectangleControl();
+            scene.addItem(frame);
+            auto* body = new ImageControl(frame);
+            body->setPicture(PictureScale::embedded(QStringLiteral("firefly_body"), ratio));
+            auto* light = new ImageControl(frame);
+            light->setPicture(PictureScale::embedded(QStringLiteral("firefly_light"), ratio));
+            auto* letter = new TextControl(light);
+            letter->setText(QStringLiteral("ほ"));
+            letter->setColor(QColor(0xFF, 0x14, 0x93));
+            frame->setSize(50, 100);
+            body->setBounds(0, 0, 50, 50);
+            light->setBounds(0, 50, 50, 50);
+            letter->setBounds(10, 5, 30, 40);
+            letter->setProportional(true);
+            QObject::connect(frame, &Control::resized, frame, [=] {
+                body->setSize(frame->width(), frame->height() * 0.5f);
+                light->setBounds(0, body->height(), body->width(), body->height());
+            });
+            frame->setDrawsDescendants(true);
+            return frame;
+        };
+        RectangleControl* kept = build(keptScene);
+        RectangleControl* fresh = build(freshScene);
+        int steps = 0;
+        // Out and back, in steps that fall between whole pixels, moving and fading as it flies.
+        for (float t = 0; t <= 2; t += 0.013f, ++steps) {
+            const float w = 50 - 25 * (t <= 1 ? t : 2 - t);
+            const float x = 7.3f + 31 * t, y = 4.6f + 3 * t, opacity = 1 - 0.4f * t;
+            for (RectangleControl* f : {kept, fresh}) {
+                f->setSize(w, 2 * w);
+                f->setPosition(x, y);
+                f->setOpacityValue(opacity);
+            }
+            fresh->setDrawsDescendants(true); // drops what it composed before
+            ASSERT_EQ(renderAt(keptScene, ratio), renderAt(freshScene, ratio))
+                << "width " << w << " at ratio " << ratio;
+        }
+        EXPECT_GT(steps, 150);
+    }
 }
 
 TEST(HiDpi, TextIsDrawnInDevicePixelsAndItsGlowReachesAsFarInUnits) {

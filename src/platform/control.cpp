@@ -14,6 +14,8 @@ Control::Control(QGraphicsItem* parent) : QGraphicsObject(parent) {
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, false);
 }
 
+Control::~Control() = default;
+
 Control* Control::parentControl() const { return qobject_cast<Control*>(parentObject()); }
 
 void Control::setPositionX(float x) {
@@ -155,6 +157,7 @@ void Control::changed() {
 
 void Control::setDrawsDescendants(bool on) {
     m_drawsDescendants = on;
+    m_composer.reset();
     m_composed = QImage();
     m_composedLooks.clear();
     for (QGraphicsItem* child : childItems()) {
@@ -283,13 +286,17 @@ void Control::paintComposed(QPainter* p) {
     if (looks != m_composedLooks || m_composed.isNull() || m_composed.devicePixelRatio() != ratio) {
         // One buffer as large as the largest size seen, reused: a breathing sprite changes its
         // whole-pixel size every few frames.
-        if (!m_composed.rect().contains(used)) {
+        if (!m_composed.rect().contains(used) || m_composed.devicePixelRatio() != ratio) {
+            m_composer.reset();
             m_composed =
                 QImage(used.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
+            m_composed.setDevicePixelRatio(ratio);
+            m_composer = std::make_unique<QPainter>(&m_composed);
         }
-        m_composed.setDevicePixelRatio(ratio);
         const QRectF usedUnits(0, 0, used.width() / ratio, used.height() / ratio);
-        QPainter cp(&m_composed);
+        QPainter& cp = *m_composer;
+        // Each composition starts from the state of a new painter.
+        cp.save();
         cp.setCompositionMode(QPainter::CompositionMode_Source);
         cp.fillRect(usedUnits, Qt::transparent);
         cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -297,6 +304,7 @@ void Control::paintComposed(QPainter* p) {
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
         paintContent(&cp);
         paintChildren(&cp);
+        cp.restore();
         m_composedLooks = std::move(looks);
     }
     DevicePicture::drawAtPixel(p, area.topLeft(), m_composed, used);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QGraphicsObject>
 #include <QImage>
+#include <memory>
 #include <vector>
 
 class Backdrop;
@@ -12,6 +13,7 @@ class Control : public QGraphicsObject {
     Q_OBJECT
 public:
     explicit Control(QGraphicsItem* parent = nullptr);
+    ~Control() override;
 
     float positionX() const { return m_x; }
     float positionY() const { return m_y; }
@@ -114,4 +116,7 @@ private:
     bool m_drawsDescendants = false;
     std::vector<Look> m_composedLooks; // what m_composed shows
     QImage m_composed;                 // at the device pixel ratio it was painted for
+    // Kept painting on m_composed: a breathing sprite is composed again every few frames, and
+    // beginning a painter costs more than most of what it then draws.
+    std::unique_ptr<QPainter> m_composer;
 };
