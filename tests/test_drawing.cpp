@@ -213,6 +213,38 @@ TEST(Drawing, ALetterKeepsNoScaledCopiesOnceItIsReplacedOrGone) {
     EXPECT_EQ(DevicePicture::scaledCopies(), before);
 }
 
+TEST(Drawing, LettersAlikeShareTheirScaledCopiesUntilTheLastOfThemChanges) {
+    QGraphicsScene scene(0, 0, 100, 100);
+    QImage screen(100, 100, QImage::Format_ARGB32_Premultiplied);
+    std::vector<TextControl*> letters;
+    for (int i = 0; i < 3; ++i) {
+        letters.push_back(new TextControl());
+        scene.addItem(letters.back());
+        letters.back()->setText(QStringLiteral("の"));
+    }
+    auto breathe = [&](TextControl* letter) {
+        for (int w = 30; w >= 21; --w) {
+            letter->setSize(static_cast<float>(w), static_cast<float>(w) * 4 / 3);
+            QPainter p(&screen);
+            letter->paint(&p, nullptr, nullptr);
+        }
+    };
+    const qsizetype before = DevicePicture::scaledCopies();
+    for (TextControl* l : letters)
+        breathe(l);
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 10) << "one copy for each size, shared by all three";
+    letters[0]->setColor(Qt::yellow);
+    breathe(letters[0]);
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 20) << "another colour is another letter";
+    letters[1]->setText(QStringLiteral("は"));
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 20) << "the third still shows the first";
+    delete letters[2];
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 10) << "the last of them is gone";
+    delete letters[0];
+    delete letters[1];
+    EXPECT_EQ(DevicePicture::scaledCopies(), before);
+}
+
 namespace {
 
 // A small stage: a background, counters in a box, a dashed zone and a sprite flying over them.
