@@ -196,13 +196,14 @@ TEST(HiDpi, ASpriteComposedAtRatioTwoShowsWhatItsPiecesShowDrawnApart) {
     EXPECT_EQ(composed, apart);
 }
 
-TEST(HiDpi, ABreathingFireflyShowsAtEverySizeWhatAFreshCompositionOfItShows) {
-    // The firefly's own pieces and pictures, as the game builds them. One keeps its composed
-    // picture from frame to frame and makes it again only when a piece's whole-pixel box
-    // changes; the other composes anew for every frame, in a new buffer.
+TEST(HiDpi, ABreathingFireflyShowsAtEverySizeItsPiecesDrawnOntoASeeThroughPictureBlendedAsOne) {
+    // The firefly's own pieces and pictures, as the game builds them. The composed one keeps
+    // its picture from frame to frame and makes it again only when a piece's whole-pixel box
+    // changes. What it must show: its pieces drawn one over the other onto a see-through
+    // picture at its whole-pixel place, and that picture blended at the firefly's opacity.
     for (const qreal ratio : {1.0, 2.0}) {
-        QGraphicsScene keptScene(0, 0, 120, 140), freshScene(0, 0, 120, 140);
-        auto build = [ratio](QGraphicsScene& scene) {
+        QGraphicsScene composedScene(0, 0, 120, 140), apartScene(0, 0, 120, 140);
+        auto build = [ratio](QGraphicsScene& scene, bool compose) {
             auto* frame = new RectangleControl();
             scene.addItem(frame);
             auto* body = new ImageControl(frame);
@@ -221,24 +222,41 @@ TEST(HiDpi, ABreathingFireflyShowsAtEverySizeWhatAFreshCompositionOfItShows) {
                 body->setSize(frame->width(), frame->height() * 0.5f);
                 light->setBounds(0, body->height(), body->width(), body->height());
             });
-            frame->setDrawsDescendants(true);
+            frame->setDrawsDescendants(compose);
             return frame;
         };
-        RectangleControl* kept = build(keptScene);
-        RectangleControl* fresh = build(freshScene);
+        RectangleControl* composed = build(composedScene, true);
+        RectangleControl* apart = build(apartScene, false);
+        const QSize pixels = QSize(120, 140) * ratio;
         int steps = 0;
         // Out and back, in steps that fall between whole pixels, moving and fading as it flies.
         for (float t = 0; t <= 2; t += 0.013f, ++steps) {
             const float w = 50 - 25 * (t <= 1 ? t : 2 - t);
             const float x = 7.3f + 31 * t, y = 4.6f + 3 * t, opacity = 1 - 0.4f * t;
-            for (RectangleControl* f : {kept, fresh}) {
-                f->setSize(w, 2 * w);
-                f->setPosition(x, y);
-                f->setOpacityValue(opacity);
+            composed->setSize(w, 2 * w);
+            composed->setPosition(x, y);
+            composed->setOpacityValue(opacity);
+            apart->setSize(w, 2 * w);
+            apart->setPosition(static_cast<float>(qRound(x * ratio) / ratio),
+                               static_cast<float>(qRound(y * ratio) / ratio));
+            QImage pieces(pixels, QImage::Format_ARGB32_Premultiplied);
+            pieces.setDevicePixelRatio(ratio);
+            pieces.fill(Qt::transparent);
+            {
+                QPainter p(&pieces);
+                apartScene.render(&p, QRectF(0, 0, 120, 140), apartScene.sceneRect());
             }
-            fresh->setDrawsDescendants(true); // drops what it composed before
-            ASSERT_EQ(renderAt(keptScene, ratio), renderAt(freshScene, ratio))
-                << "width " << w << " at ratio " << ratio;
+            pieces.setDevicePixelRatio(1); // blended pixel for pixel
+            QImage expected(pixels, QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            {
+                QPainter p(&expected);
+                p.setOpacity(opacity);
+                p.drawImage(QPoint(0, 0), pieces);
+            }
+            QImage shown = renderAt(composedScene, ratio);
+            shown.setDevicePixelRatio(1);
+            ASSERT_EQ(shown, expected) << "width " << w << " at ratio " << ratio;
         }
         EXPECT_GT(steps, 150);
     }

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QtMath>
 #include <algorithm>
 
@@ -266,6 +267,54 @@ bool Control::collectLooks(const QTransform& toDrawer, float opacity, qreal rati
     return true;
 }
 
+void Control::compose(QPainter& cp, const QRect& used) {
+    const QTransform world = cp.worldTransform();
+    std::vector<Control*> children;
+    for (QGraphicsItem* child : stacked(childItems())) {
+        auto* c = dynamic_cast<Control*>(child);
+        if (c && c->isVisible()) children.push_back(c);
+    }
+    // Children laid side by side, each the first thing drawn where it lies (a firefly's body and
+    // light), are copied in rather than blended over cleared pixels: the same pixels for less
+    // work. Only what they leave is cleared.
+    std::vector<QRect> copied(children.size());
+    QRegion cleared(used);
+    if (showsNothing()) {
+        QRegion drawn;
+        for (size_t i = 0; i < children.size(); ++i) {
+            Control* c = children[i];
+            cp.setWorldTransform(c->itemTransform(this) * world);
+            const QRect own = c->opacity() == 1 ? c->coveredPixels(&cp) : QRect();
+            if (!own.isEmpty() && !drawn.intersects(own)) {
+                copied[i] = own;
+                cleared -= own;
+            }
+            drawn +=
+                cp.deviceTransform().mapRect(c->boundingRect() | c->childrenBoundingRect()).toAlignedRect();
+        }
+    }
+    for (const QRect& r : cleared) {
+        const QRect rows = r & used;
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_composed.scanLine(y));
+            std::fill(line + rows.left(), line + rows.right() + 1, QRgb(0));
+        }
+    }
+    cp.setWorldTransform(world);
+    paintContent(&cp);
+    for (size_t i = 0; i < children.size(); ++i) {
+        Control* c = children[i];
+        cp.setWorldTransform(c->itemTransform(this) * world);
+        cp.setOpacity(c->opacity());
+        if (!copied[i].isEmpty()) cp.setCompositionMode(QPainter::CompositionMode_Source);
+        c->paintContent(&cp);
+        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        c->paintChildren(&cp);
+    }
+    cp.setWorldTransform(world);
+    cp.setOpacity(1);
+}
+
 void Control::paintComposed(QPainter* p) {
     const QTransform world = p->worldTransform();
     // Composed at the device's density, so that on a dense screen the pieces keep their detail.
@@ -297,13 +346,9 @@ void Control::paintComposed(QPainter* p) {
         QPainter& cp = *m_composer;
         // Each composition starts from the state of a new painter.
         cp.save();
-        cp.setCompositionMode(QPainter::CompositionMode_Source);
-        cp.fillRect(usedUnits, Qt::transparent);
-        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
         cp.setClipRect(usedUnits);
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
-        paintContent(&cp);
-        paintChildren(&cp);
+        compose(cp, used);
         cp.restore();
         m_composedLooks = std::move(looks);
     }

@@ -68,6 +68,12 @@ signals:
 protected:
     // What the control itself shows, in its own coordinates.
     virtual void paintContent(QPainter*) {}
+    // Whether paintContent shows nothing at all.
+    virtual bool showsNothing() const { return false; }
+    // The device pixels paintContent, under this painter, covers wholly and alone: composed
+    // where nothing else was drawn, the content is copied in rather than blended. Empty when
+    // it cannot tell.
+    virtual QRect coveredPixels(const QPainter*) const { return {}; }
     // What the control shows has changed (not its place or size): repaint it.
     void changed();
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -100,6 +106,8 @@ private:
     void paintChildren(QPainter* p);
     bool collectLooks(const QTransform& toDrawer, float opacity, qreal ratio, std::vector<Look>& looks) const;
     void paintComposed(QPainter* p);
+    // Paints content and descendants onto the cleared `used` part of m_composed.
+    void compose(QPainter& cp, const QRect& used);
 
     float m_x = 0, m_y = 0, m_w = 0, m_h = 0;
     int m_tag = 0;
