@@ -28,7 +28,7 @@ per_frame() { # label, scene, callgrind output, the program's line, scale
     total=$(callgrind_annotate "$3" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
     # Counted from the start, warm-up second included.
     awk -v b="$label" -v s="$2" -v t="$total" -v f="$fps" -v sec="$seconds" \
-        'BEGIN { printf "%-28s %-8s %.2f million instructions per frame (%.1f fps under callgrind)\n", b ":", s, t / (f * (sec + 1)) / 1e6, f }'
+        'BEGIN { printf "%-36s %-8s %.2f million instructions per frame (%.1f fps under callgrind)\n", b ":", s, t / (f * (sec + 1)) / 1e6, f }'
     rm -f "$3"
 }
 out="$bench_home/callgrind.out"
