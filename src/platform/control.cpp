@@ -6,7 +6,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QtMath>
 #include <algorithm>
 
@@ -274,45 +273,63 @@ void Control::compose(QPainter& cp, const QRect& used) {
         auto* c = dynamic_cast<Control*>(child);
         if (c && c->isVisible()) children.push_back(c);
     }
-    // Children laid side by side, each the first thing drawn where it lies (a firefly's body and
-    // light), are copied in rather than blended over cleared pixels: the same pixels for less
-    // work. Only what they leave is cleared.
-    std::vector<QRect> copied(children.size());
-    QRegion cleared(used);
+    // Children laid side by side, each the first thing drawn where it lies, that together fill
+    // one rectangle (a firefly's body and light) are copied in rather than blended over cleared
+    // pixels: the same pixels for less work. Only what they leave is cleared.
+    std::vector<bool> copied(children.size(), false);
+    QRect tiled;
     if (showsNothing()) {
-        QRegion drawn;
+        std::vector<QRect> drawn;
+        qint64 tiledArea = 0;
         for (size_t i = 0; i < children.size(); ++i) {
             Control* c = children[i];
             cp.setWorldTransform(c->itemTransform(this) * world);
             const QRect own = c->opacity() == 1 ? c->coveredPixels(&cp) : QRect();
-            if (!own.isEmpty() && !drawn.intersects(own)) {
-                copied[i] = own;
-                cleared -= own;
+            if (!own.isEmpty() && std::none_of(drawn.cbegin(), drawn.cend(),
+                                               [&own](const QRect& d) { return d.intersects(own); })) {
+                copied[i] = true;
+                tiled |= own;
+                tiledArea += qint64(own.width()) * own.height();
             }
-            drawn +=
-                cp.deviceTransform().mapRect(c->boundingRect() | c->childrenBoundingRect()).toAlignedRect();
+            drawn.push_back(
+                cp.deviceTransform().mapRect(c->boundingRect() | c->childrenBoundingRect()).toAlignedRect());
+        }
+        if (tiledArea != qint64(tiled.width()) * tiled.height()) {
+            std::fill(copied.begin(), copied.end(), false);
+            tiled = QRect();
         }
     }
-    for (const QRect& r : cleared) {
-        const QRect rows = r & used;
-        for (int y = rows.top(); y <= rows.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_composed.scanLine(y));
-            std::fill(line + rows.left(), line + rows.right() + 1, QRgb(0));
-        }
-    }
+    clearAround(used, tiled & used);
     cp.setWorldTransform(world);
     paintContent(&cp);
     for (size_t i = 0; i < children.size(); ++i) {
         Control* c = children[i];
         cp.setWorldTransform(c->itemTransform(this) * world);
         cp.setOpacity(c->opacity());
-        if (!copied[i].isEmpty()) cp.setCompositionMode(QPainter::CompositionMode_Source);
+        if (copied[i]) cp.setCompositionMode(QPainter::CompositionMode_Source);
         c->paintContent(&cp);
         cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
         c->paintChildren(&cp);
     }
     cp.setWorldTransform(world);
     cp.setOpacity(1);
+}
+
+void Control::clearAround(const QRect& used, const QRect& kept) {
+    const qsizetype stride = m_composed.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* const pixels = reinterpret_cast<QRgb*>(m_composed.bits());
+    auto clear = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(pixels + y * stride + r.left(), r.width(), QRgb(0));
+    };
+    if (kept.isEmpty()) {
+        clear(used);
+        return;
+    }
+    clear(QRect(used.left(), used.top(), used.width(), kept.top() - used.top()));
+    clear(QRect(used.left(), kept.bottom() + 1, used.width(), used.bottom() - kept.bottom()));
+    clear(QRect(used.left(), kept.top(), kept.left() - used.left(), kept.height()));
+    clear(QRect(kept.right() + 1, kept.top(), used.right() - kept.right(), kept.height()));
 }
 
 void Control::paintComposed(QPainter* p) {

@@ -108,6 +108,8 @@ private:
     void paintComposed(QPainter* p);
     // Paints content and descendants onto the cleared `used` part of m_composed.
     void compose(QPainter& cp, const QRect& used);
+    // Makes the `used` part of m_composed transparent, but for `kept` (within it).
+    void clearAround(const QRect& used, const QRect& kept);
 
     float m_x = 0, m_y = 0, m_w = 0, m_h = 0;
     int m_tag = 0;
