@@ -330,6 +330,8 @@ TEST(Backdrop, ShowsEveryChangeOfWhatItDrawsExactlyAsTheSceneDrawsIt) {
             EXPECT_EQ(composed.shown(ratio), expected) << c.what << ", at ratio " << ratio;
             before = expected;
         }
+        const qreal other = ratio == 1 ? 2 : 1;
+        EXPECT_EQ(composed.shown(other), drawn.shown(other)) << "moved to a screen of ratio " << other;
     }
 }
 

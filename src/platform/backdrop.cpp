@@ -96,6 +96,7 @@ void Backdrop::compose(const QRect& area, const QPixmap& background, const QPain
     std::vector<Root*> order;
     order.reserve(m_roots.size());
     for (Root& r : m_roots) {
+        if (!r.control) continue;
         r.drawn = shownArea(r.control);
         order.push_back(&r);
     }

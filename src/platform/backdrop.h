@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Root {
-        Control* control;
+        QPointer<Control> control; // gone with the scene that owns it
         QRectF drawn; // the scene area it was last composed over, empty while hidden
     };
 
