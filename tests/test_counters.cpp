@@ -1,7 +1,10 @@
 #include "app/form1.h"
 #include "fakes.h"
 #include "platform/label_control.h"
+#include "platform/stage_view.h"
 
+#include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(ZeroPad, PadsCutsAndSignsAsTheCounterLabelsExpect) {
@@ -35,4 +38,69 @@ TEST(CounterLabels, ShowTheirPrefixAndPaddedValue) {
     EXPECT_EQ(form.LblHintCount->text(), QStringLiteral("HINT:0000"));
     EXPECT_EQ(form.LblTimeCount->text(), QStringLiteral("0034"));
     EXPECT_EQ(form.LblScore->text(), QStringLiteral("SCORE:----"));
+}
+
+namespace {
+
+QImage stageOf(TForm1& form, qreal ratio) {
+    QImage img(QSize(TForm1::ClientWidth, TForm1::ClientHeight) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    form.View->render(&p, QRectF(0, 0, TForm1::ClientWidth, TForm1::ClientHeight),
+                      QRect(0, 0, TForm1::ClientWidth, TForm1::ClientHeight));
+    return img;
+}
+
+} // namespace
+
+// The counters, the zone and the background are composed once under the fireflies: after each
+// change the stage must show what a window that never showed the old state shows.
+TEST(CounterLabels, TheStageShowsEveryChangeUnderTheFirefliesAsAFreshWindowDoes) {
+    struct Change {
+        const char* what;
+        std::function<void(TForm1&)> apply;
+    };
+    const Change changes[] = {
+        {"a counter", [](TForm1& f) { f.LblScore->setText(QStringLiteral("SCORE:0110")); }},
+        {"the time", [](TForm1& f) { f.LblTimeCount->setText(QStringLiteral("0004")); }},
+        {"the click zone shown",
+         [](TForm1& f) {
+             PlayOutcome out;
+             out.clickZone = true;
+             out.counters = {{Counter::Seikai, QStringLiteral("正解:20")}};
+             f.Present(out);
+         }},
+        {"the wrong answers blinking", [](TForm1& f) { f.LblFuseikaiCount->setOpacityValue(0.3f); }},
+        {"a stage's background",
+         [](TForm1& f) {
+             PlayOutcome out;
+             out.background = QStringLiteral("Haikei2.jpg");
+             f.Present(out);
+         }},
+        {"the click zone hidden",
+         [](TForm1& f) {
+             PlayOutcome out;
+             out.clickZone = false;
+             f.Present(out);
+         }},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        FakeServices shownFs;
+        shownFs.folders.copyBuiltData();
+        TForm1 shown(shownFs.services);
+        QImage before = stageOf(shown, ratio);
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            changes[i].apply(shown);
+            FakeServices freshFs;
+            freshFs.folders.copyBuiltData();
+            TForm1 fresh(freshFs.services);
+            for (size_t j = 0; j <= i; ++j)
+                changes[j].apply(fresh);
+            const QImage expected = stageOf(fresh, ratio);
+            EXPECT_NE(expected, before) << changes[i].what << " shows";
+            EXPECT_EQ(stageOf(shown, ratio), expected) << changes[i].what << " at ratio " << ratio;
+            before = expected;
+        }
+    }
 }

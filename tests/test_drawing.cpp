@@ -1,8 +1,10 @@
 // What the stage shows: pictures drawn at whole pixels, sprites drawn by their frame, turned
-// pictures kept in device space.
+// pictures kept in device space, the still controls composed once over the background.
 #include "platform/device_picture.h"
 #include "platform/image_control.h"
+#include "platform/label_control.h"
 #include "platform/shape_controls.h"
+#include "platform/stage_view.h"
 #include "platform/text_control.h"
 
 #include <QGraphicsScene>
@@ -209,4 +211,142 @@ TEST(Drawing, ALetterKeepsNoScaledCopiesOnceItIsReplacedOrGone) {
     breathe();
     delete letter;
     EXPECT_EQ(DevicePicture::scaledCopies(), before);
+}
+
+TEST(Drawing, LettersAlikeShareTheirScaledCopiesUntilTheLastOfThemChanges) {
+    QGraphicsScene scene(0, 0, 100, 100);
+    QImage screen(100, 100, QImage::Format_ARGB32_Premultiplied);
+    std::vector<TextControl*> letters;
+    for (int i = 0; i < 3; ++i) {
+        letters.push_back(new TextControl());
+        scene.addItem(letters.back());
+        letters.back()->setText(QStringLiteral("の"));
+    }
+    auto breathe = [&](TextControl* letter) {
+        for (int w = 30; w >= 21; --w) {
+            letter->setSize(static_cast<float>(w), static_cast<float>(w) * 4 / 3);
+            QPainter p(&screen);
+            letter->paint(&p, nullptr, nullptr);
+        }
+    };
+    const qsizetype before = DevicePicture::scaledCopies();
+    for (TextControl* l : letters)
+        breathe(l);
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 10) << "one copy for each size, shared by all three";
+    letters[0]->setColor(Qt::yellow);
+    breathe(letters[0]);
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 20) << "another colour is another letter";
+    letters[1]->setText(QStringLiteral("は"));
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 20) << "the third still shows the first";
+    delete letters[2];
+    EXPECT_EQ(DevicePicture::scaledCopies(), before + 10) << "the last of them is gone";
+    delete letters[0];
+    delete letters[1];
+    EXPECT_EQ(DevicePicture::scaledCopies(), before);
+}
+
+namespace {
+
+// A small stage: a background, counters in a box, a dashed zone and a sprite flying over them.
+struct Stage {
+    QGraphicsScene scene{0, 0, 120, 90};
+    StageView view{&scene};
+    RectangleControl* box = new RectangleControl();
+    LabelControl* counter = new LabelControl(box);
+    LabelControl* other = new LabelControl(box);
+    RectangleControl* zone = new RectangleControl();
+    RectangleControl* sprite = new RectangleControl();
+
+    explicit Stage(bool backdrop) {
+        view.resize(120, 90);
+        view.setBackgroundPicture(filled(QColor(20, 30, 90), 60, 45));
+        scene.addItem(box);
+        box->setBounds(4, 4, 70, 50);
+        box->setFill(QColor(0, 0, 0, 90));
+        for (LabelControl* l : {counter, other}) {
+            l->setFontSize(14);
+            l->setColor(Qt::white);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->glow()->setLook(GlowEffect::labelLook());
+        }
+        counter->setBounds(2, 2, 64, 20);
+        counter->setText(QStringLiteral("正解:00"));
+        other->setBounds(2, 26, 64, 20);
+        other->setText(QStringLiteral("HINT:10"));
+        scene.addItem(zone);
+        zone->setBounds(30, 30, 70, 50);
+        zone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
+        zone->setVisible(false);
+        scene.addItem(sprite);
+        sprite->setBounds(50.4f, 10.6f, 20, 30);
+        sprite->setFill(QColor(255, 0, 128, 160));
+        if (backdrop) {
+            view.backdrop().add(box);
+            view.backdrop().add(zone);
+        }
+    }
+
+    QImage shown(qreal ratio) {
+        QImage img(QSize(120, 90) * ratio, QImage::Format_RGB32);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        view.render(&p, QRectF(0, 0, 120, 90), QRect(0, 0, 120, 90));
+        return img;
+    }
+};
+
+} // namespace
+
+TEST(Backdrop, ShowsEveryChangeOfWhatItDrawsExactlyAsTheSceneDrawsIt) {
+    struct Change {
+        const char* what;
+        std::function<void(Stage&)> apply;
+    };
+    const Change changes[] = {
+        {"a counter's text", [](Stage& s) { s.counter->setText(QStringLiteral("正解:01")); }},
+        {"a counter's colour", [](Stage& s) { s.counter->setColor(QColor(0xFF, 0x45, 0x00)); }},
+        {"its glow", [](Stage& s) { s.other->glow()->setGlowColor(Qt::green); }},
+        {"the zone shown", [](Stage& s) { s.zone->setVisible(true); }},
+        {"a counter half see-through", [](Stage& s) { s.counter->setOpacityValue(0.5f); }},
+        {"a counter hidden", [](Stage& s) { s.other->setVisible(false); }},
+        {"the box moved", [](Stage& s) { s.box->setPosition(40, 30); }},
+        {"the zone put under the box", [](Stage& s) { s.zone->setZValue(-1); }},
+        {"the box shrunk", [](Stage& s) { s.box->setSize(30, 20); }},
+        {"the zone hidden", [](Stage& s) { s.zone->setVisible(false); }},
+        {"a new background",
+         [](Stage& s) { s.view.setBackgroundPicture(filled(QColor(90, 40, 10), 60, 45)); }},
+        {"the sprite moved over it", [](Stage& s) { s.sprite->setPosition(10.2f, 8.7f); }},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        Stage composed(true), drawn(false);
+        QImage before = drawn.shown(ratio);
+        ASSERT_EQ(composed.shown(ratio), before) << "as built, at ratio " << ratio;
+        for (const Change& c : changes) {
+            c.apply(composed);
+            c.apply(drawn);
+            const QImage expected = drawn.shown(ratio);
+            EXPECT_NE(expected, before) << c.what << " shows";
+            EXPECT_EQ(composed.shown(ratio), expected) << c.what << ", at ratio " << ratio;
+            before = expected;
+        }
+        const qreal other = ratio == 1 ? 2 : 1;
+        EXPECT_EQ(composed.shown(other), drawn.shown(other)) << "moved to a screen of ratio " << other;
+    }
+}
+
+TEST(Backdrop, IsComposedOnlyWhenSomethingInItChanges) {
+    Stage s(true);
+    s.shown(1);
+    s.shown(1); // the scene's first paint polishes its items, which tells each that it is shown
+    const int composed = s.view.backdrop().compositions();
+    s.sprite->setPosition(20, 20);
+    s.sprite->setFill(Qt::cyan);
+    s.zone->setPositionX(31); // hidden: nothing of it shows
+    s.shown(1);
+    EXPECT_EQ(s.view.backdrop().compositions(), composed) << "only the sprite and a hidden control changed";
+    s.counter->setText(QStringLiteral("正解:02"));
+    s.shown(1);
+    s.shown(1);
+    EXPECT_EQ(s.view.backdrop().compositions(), composed + 1);
 }

@@ -7,6 +7,7 @@
 #include "platform/picture_scale.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
+#include "platform/text_control.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -193,6 +194,72 @@ TEST(HiDpi, ASpriteComposedAtRatioTwoShowsWhatItsPiecesShowDrawnApart) {
         (compose ? composed : apart) = renderAt(scene, 2);
     }
     EXPECT_EQ(composed, apart);
+}
+
+TEST(HiDpi, ABreathingFireflyShowsAtEverySizeItsPiecesDrawnOntoASeeThroughPictureBlendedAsOne) {
+    // The firefly's own pieces and pictures, as the game builds them. The composed one keeps
+    // its picture from frame to frame and makes it again only when a piece's whole-pixel box
+    // changes. What it must show: its pieces drawn one over the other onto a see-through
+    // picture at its whole-pixel place, and that picture blended at the firefly's opacity.
+    for (const qreal ratio : {1.0, 2.0}) {
+        QGraphicsScene composedScene(0, 0, 120, 140), apartScene(0, 0, 120, 140);
+        auto build = [ratio](QGraphicsScene& scene, bool compose) {
+            auto* frame = new RectangleControl();
+            scene.addItem(frame);
+            auto* body = new ImageControl(frame);
+            body->setPicture(PictureScale::embedded(QStringLiteral("firefly_body"), ratio));
+            auto* light = new ImageControl(frame);
+            light->setPicture(PictureScale::embedded(QStringLiteral("firefly_light"), ratio));
+            auto* letter = new TextControl(light);
+            letter->setText(QStringLiteral("ほ"));
+            letter->setColor(QColor(0xFF, 0x14, 0x93));
+            frame->setSize(50, 100);
+            body->setBounds(0, 0, 50, 50);
+            light->setBounds(0, 50, 50, 50);
+            letter->setBounds(10, 5, 30, 40);
+            letter->setProportional(true);
+            QObject::connect(frame, &Control::resized, frame, [=] {
+                body->setSize(frame->width(), frame->height() * 0.5f);
+                light->setBounds(0, body->height(), body->width(), body->height());
+            });
+            frame->setDrawsDescendants(compose);
+            return frame;
+        };
+        RectangleControl* composed = build(composedScene, true);
+        RectangleControl* apart = build(apartScene, false);
+        const QSize pixels = QSize(120, 140) * ratio;
+        int steps = 0;
+        // Out and back, in steps that fall between whole pixels, moving and fading as it flies.
+        for (float t = 0; t <= 2; t += 0.013f, ++steps) {
+            const float w = 50 - 25 * (t <= 1 ? t : 2 - t);
+            const float x = 7.3f + 31 * t, y = 4.6f + 3 * t, opacity = 1 - 0.4f * t;
+            composed->setSize(w, 2 * w);
+            composed->setPosition(x, y);
+            composed->setOpacityValue(opacity);
+            apart->setSize(w, 2 * w);
+            apart->setPosition(static_cast<float>(qRound(x * ratio) / ratio),
+                               static_cast<float>(qRound(y * ratio) / ratio));
+            QImage pieces(pixels, QImage::Format_ARGB32_Premultiplied);
+            pieces.setDevicePixelRatio(ratio);
+            pieces.fill(Qt::transparent);
+            {
+                QPainter p(&pieces);
+                apartScene.render(&p, QRectF(0, 0, 120, 140), apartScene.sceneRect());
+            }
+            pieces.setDevicePixelRatio(1); // blended pixel for pixel
+            QImage expected(pixels, QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            {
+                QPainter p(&expected);
+                p.setOpacity(opacity);
+                p.drawImage(QPoint(0, 0), pieces);
+            }
+            QImage shown = renderAt(composedScene, ratio);
+            shown.setDevicePixelRatio(1);
+            ASSERT_EQ(shown, expected) << "width " << w << " at ratio " << ratio;
+        }
+        EXPECT_GT(steps, 150);
+    }
 }
 
 TEST(HiDpi, TextIsDrawnInDevicePixelsAndItsGlowReachesAsFarInUnits) {

@@ -349,6 +349,12 @@ void TForm1::CreateControls() {
     RectClickZone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
     RectClickZone->setVisible(false);
 
+    // What keeps still under the fireflies is composed once over the background, not drawn
+    // every frame; all of it lies below everything it overlaps.
+    for (Control* c :
+         std::initializer_list<Control*>{Rectangle3, RectCount, Rectangle1, LblTimeCount, RectClickZone})
+        View->backdrop().add(c);
+
     Meaning = new MeaningCaption(
         LblSeikaiBun, [this] { return Round.MondaiNo; }, this);
     Meaning->keepClear(LblMsg);

@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include "platform/backdrop.h"
 #include "platform/device_picture.h"
 
 #include <QGraphicsScene>
@@ -12,6 +13,8 @@ Control::Control(QGraphicsItem* parent) : QGraphicsObject(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, false);
 }
+
+Control::~Control() = default;
 
 Control* Control::parentControl() const { return qobject_cast<Control*>(parentObject()); }
 
@@ -44,6 +47,7 @@ void Control::placeItem() {
     m_placePending = false;
     setPos(m_x, m_y);
     if (m_drawnBy) m_drawnBy->update();
+    if (m_backdrop) m_backdrop->changed(this);
 }
 
 void Control::setOpacityValue(float o) {
@@ -139,6 +143,8 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 void Control::repaint() {
     if (m_drawnBy) {
         m_drawnBy->update();
+    } else if (m_backdrop) {
+        m_backdrop->changed(this);
     } else {
         update();
     }
@@ -151,6 +157,7 @@ void Control::changed() {
 
 void Control::setDrawsDescendants(bool on) {
     m_drawsDescendants = on;
+    m_composer.reset();
     m_composed = QImage();
     m_composedLooks.clear();
     for (QGraphicsItem* child : childItems()) {
@@ -165,6 +172,14 @@ void Control::setDrawnBy(Control* drawer) {
     setFlag(QGraphicsItem::ItemHasNoContents, drawer != nullptr);
     for (QGraphicsItem* child : childItems()) {
         if (auto* c = dynamic_cast<Control*>(child)) c->setDrawnBy(drawer);
+    }
+}
+
+void Control::setBackdrop(Backdrop* backdrop) {
+    m_backdrop = backdrop;
+    setFlag(QGraphicsItem::ItemHasNoContents, backdrop != nullptr || m_drawnBy != nullptr);
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* c = dynamic_cast<Control*>(child)) c->setBackdrop(backdrop);
     }
 }
 
@@ -188,6 +203,10 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
     if (m_drawnBy && (change == ItemVisibleHasChanged || change == ItemOpacityHasChanged ||
                       change == ItemZValueHasChanged || change == ItemRotationHasChanged)) {
         m_drawnBy->update();
+    }
+    if (m_backdrop && (change == ItemVisibleHasChanged || change == ItemOpacityHasChanged ||
+                       change == ItemZValueHasChanged || change == ItemRotationHasChanged)) {
+        m_backdrop->changed(this);
     }
     return QGraphicsObject::itemChange(change, value);
 }
@@ -247,6 +266,72 @@ bool Control::collectLooks(const QTransform& toDrawer, float opacity, qreal rati
     return true;
 }
 
+void Control::compose(QPainter& cp, const QRect& used) {
+    const QTransform world = cp.worldTransform();
+    std::vector<Control*> children;
+    for (QGraphicsItem* child : stacked(childItems())) {
+        auto* c = dynamic_cast<Control*>(child);
+        if (c && c->isVisible()) children.push_back(c);
+    }
+    // Children laid side by side, each the first thing drawn where it lies, that together fill
+    // one rectangle (a firefly's body and light) are copied in rather than blended over cleared
+    // pixels: the same pixels for less work. Only what they leave is cleared.
+    std::vector<bool> copied(children.size(), false);
+    QRect tiled;
+    if (showsNothing()) {
+        std::vector<QRect> drawn;
+        qint64 tiledArea = 0;
+        for (size_t i = 0; i < children.size(); ++i) {
+            Control* c = children[i];
+            cp.setWorldTransform(c->itemTransform(this) * world);
+            const QRect own = c->opacity() == 1 ? c->coveredPixels(&cp) : QRect();
+            if (!own.isEmpty() && std::none_of(drawn.cbegin(), drawn.cend(),
+                                               [&own](const QRect& d) { return d.intersects(own); })) {
+                copied[i] = true;
+                tiled |= own;
+                tiledArea += qint64(own.width()) * own.height();
+            }
+            drawn.push_back(
+                cp.deviceTransform().mapRect(c->boundingRect() | c->childrenBoundingRect()).toAlignedRect());
+        }
+        if (tiledArea != qint64(tiled.width()) * tiled.height()) {
+            std::fill(copied.begin(), copied.end(), false);
+            tiled = QRect();
+        }
+    }
+    clearAround(used, tiled & used);
+    cp.setWorldTransform(world);
+    paintContent(&cp);
+    for (size_t i = 0; i < children.size(); ++i) {
+        Control* c = children[i];
+        cp.setWorldTransform(c->itemTransform(this) * world);
+        cp.setOpacity(c->opacity());
+        if (copied[i]) cp.setCompositionMode(QPainter::CompositionMode_Source);
+        c->paintContent(&cp);
+        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        c->paintChildren(&cp);
+    }
+    cp.setWorldTransform(world);
+    cp.setOpacity(1);
+}
+
+void Control::clearAround(const QRect& used, const QRect& kept) {
+    const qsizetype stride = m_composed.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* const pixels = reinterpret_cast<QRgb*>(m_composed.bits());
+    auto clear = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(pixels + y * stride + r.left(), r.width(), QRgb(0));
+    };
+    if (kept.isEmpty()) {
+        clear(used);
+        return;
+    }
+    clear(QRect(used.left(), used.top(), used.width(), kept.top() - used.top()));
+    clear(QRect(used.left(), kept.bottom() + 1, used.width(), used.bottom() - kept.bottom()));
+    clear(QRect(used.left(), kept.top(), kept.left() - used.left(), kept.height()));
+    clear(QRect(kept.right() + 1, kept.top(), used.right() - kept.right(), kept.height()));
+}
+
 void Control::paintComposed(QPainter* p) {
     const QTransform world = p->worldTransform();
     // Composed at the device's density, so that on a dense screen the pieces keep their detail.
@@ -267,20 +352,21 @@ void Control::paintComposed(QPainter* p) {
     if (looks != m_composedLooks || m_composed.isNull() || m_composed.devicePixelRatio() != ratio) {
         // One buffer as large as the largest size seen, reused: a breathing sprite changes its
         // whole-pixel size every few frames.
-        if (!m_composed.rect().contains(used)) {
+        if (!m_composed.rect().contains(used) || m_composed.devicePixelRatio() != ratio) {
+            m_composer.reset();
             m_composed =
                 QImage(used.size().expandedTo(m_composed.size()), QImage::Format_ARGB32_Premultiplied);
+            m_composed.setDevicePixelRatio(ratio);
+            m_composer = std::make_unique<QPainter>(&m_composed);
         }
-        m_composed.setDevicePixelRatio(ratio);
         const QRectF usedUnits(0, 0, used.width() / ratio, used.height() / ratio);
-        QPainter cp(&m_composed);
-        cp.setCompositionMode(QPainter::CompositionMode_Source);
-        cp.fillRect(usedUnits, Qt::transparent);
-        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        QPainter& cp = *m_composer;
+        // Each composition starts from the state of a new painter.
+        cp.save();
         cp.setClipRect(usedUnits);
         cp.setWorldTransform(QTransform::fromTranslate(-area.x(), -area.y()));
-        paintContent(&cp);
-        paintChildren(&cp);
+        compose(cp, used);
+        cp.restore();
         m_composedLooks = std::move(looks);
     }
     DevicePicture::drawAtPixel(p, area.topLeft(), m_composed, used);

@@ -1,7 +1,10 @@
 #pragma once
 #include <QGraphicsObject>
 #include <QImage>
+#include <memory>
 #include <vector>
+
+class Backdrop;
 
 // A scene item with the desktop library's control model: single-precision place and size,
 // opacity that children inherit, rotation about the centre, an integer tag, optional
@@ -10,6 +13,7 @@ class Control : public QGraphicsObject {
     Q_OBJECT
 public:
     explicit Control(QGraphicsItem* parent = nullptr);
+    ~Control() override;
 
     float positionX() const { return m_x; }
     float positionY() const { return m_y; }
@@ -64,6 +68,12 @@ signals:
 protected:
     // What the control itself shows, in its own coordinates.
     virtual void paintContent(QPainter*) {}
+    // Whether paintContent shows nothing at all.
+    virtual bool showsNothing() const { return false; }
+    // The device pixels paintContent, under this painter, covers wholly and alone: composed
+    // where nothing else was drawn, the content is copied in rather than blended. Empty when
+    // it cannot tell.
+    virtual QRect coveredPixels(const QPainter*) const { return {}; }
     // What the control shows has changed (not its place or size): repaint it.
     void changed();
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -73,6 +83,8 @@ protected:
     Control* parentControl() const;
 
 private:
+    friend class Backdrop;
+
     // One drawn control as the composed picture shows it.
     struct Look {
         const Control* control;
@@ -89,9 +101,15 @@ private:
     // is shown: a hidden sprite may fly on, and the scene need not follow it.
     void placeItem();
     void setDrawnBy(Control* drawer);
+    // From now on this control and its descendants are drawn into the backdrop.
+    void setBackdrop(Backdrop* backdrop);
     void paintChildren(QPainter* p);
     bool collectLooks(const QTransform& toDrawer, float opacity, qreal ratio, std::vector<Look>& looks) const;
     void paintComposed(QPainter* p);
+    // Paints content and descendants onto the cleared `used` part of m_composed.
+    void compose(QPainter& cp, const QRect& used);
+    // Makes the `used` part of m_composed transparent, but for `kept` (within it).
+    void clearAround(const QRect& used, const QRect& kept);
 
     float m_x = 0, m_y = 0, m_w = 0, m_h = 0;
     int m_tag = 0;
@@ -104,7 +122,11 @@ private:
     bool m_opacityPending = false; // and behind m_opacity
     quint64 m_content = 0;         // counts changes of what the control shows
     Control* m_drawnBy = nullptr; // the ancestor that draws this control, if any
+    Backdrop* m_backdrop = nullptr; // the backdrop that draws it instead of the scene, if any
     bool m_drawsDescendants = false;
     std::vector<Look> m_composedLooks; // what m_composed shows
     QImage m_composed;                 // at the device pixel ratio it was painted for
+    // Kept painting on m_composed: a breathing sprite is composed again every few frames, and
+    // beginning a painter costs more than most of what it then draws.
+    std::unique_ptr<QPainter> m_composer;
 };

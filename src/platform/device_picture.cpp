@@ -97,22 +97,27 @@ qreal DevicePicture::ratio(const QPainter* p) {
     return p->device() ? p->device()->devicePixelRatio() : 1.0;
 }
 
+std::optional<QRect> DevicePicture::stretchedPixels(const QPainter* p, const QRectF& target) {
+    const QTransform device = p->deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || !pixelWorld(p))
+        return std::nullopt;
+    // Edges rather than sizes are rounded, so that pictures laid edge to edge stay so.
+    const QRectF d = device.mapRect(target);
+    const int x0 = qRound(d.left()), y0 = qRound(d.top());
+    return QRect(x0, y0, qRound(d.right()) - x0, qRound(d.bottom()) - y0);
+}
+
 void DevicePicture::drawStretched(QPainter* p, const QRectF& target, const QImage& picture) {
     if (picture.isNull() || target.isEmpty()) return;
-    const QTransform device = p->deviceTransform();
-    const std::optional<QTransform> pixels = pixelWorld(p);
-    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || !pixels) {
+    const std::optional<QRect> onPixels = stretchedPixels(p, target);
+    if (!onPixels) {
         p->setRenderHint(QPainter::SmoothPixmapTransform, true);
         p->drawImage(target, picture);
         return;
     }
-    // Edges rather than sizes are rounded, so that pictures laid edge to edge stay so.
-    const QRectF d = device.mapRect(target);
-    const int x0 = qRound(d.left()), y0 = qRound(d.top());
-    const QSize size(qRound(d.right()) - x0, qRound(d.bottom()) - y0);
-    if (size.isEmpty()) return;
-    const QImage onDevice = scaled(picture, size);
-    blit(p, *pixels, {x0, y0}, onDevice, onDevice.rect());
+    if (onPixels->isEmpty()) return;
+    const QImage onDevice = scaled(picture, onPixels->size());
+    blit(p, *pixelWorld(p), onPixels->topLeft(), onDevice, onDevice.rect());
 }
 
 void DevicePicture::forgetScaled(const QImage& picture) {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QTransform>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -22,6 +23,9 @@ public:
     // at the same device size, is blitted with its edges on the nearest pixels; otherwise the
     // picture is scaled on the fly.
     static void drawStretched(QPainter* p, const QRectF& target, const QImage& picture);
+    // The device pixels drawStretched fills wholly with the picture over `target`; nothing when
+    // it would scale the picture on the fly.
+    static std::optional<QRect> stretchedPixels(const QPainter* p, const QRectF& target);
     // Drops the scaled copies drawStretched keeps of `picture`, once nothing will show it again:
     // a breathing letter leaves one at every size it passed through.
     static void forgetScaled(const QImage& picture);

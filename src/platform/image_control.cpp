@@ -92,6 +92,11 @@ QRectF ImageControl::boundingRect() const {
     return Control::boundingRect().adjusted(-m, -m, m, m);
 }
 
+QRect ImageControl::coveredPixels(const QPainter* p) const {
+    if (m_mode != WrapMode::Stretch || m_picture.isNull() || (m_glow && m_glow->isEnabled())) return {};
+    return DevicePicture::stretchedPixels(p, pictureRect()).value_or(QRect());
+}
+
 void ImageControl::paintContent(QPainter* p) {
     if (m_picture.isNull()) return;
     if (!m_glow || !m_glow->isEnabled()) {

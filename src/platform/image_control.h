@@ -32,6 +32,7 @@ public:
 
 protected:
     void paintContent(QPainter* p) override;
+    QRect coveredPixels(const QPainter* p) const override;
     void sizeChanged() override { dropCache(); }
 
 private:

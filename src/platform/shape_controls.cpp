@@ -15,6 +15,10 @@ QRectF RectangleControl::boundingRect() const {
     return Control::boundingRect().adjusted(-half, -half, half, half);
 }
 
+bool RectangleControl::showsNothing() const {
+    return m_fill.alpha() == 0 && (m_stroke.alpha() == 0 || m_thickness <= 0);
+}
+
 void RectangleControl::paintContent(QPainter* p) {
     const bool hasFill = m_fill.alpha() > 0;
     const bool hasStroke = m_stroke.alpha() > 0 && m_thickness > 0;

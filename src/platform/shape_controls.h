@@ -20,6 +20,7 @@ public:
 
 protected:
     void paintContent(QPainter* p) override;
+    bool showsNothing() const override;
 
 private:
     QColor m_fill = Qt::transparent;

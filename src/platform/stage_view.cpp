@@ -86,6 +86,10 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
         QGraphicsView::drawBackground(painter, rect);
         return;
     }
+    if (!m_backdrop.isEmpty()) {
+        DevicePicture::drawAtPixel(painter, QPointF(0, 0), m_backdrop.picture(m_scaled, *painter));
+        return;
+    }
     if (ratio == 1) {
         painter->drawPixmap(QPointF(0, 0), m_scaled);
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/backdrop.h"
 #include "platform/background_task.h"
 
 #include <QGraphicsView>
@@ -27,6 +28,8 @@ public:
     // What the source gives for the density the background was last made for (made again:
     // the view keeps only the scaled copy).
     QImage backgroundPicture() const;
+    // Controls that keep still under the moving ones are drawn over the background, once.
+    Backdrop& backdrop() { return m_backdrop; }
 
 signals:
     // Once, just after the first frame has been painted and shown.
@@ -47,5 +50,6 @@ private:
     BackgroundTask<QImage> m_scaling; // the picture scaled to the scene, until the next paint takes it
     QPixmap m_scaled;                 // in device pixels, with the ratio it was made for
     qreal m_scaledRatio = 1;          // the ratio m_scaled, or the one being made, is for
+    Backdrop m_backdrop;
     bool m_painted = false;
 };
