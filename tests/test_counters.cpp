@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "platform/label_control.h"
 #include "platform/stage_view.h"
+#include "view_shot.h"
 
 #include <QPainter>
 #include <functional>
@@ -43,13 +44,7 @@ TEST(CounterLabels, ShowTheirPrefixAndPaddedValue) {
 namespace {
 
 QImage stageOf(TForm1& form, qreal ratio) {
-    QImage img(QSize(TForm1::ClientWidth, TForm1::ClientHeight) * ratio, QImage::Format_RGB32);
-    img.setDevicePixelRatio(ratio);
-    img.fill(Qt::black);
-    QPainter p(&img);
-    form.View->render(&p, QRectF(0, 0, TForm1::ClientWidth, TForm1::ClientHeight),
-                      QRect(0, 0, TForm1::ClientWidth, TForm1::ClientHeight));
-    return img;
+    return viewShot(*form.View, TForm1::ClientWidth, TForm1::ClientHeight, ratio);
 }
 
 } // namespace

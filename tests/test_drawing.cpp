@@ -6,6 +6,7 @@
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
+#include "view_shot.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -286,14 +287,7 @@ struct Stage {
         }
     }
 
-    QImage shown(qreal ratio) {
-        QImage img(QSize(120, 90) * ratio, QImage::Format_RGB32);
-        img.setDevicePixelRatio(ratio);
-        img.fill(Qt::black);
-        QPainter p(&img);
-        view.render(&p, QRectF(0, 0, 120, 90), QRect(0, 0, 120, 90));
-        return img;
-    }
+    QImage shown(qreal ratio) { return viewShot(view, 120, 90, ratio); }
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
+#include "view_shot.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -146,11 +147,7 @@ TEST(HiDpi, AOnePixelLineOfAPictureShowsAsTwoSharpDevicePixelsAtRatioTwo) {
                 StageView view(&scene);
                 view.resize(40, 30);
                 view.setBackgroundPicture(picture);
-                shown = QImage(QSize(40, 30) * ratio, QImage::Format_RGB32);
-                shown.setDevicePixelRatio(ratio);
-                shown.fill(Qt::black);
-                QPainter p(&shown);
-                view.render(&p, QRectF(0, 0, 40, 30), QRect(0, 0, 40, 30));
+                shown = viewShot(view, 40, 30, ratio);
             } else {
                 auto* frame = new RectangleControl();
                 scene.addItem(frame);
@@ -304,14 +301,7 @@ TEST(HiDpi, TextIsDrawnInDevicePixelsAndItsGlowReachesAsFarInUnits) {
 }
 
 TEST(HiDpi, TheBackgroundKeepsOnlyItsScaledCopyAndAsksItsSourceAgainForAnotherDensity) {
-    auto show = [](StageView& view, qreal ratio) {
-        QImage shown(QSize(40, 30) * ratio, QImage::Format_RGB32);
-        shown.setDevicePixelRatio(ratio);
-        shown.fill(Qt::black);
-        QPainter p(&shown);
-        view.render(&p, QRectF(0, 0, 40, 30), QRect(0, 0, 40, 30));
-        return shown;
-    };
+    auto show = [](StageView& view, qreal ratio) { return viewShot(view, 40, 30, ratio); };
     QGraphicsScene scene(0, 0, 40, 30);
     {
         // A stage picture is smaller than the window it fills (four times as large at ratio 2):
