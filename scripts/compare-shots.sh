@@ -2,10 +2,10 @@
 # What the player sees, in two builds: the seeded shots of hirari_framebench (the title, a posed
 # question in stages 1 and 2, a judged answer) at display scales 1 and 2, compared pixel for
 # pixel under a private Xvfb. Prints for each pair how many pixels differ and the largest
-# difference in any channel (0 to 255), and keeps the pictures in OUT_DIR to be looked at.
+# difference in any channel (0 to 255), and keeps the pictures in OUT_DIR (BUILD_DIR/shots unless given) to be looked at.
 # Usage: scripts/compare-shots.sh BUILD_DIR OTHER_BUILD_DIR [OUT_DIR]
 set -euo pipefail
-new=${1:?build folder}; old=${2:?other build folder}; out=${3:-shots}
+new=${1:?build folder}; old=${2:?other build folder}; out=${3:-$new/shots}
 for b in "$new" "$old"; do
     [[ -x $b/hirari_framebench ]] || { echo "build $b/hirari_framebench first" >&2; exit 1; }
 done
