@@ -4,7 +4,6 @@
 #include "platform/stage_view.h"
 #include "view_shot.h"
 
-#include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
 

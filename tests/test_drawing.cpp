@@ -344,3 +344,19 @@ TEST(Backdrop, IsComposedOnlyWhenSomethingInItChanges) {
     s.shown(1);
     EXPECT_EQ(s.view.backdrop().compositions(), composed + 1);
 }
+
+TEST(Backdrop, ItsControlsShowBeforeTheStageHasAPicture) {
+    QGraphicsScene scene(0, 0, 40, 30);
+    StageView view(&scene);
+    view.resize(40, 30);
+    auto* box = new RectangleControl();
+    scene.addItem(box);
+    box->setBounds(5, 5, 20, 10);
+    box->setFill(Qt::red);
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage drawn = viewShot(view, 40, 30, ratio);
+        ASSERT_EQ(drawn.pixelColor(QPoint(10, 10) * ratio), QColor(Qt::red));
+        if (view.backdrop().isEmpty()) view.backdrop().add(box);
+        EXPECT_EQ(viewShot(view, 40, 30, ratio), drawn) << "at ratio " << ratio;
+    }
+}

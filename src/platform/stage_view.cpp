@@ -82,12 +82,20 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
             m_scaled = QPixmap::fromImage(std::move(img));
         }
     }
-    if (m_scaled.isNull()) {
-        QGraphicsView::drawBackground(painter, rect);
+    if (!m_backdrop.isEmpty()) {
+        // With no picture yet, the backdrop's controls stand on the view's black, as the scene
+        // would draw them.
+        if (m_scaled.isNull() && (m_bare.devicePixelRatio() != ratio || m_bare.size() != deviceSize(ratio))) {
+            m_bare = QPixmap(deviceSize(ratio));
+            m_bare.setDevicePixelRatio(ratio);
+            m_bare.fill(Qt::black);
+        }
+        const QPixmap& under = m_scaled.isNull() ? m_bare : m_scaled;
+        DevicePicture::drawAtPixel(painter, QPointF(0, 0), m_backdrop.picture(under, *painter));
         return;
     }
-    if (!m_backdrop.isEmpty()) {
-        DevicePicture::drawAtPixel(painter, QPointF(0, 0), m_backdrop.picture(m_scaled, *painter));
+    if (m_scaled.isNull()) {
+        QGraphicsView::drawBackground(painter, rect);
         return;
     }
     if (ratio == 1) {

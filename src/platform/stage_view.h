@@ -50,6 +50,7 @@ private:
     BackgroundTask<QImage> m_scaling; // the picture scaled to the scene, until the next paint takes it
     QPixmap m_scaled;                 // in device pixels, with the ratio it was made for
     qreal m_scaledRatio = 1;          // the ratio m_scaled, or the one being made, is for
+    QPixmap m_bare;                   // black, under the backdrop while there is no picture
     Backdrop m_backdrop;
     bool m_painted = false;
 };
