@@ -1,6 +1,5 @@
 #include "editor/form2.h"
 
-#include "catalogue/tuika_loader.h"
 #include "editor/question_file_check.h"
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
@@ -70,11 +69,7 @@ bool TForm2::Prepare() {
         m_dialogs.message(QStringLiteral("ファイルを読み込めませんでした。"));
         return false;
     }
-    QStringList tmpl;
-    if (TextLines::load(m_files.templateFile, tmpl) == WholeFile::ReadResult::Read)
-        m_header = tmpl.mid(0, TuikaLoader::HeaderLines);
-    else
-        m_header.clear();
+    if (!TextLines::read(m_files.templateFile, m_template)) m_template.clear();
     Memo1->setPlainText(lines.join(u'\n'));
     m_loaded = Memo1->toPlainText();
     m_composing = false;
@@ -90,7 +85,7 @@ bool TForm2::Prepare() {
 void TForm2::BtnOKClick() {
     const QString text = Memo1->toPlainText();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    const QList<QuestionFileCheck::Problem> problems = QuestionFileCheck::problems(lines, m_header);
+    const QList<QuestionFileCheck::Problem> problems = QuestionFileCheck::problems(lines, m_template);
     if (!problems.isEmpty() &&
         !m_dialogs.choose(QuestionFileCheck::message(problems), QStringLiteral("このまま保存"),
                           QStringLiteral("戻って直す"))) {

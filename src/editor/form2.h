@@ -52,8 +52,8 @@ private:
     Dialogs& m_dialogs;
     QuestionFiles m_files;
     ReadingLookup m_lookup;
-    QString m_loaded;     // the memo's text as opened, to tell whether it was edited
-    QStringList m_header; // the template's header, whose lines never belong among questions
+    QString m_loaded;       // the memo's text as opened, to tell whether it was edited
+    QStringList m_template; // whose header lines never belong among the questions
     QLabel* m_notice = nullptr;
     bool m_composing = false; // the input method holds text not yet committed
 };

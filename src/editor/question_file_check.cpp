@@ -44,10 +44,10 @@ bool QuestionFileCheck::isReadingLetter(QChar c) {
 }
 
 QList<QuestionFileCheck::Problem> QuestionFileCheck::problems(const QStringList& lines,
-                                                              const QStringList& header) {
+                                                              const QStringList& tmpl) {
     QSet<QString> headerLines;
-    for (qsizetype i = 0; i < header.size() && i < TuikaLoader::HeaderLines; ++i) {
-        const QString line = TuikaLoader::trimmed(header[i]);
+    for (qsizetype i = 0; i < tmpl.size() && i < TuikaLoader::HeaderLines; ++i) {
+        const QString line = TuikaLoader::trimmed(tmpl[i]);
         if (!line.isEmpty()) headerLines.insert(line);
     }
 

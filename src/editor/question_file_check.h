@@ -20,8 +20,8 @@ struct Problem {
     bool operator==(const Problem&) const = default;
 };
 
-// `header` is the template's header; its lines never belong among the questions.
-QList<Problem> problems(const QStringList& lines, const QStringList& header);
+// The header lines of `tmpl` (the template's lines) never belong among the questions.
+QList<Problem> problems(const QStringList& lines, const QStringList& tmpl);
 
 // A letter a reading may hold: kana, or the Latin letters, digits, spaces and punctuation of a
 // saying in Latin letters.
