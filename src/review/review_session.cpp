@@ -246,13 +246,16 @@ void ReviewSession::roundOver() {
 void ReviewSession::stop() {
     ReviewRound* r = round();
     if (!r || summaryShown()) return;
-    TForm1& f = m_form;
-    if (f.Round.Kaitochu) {
-        f.Round.Kaitochu = false;
-        emit f.answerSettled(f.Round.MondaiNo, AnswerResult::Skipped);
-    }
+    skipQuestionOnShow();
     r->stop();
     showSummary();
+}
+
+void ReviewSession::skipQuestionOnShow() {
+    TForm1& f = m_form;
+    if (!f.Round.Kaitochu) return;
+    f.Round.Kaitochu = false;
+    emit f.answerSettled(f.Round.MondaiNo, AnswerResult::Skipped);
 }
 
 void ReviewSession::showSummary() {
@@ -291,11 +294,8 @@ void ReviewSession::putGameBackForClosing() {
 void ReviewSession::restore(bool animate) {
     TForm1& f = m_form;
     Aside& a = *m_aside;
-    if (f.Round.Kaitochu) {
-        // Closed while a question was on show: it was not answered.
-        f.Round.Kaitochu = false;
-        emit f.answerSettled(f.Round.MondaiNo, AnswerResult::Skipped);
-    }
+    // Closed while a question was on show: it was not answered.
+    skipQuestionOnShow();
     for (const QMetaObject::Connection& c : m_listening)
         disconnect(c);
     m_listening.clear();

@@ -59,6 +59,8 @@ private:
     void beginRound(const QList<int32_t>& questions);
     void roundOver();
     void showSummary();
+    // The question being answered, if any, counts as skipped and is answered no more.
+    void skipQuestionOnShow();
     void restore(bool animate);
     void listenTo(AnswerRecorder& recorder);
 
