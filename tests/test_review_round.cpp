@@ -108,6 +108,25 @@ TEST(ReviewRound, ASkipOrAStopCountsTheQuestionOnShowAsSkipped) {
     EXPECT_EQ(r.answers()[1].result, AnswerResult::Skipped);
 }
 
+TEST(ReviewRound, ASkipOfTheLastQuestionEndsTheRoundWithNothingLeftBeingAnswered) {
+    Review t;
+    ReviewRound r(t.round, {8, 9}, t.normal);
+    t.pose(r);
+    t.round.Kaitochu = true; // as the window starts its countdown
+    t.pose(r, true);
+    EXPECT_TRUE(t.round.Kaitochu) << "the second is answered on the time of the skipped first";
+    EXPECT_TRUE(r.hintsRemain());
+
+    EXPECT_TRUE(r.beforePosing(true).roundOver);
+    t.round.pose(r.nextQuestion(t.random), QStringLiteral("おに"));
+    r.afterPosing(t.random);
+    EXPECT_FALSE(t.round.Kaitochu);
+    EXPECT_FALSE(r.hintsRemain());
+    ASSERT_EQ(r.answers().size(), 2);
+    EXPECT_EQ(r.answers()[1].mondaiNo, 9);
+    EXPECT_EQ(r.answers()[1].result, AnswerResult::Skipped);
+}
+
 TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     Review t;
     const GameState before = t.game;

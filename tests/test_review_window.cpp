@@ -299,3 +299,181 @@ TEST(ReviewInWindow, ARoundStartedOnTheTitleScreenGoesBackToIt) {
     EXPECT_EQ(f.Game.SeikaiCount, 1);
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:01"));
 }
+
+namespace {
+
+// What the player does to end a round: Escape, やめる, ゲームにもどる, closing the window,
+// 図鑑へ, もう一度, or waiting for the summary that follows the last answer.
+enum class End { Escape, Stop, Back, Close, Collection, Again, Wait };
+
+struct EndingCase {
+    const char* name;
+    // How the round is played before it ends, one letter per question: R answered right, W wrong,
+    // T out of time, S skipped with 出題, E skipped with Enter. A question is posed for the next
+    // letter when none is on show.
+    const char* played;
+    bool nextOnShow; // after the letters, the next question is posed and left unanswered
+    QList<End> ends;
+    // The history's rows of each round, in order: R, W, T, or S for a skip; rounds split by |.
+    const char* rows;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+char letterOf(AnswerResult r) {
+    switch (r) {
+    case AnswerResult::Right: return 'R';
+    case AnswerResult::Wrong: return 'W';
+    case AnswerResult::TimedOut: return 'T';
+    case AnswerResult::Skipped: return 'S';
+    }
+    return '?';
+}
+
+// Ten proverbs missed two days ago: a full round.
+const QList<int> TenDue = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+class ReviewRoundEnding : public testing::TestWithParam<EndingCase> {};
+
+} // namespace
+
+TEST_P(ReviewRoundEnding, RecordsEachQuestionPosedOnceWithItsResult) {
+    const EndingCase& c = GetParam();
+    ReviewGame g(TenDue);
+    TForm1& f = g.f();
+    g.startFromCollection();
+    ASSERT_TRUE(g.review().running());
+    ASSERT_EQ(g.review().round()->questionCount(), 10);
+
+    QStringList summaries;
+    const auto noteSummary = [&] {
+        if (!g.review().summaryShown()) return;
+        QString letters;
+        for (const QStringList& row : g.review().summary()->rows())
+            for (AnswerResult r : {AnswerResult::Right, AnswerResult::Wrong, AnswerResult::TimedOut,
+                                   AnswerResult::Skipped})
+                if (row[1] == ReviewSummary::resultText(r)) letters += QChar(letterOf(r));
+        summaries << letters;
+    };
+    const auto answer = [&](bool right) {
+        const int n = f.Round.ShutudaiMojiCount;
+        if (!right) click(f, n - 1);
+        for (int i = 0; i < (right ? n : n - 1); ++i)
+            click(f, i);
+        ASSERT_FALSE(f.Round.Kaitochu);
+    };
+
+    for (const char* p = c.played; *p; ++p) {
+        if (!f.Round.Kaitochu) f.BtnShutudai->click();
+        ASSERT_TRUE(f.Round.Kaitochu) << "question " << (p - c.played + 1);
+        switch (*p) {
+        case 'R': answer(true); break;
+        case 'W': answer(false); break;
+        case 'T':
+            g.fs.clock.now += f.Round.KaitoLimitTime;
+            f.Timer1Timer();
+            break;
+        case 'S': f.BtnShutudai->click(); break;
+        case 'E': QTest::keyClick(f.View, Qt::Key_Return); break;
+        }
+    }
+    if (c.nextOnShow && !f.Round.Kaitochu) f.BtnShutudai->click();
+
+    for (End end : c.ends) {
+        switch (end) {
+        case End::Escape: QTest::keyClick(f.View, Qt::Key_Escape); break;
+        case End::Stop: g.review().stopButton()->click(); break;
+        case End::Back: g.review().summary()->backButton()->click(); break;
+        case End::Collection: g.review().summary()->collectionButton()->click(); break;
+        case End::Again: g.review().summary()->againButton()->click(); break;
+        case End::Wait: ASSERT_TRUE(g.waitForSummary()); break;
+        case End::Close: {
+            bool canClose = false;
+            f.FormCloseQuery(canClose);
+            EXPECT_TRUE(canClose);
+            break;
+        }
+        }
+        if (end == End::Escape || end == End::Stop || end == End::Wait) noteSummary();
+    }
+    EXPECT_FALSE(g.review().running());
+    if (CollectionWindow* w = f.Collection->window()) w->close();
+
+    QStringList rounds;
+    QList<QSet<int>> questions;
+    qint64 round = 0;
+    for (const AnswerEntry& e : g.reviewAnswers()) {
+        if (rounds.isEmpty() || e.gameId != round) {
+            rounds << QString();
+            questions << QSet<int>();
+        }
+        round = e.gameId;
+        rounds.last() += QChar(letterOf(e.result));
+        questions.last() << e.question.builtinNo;
+    }
+    EXPECT_EQ(rounds.join(u'|').toStdString(), c.rows);
+    for (int i = 0; i < rounds.size(); ++i)
+        EXPECT_EQ(questions[i].size(), rounds[i].size()) << "no question twice in round " << i + 1;
+    for (int i = 0; i < summaries.size(); ++i)
+        EXPECT_EQ(summaries[i].toStdString(), rounds.value(i).toStdString())
+            << "the summary of round " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReviewInWindow, ReviewRoundEnding,
+    testing::Values(
+        EndingCase{"EscapeOnAQuestion", "RW", true, {End::Escape, End::Back}, "RWS"},
+        EndingCase{"StopOnAQuestion", "RT", true, {End::Stop, End::Escape}, "RTS"},
+        EndingCase{"CloseOnTheFirstQuestion", "", true, {End::Close}, "S"},
+        EndingCase{"CloseOnAQuestionAfterASkip", "RS", true, {End::Close}, "RSS"},
+        EndingCase{"EscapeBetweenQuestions", "RW", false, {End::Escape, End::Back}, "RW"},
+        EndingCase{"StopBetweenQuestions", "W", false, {End::Stop, End::Collection}, "W"},
+        EndingCase{"CloseBetweenQuestions", "RWT", false, {End::Close}, "RWT"},
+        EndingCase{"BackAfterTheTenthIsAnswered", "RWTSRWTSRW", false, {End::Wait, End::Back}, "RWTSRWTSRW"},
+        EndingCase{"CollectionAfterTheTenthRunsOutOfTime", "RWTSRWTSRT", false, {End::Wait, End::Collection},
+                   "RWTSRWTSRT"},
+        EndingCase{"CloseOnTheSummaryOfAStop", "R", true, {End::Escape, End::Close}, "RS"},
+        EndingCase{"AgainAfterAStop", "RW", true, {End::Escape, End::Again, End::Escape, End::Escape},
+                   "RWS|S"},
+        EndingCase{"SkipTheTenthThenBack", "RWTSRWTSRS", false, {End::Wait, End::Back}, "RWTSRWTSRS"},
+        EndingCase{"SkipTheTenthThenClose", "RWTSRWTSRS", false, {End::Wait, End::Close}, "RWTSRWTSRS"},
+        EndingCase{"SkipTheTenthWithEnterThenEscape", "RWTSRWTSRE", false, {End::Wait, End::Escape},
+                   "RWTSRWTSRS"},
+        EndingCase{"SkipTheTenthThenCollection", "RWTSRWTSRS", false, {End::Wait, End::Collection},
+                   "RWTSRWTSRS"},
+        EndingCase{"SkipTheTenthThenAgain", "RWTSRWTSRS", false,
+                   {End::Wait, End::Again, End::Stop, End::Back}, "RWTSRWTSRS|S"},
+        EndingCase{"SkipTheTenthThenCloseBeforeTheSummary", "RWTSRWTSRS", false, {End::Close}, "RWTSRWTSRS"},
+        EndingCase{"SkipTheTenthThenEscapeBeforeTheSummary", "RWTSRWTSRS", false, {End::Escape, End::Back},
+                   "RWTSRWTSRS"},
+        EndingCase{"SkipTheTenthWithEnterThenStopBeforeTheSummary", "RWTSRWTSRE", false,
+                   {End::Stop, End::Collection}, "RWTSRWTSRS"}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST(ReviewInWindow, OnceTheTenthIsSkippedNothingIsLeftToAnswerUnderTheSummary) {
+    ReviewGame g(TenDue);
+    TForm1& f = g.f();
+    g.startFromCollection();
+    for (int k = 0; k < 10; ++k)
+        f.BtnShutudai->click();
+    ASSERT_EQ(g.reviewAnswers().size(), 10);
+
+    EXPECT_FALSE(f.Round.Kaitochu) << "the tenth is settled, not posed";
+    EXPECT_FALSE(f.BtnShutudai->isEnabled());
+    EXPECT_FALSE(f.BtnHint->isEnabled()) << "no hint for a question that is over";
+    click(f, 0);
+    EXPECT_EQ(f.Round.rowLength(), 0) << "its fireflies take no answer";
+    g.fs.clock.now += 1000;
+    f.Timer1Timer();
+    const std::string time = f.CounterLabel(Counter::Time)->text().toStdString();
+    g.fs.clock.now += f.Round.KaitoLimitTime;
+    f.Timer1Timer();
+    EXPECT_EQ(f.CounterLabel(Counter::Time)->text().toStdString(), time) << "no countdown runs on";
+    EXPECT_EQ(g.reviewAnswers().size(), 10) << "neither running out of time nor an answer adds a row";
+
+    ASSERT_TRUE(g.waitForSummary());
+    EXPECT_EQ(g.review().summary()->rows().size(), 10);
+    EXPECT_FALSE(f.Round.Kaitochu);
+}

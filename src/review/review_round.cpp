@@ -28,6 +28,9 @@ int32_t ReviewRound::nextQuestion(RandomSource&) {
 
 PlayOutcome ReviewRound::afterPosing(RandomSource&) {
     PlayOutcome out;
+    // A skip of the last question settled it and ended the round: what is laid out now is no
+    // question to answer, so no countdown runs and nothing settles it a second time.
+    if (ended()) m_round.Kaitochu = false;
     showProgress(out);
     return out;
 }

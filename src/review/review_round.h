@@ -28,13 +28,14 @@ public:
     bool startsNewGame() const override { return false; }
     int32_t nextQuestion(RandomSource& random) override;
     void countdownStarted() override {}
-    // The progress names the question just posed.
+    // The progress names the question just posed; once the round has ended nothing is left
+    // being answered.
     PlayOutcome afterPosing(RandomSource&) override;
 
     uint32_t timePerLetter() const override { return LetterTime; }
     bool firefliesFly() const override { return false; }
     bool onlyZoneCounts() const override { return false; }
-    bool hintsRemain() const override { return m_hints < HintsPerRound; }
+    bool hintsRemain() const override { return !ended() && m_hints < HintsPerRound; }
     PlayOutcome hintUsed() override;
 
     PlayOutcome judged(bool right) override;
