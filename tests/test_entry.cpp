@@ -535,8 +535,9 @@ TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
 
 namespace {
 
-// A window on fakes whose every question reads いぬ: a player's own question may be that short,
-// and a row of fewer than three letters leaves the hint as it was when the row was judged.
+// A window on fakes whose every question reads いぬ. A player's own question may be that short,
+// and a full row of fewer than three letters does not turn the hint off by its length: only
+// the end of the question can.
 std::unique_ptr<TForm1> windowOfInu(FakeServices& fs) {
     auto form = std::make_unique<TForm1>(fs.services);
     for (int n = 1; n <= BuiltinProverbCount; ++n)
