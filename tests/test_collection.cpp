@@ -736,13 +736,14 @@ TEST(CollectionButton, AGameClosedResumedAndLostListsEveryMissUnderThisGame) {
     w->close();
 }
 
-TEST(CollectionButton, AHintPressedBetweenQuestionsIsChargedToNoQuestion) {
+TEST(CollectionButton, AHintPressedBetweenQuestionsUsesNothingUpAndIsChargedToNoQuestion) {
     WindowGame g;
     TForm1& f = *g.form;
     endTitle(g.fs, f);
     g.answerRight(40);
     ASSERT_FALSE(f.Round.Kaitochu);
-    f.BtnHintClick(); // the game counts it, as it always has
+    f.BtnHintClick(); // there is no letter to give: nothing is used up
+    EXPECT_EQ(f.Game.UseHintCount, 0);
     g.answerRight(41);
     const QList<AnswerEntry> answers = f.History->gameAnswers(f.Recorder->gameId());
     ASSERT_EQ(answers.size(), 2);

@@ -467,7 +467,7 @@ TEST_F(Editor, OkOnQuestionLinesThatWouldNotBePosedNamesThemAndLetsThePlayerChoo
         return Cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     };
     writeBytes(templatePath(), crlf(header() + QStringList{"笑う門には福来る", "わらうかどにはふくきたる"}));
-    const QStringList before = header() + QStringList{"鬼に金棒", "鬼にかなぼう"};
+    const QStringList before = header() + QStringList{"一石二鳥", "一せきにちょう"};
     // The divider shifts the pairs after it, as it would at the next start.
     const QStringList added{header().last(), "猫に小判", "ねこにこばん"};
     for (const bool proceed : {false, true}) {
@@ -486,7 +486,7 @@ TEST_F(Editor, OkOnQuestionLinesThatWouldNotBePosedNamesThemAndLetsThePlayerChoo
         });
         ASSERT_EQ(dialogs.choices.size(), 3);
         const QString& text = dialogs.choices[0];
-        EXPECT_TRUE(text.contains(QStringLiteral("16行目：読みに「鬼」があります。"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("16行目：読みに「一」があります。"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("17行目：説明の行が、問題の中に入っています。"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("18行目：読みに「猫」があります。"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("19行目：「ねこにこばん」の下に、読みの行がありません。")))
@@ -502,7 +502,7 @@ TEST_F(Editor, OkOnQuestionLinesThatWouldNotBePosedNamesThemAndLetsThePlayerChoo
     }
     // Lines that pair up well are saved without a question.
     dialogs.choices.clear();
-    writeBytes(playerPath(), crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
+    writeBytes(playerPath(), crlf(header() + QStringList{"一石二鳥", "いっせきにちょう"}));
     openAndThen([&] { editor->BtnOK->click(); });
     EXPECT_TRUE(dialogs.choices.isEmpty());
 }
@@ -720,11 +720,11 @@ TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
                                 "マゴニモイショウ", "Time is money.", "Time is money.", "犬も　歩けば",
                                 "いぬも　あるけば、ぼうにあたる！ー"},
          {}},
-        {"a kanji in a reading", header() + QStringList{"鬼に金棒", "おに に金棒"}, {{16, Kind::NotKana, "金"}}},
+        {"a kanji in a reading", header() + QStringList{"猫に小判", "ねこ に小判"}, {{16, Kind::NotKana, "小"}}},
         {"a kanji numeral", header() + QStringList{"一石二鳥", "一せきにちょう"}, {{16, Kind::NotKana, "一"}}},
         {"a letter beyond the first plane", header() + QStringList{"𠮟る", "𠮟る"}, {{16, Kind::NotKana, "𠮟"}}},
         {"a written form left without its reading",
-         header() + QStringList{"鬼に金棒", "おににかなぼう", "", "猫に小判"},
+         header() + QStringList{"一石二鳥", "いっせきにちょう", "", "猫に小判"},
          {{18, Kind::NoReading, "猫に小判"}}},
         {"a reading of 41 letters; 40 are fine",
          header() + QStringList{"長い", QString(41, u'あ'), "ちょうど", QString(40, u'あ')},
@@ -733,6 +733,16 @@ TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
          shifted,
          {{15, Kind::HeaderLine, {}}, {16, Kind::NotKana, "笑"}, {17, Kind::NoReading, "わらうかどにはふくきたる"}}},
         {"the header itself is never checked", header() + QStringList{"猫", "ねこ"}, {}},
+        {"a built-in saying as the game writes it",
+         header() + QStringList{"鬼に金棒", "おに に かなぼう"},
+         {{15, Kind::Builtin, "鬼に金棒"}}},
+        {"built-in sayings written another way, found by their readings",
+         header() + QStringList{"光陰矢の如し", "こういんやのごとし", "猫に小判", "ねこにこばん",
+                                "早起きは三文の徳", "はやおきはさんもんのとく"},
+         {{15, Kind::Builtin, "光陰矢の如し"}, {19, Kind::Builtin, "早起きは三文の徳"}}},
+        {"a built-in saying with a reading too long to be posed at all",
+         header() + QStringList{"鬼に金棒", QString(41, u'あ')},
+         {{16, Kind::TooLong, {}}}},
         {"too short to hold a question", header() + QStringList{"鬼に金棒"}, {}},
     };
     for (const Case& c : cases) {
@@ -758,4 +768,11 @@ TEST(QuestionFileCheck, TheMessageNamesTheFirstEightLinesAndCountsTheRest) {
     EXPECT_TRUE(text.contains(QStringLiteral("30行目")));
     EXPECT_FALSE(text.contains(QStringLiteral("32行目")));
     EXPECT_TRUE(text.contains(QStringLiteral("ほかにも2か所あります。")));
+}
+
+TEST(QuestionFileCheck, ABuiltinSayingIsNamedAsAlreadyThere) {
+    const QStringList lines = header() + QStringList{"光陰矢の如し", "こういんやのごとし"};
+    const QString text = QuestionFileCheck::message(QuestionFileCheck::problems(lines, header()));
+    EXPECT_TRUE(text.contains(QStringLiteral("15行目：「光陰矢の如し」は、もとから入っています。")))
+        << text.toStdString();
 }

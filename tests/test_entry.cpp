@@ -9,6 +9,7 @@
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
+#include "save_helpers.h"
 
 #include <QGraphicsScene>
 #include <QTest>
@@ -528,4 +529,146 @@ TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
     EXPECT_TRUE(f.Round.KaitoranText.isEmpty());
     EXPECT_FALSE(f.Hotarus[0].IsHotaruOnKaitoran);
     EXPECT_EQ(f.Game.UseHintCount, 1);
+}
+
+// ---- when a hint can be had ----
+
+namespace {
+
+// A window on fakes whose every question reads いぬ. A player's own question may be that short,
+// and a full row of fewer than three letters does not turn the hint off by its length: only
+// the end of the question can.
+std::unique_ptr<TForm1> windowOfInu(FakeServices& fs) {
+    auto form = std::make_unique<TForm1>(fs.services);
+    for (int n = 1; n <= BuiltinProverbCount; ++n)
+        form->Q[n] = QStringLiteral("いぬ");
+    return form;
+}
+
+void poseInu(FakeServices& fs, TForm1& form) {
+    SaveHelpers::endTitle(fs, form);
+    form.BtnShutudaiClick();
+}
+
+// Fireflies 0 and 1 carry い and ぬ: in order the answer is right, backwards wrong.
+void answerInu(TForm1& form, bool right) {
+    SaveHelpers::click(form, right ? 0 : 1);
+    SaveHelpers::click(form, right ? 1 : 0);
+}
+
+// Starts a window on a saved game of question 1 (おににかなぼう) with `row` in the answer row.
+std::unique_ptr<TForm1> resumed(FakeServices& fs, const QList<int>& row, bool answering, int32_t timeLeft) {
+    fs.folders.copyBuiltData();
+    TDataRec r = SaveHelpers::freshRecord(1, 7);
+    SaveHelpers::putInRow(r, row);
+    r.Kaitochu = answering;
+    r.TimeCount = timeLeft;
+    r.UseHintCount = 2;
+    SaveHelpers::saveFiles(
+        fs, r, SaveHelpers::iniBytes(SaveHelpers::rowText(QStringLiteral("おににかなぼう"), row)));
+    fs.dialogs.answer = true;
+    auto form = std::make_unique<TForm1>(fs.services);
+    SaveHelpers::endTitle(fs, *form);
+    return form;
+}
+
+} // namespace
+
+TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMomentUsesNothingUp) {
+    using Reach = std::function<std::unique_ptr<TForm1>(FakeServices&)>;
+    struct Case {
+        const char* name;
+        Reach reach;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"the title's first seconds", [](FakeServices& fs) { return windowOfInu(fs); }, false},
+        {"the title once the question button wakes",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             SaveHelpers::endTitle(fs, *f);
+             return f;
+         },
+         false},
+        {"a question just posed",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             poseInu(fs, *f);
+             return f;
+         },
+         true},
+        {"after a time-out",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             poseInu(fs, *f);
+             fs.clock.now += f->Round.KaitoLimitTime;
+             f->Timer1Timer();
+             return f;
+         },
+         false},
+        {"after a right answer",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             poseInu(fs, *f);
+             answerInu(*f, true);
+             return f;
+         },
+         false},
+        {"after a wrong answer",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             poseInu(fs, *f);
+             answerInu(*f, false);
+             return f;
+         },
+         false},
+        {"after game over",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             poseInu(fs, *f);
+             f->Game.FuseikaiCount = GameState::WrongLimit - 1;
+             answerInu(*f, false);
+             return f;
+         },
+         false},
+        {"after game clear",
+         [](FakeServices& fs) {
+             auto f = windowOfInu(fs);
+             poseInu(fs, *f);
+             f->Game.SeikaiCount = GameState::ClearAt - 1;
+             answerInu(*f, true);
+             return f;
+         },
+         false},
+        {"a resumed game whose clock had run out",
+         [](FakeServices& fs) {
+             return resumed(fs, {0, 1}, false, 0);
+         },
+         false},
+        {"a resumed game in the middle of a question",
+         [](FakeServices& fs) { return resumed(fs, {0}, true, 20000); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices fs;
+        SaveHelpers::useRealRandom(fs, 3);
+        const std::unique_ptr<TForm1> form = c.reach(fs);
+        EXPECT_EQ(form->BtnHint->isEnabled(), c.usable);
+
+        const int32_t used = form->Game.UseHintCount;
+        const bool hinted = form->Game.IsUseHint;
+        const QString label = form->LblHintCount->text();
+        const QString row = form->Round.KaitoranText;
+        form->BtnHint->click();
+        QTest::keyClicks(form->View, QStringLiteral("?"));
+        if (c.usable) {
+            EXPECT_EQ(form->Game.UseHintCount, used + 2);
+            EXPECT_EQ(form->Round.KaitoranText.size(), row.size() + 2);
+        } else {
+            EXPECT_EQ(form->Game.UseHintCount, used);
+            EXPECT_EQ(form->Game.IsUseHint, hinted);
+            EXPECT_EQ(form->LblHintCount->text(), label);
+            EXPECT_EQ(form->Round.KaitoranText, row);
+        }
+    }
 }

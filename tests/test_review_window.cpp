@@ -477,3 +477,31 @@ TEST(ReviewInWindow, OnceTheTenthIsSkippedNothingIsLeftToAnswerUnderTheSummary) 
     EXPECT_EQ(g.review().summary()->rows().size(), 10);
     EXPECT_FALSE(f.Round.Kaitochu);
 }
+
+TEST(ReviewInWindow, ItsHintsAreUsableOnlyWhileOneOfItsQuestionsIsBeingAnswered) {
+    ReviewGame g({3, 4});
+    TForm1& f = g.f();
+    g.answerRight(20);
+    g.startFromCollection();
+    ASSERT_TRUE(g.review().running());
+    EXPECT_TRUE(f.BtnHint->isEnabled());
+    g.fs.clock.now += f.Round.KaitoLimitTime;
+    f.Timer1Timer(); // out of time
+    ASSERT_FALSE(f.Round.Kaitochu);
+    EXPECT_FALSE(f.BtnHint->isEnabled());
+    const QString hints = f.LblHintCount->text();
+    f.BtnHint->click();
+    QTest::keyClicks(f.View, QStringLiteral("?"));
+    EXPECT_EQ(f.LblHintCount->text(), hints);
+
+    // The next question has them all again.
+    f.BtnShutudai->click();
+    EXPECT_TRUE(f.BtnHint->isEnabled());
+    f.BtnHint->click();
+    EXPECT_EQ(f.LblHintCount->text(), QStringLiteral("HINT:0002"));
+
+    g.review().stop();
+    g.review().summary()->backButton()->click();
+    ASSERT_FALSE(g.review().running());
+    EXPECT_FALSE(f.BtnHint->isEnabled()) << "the game was between questions";
+}

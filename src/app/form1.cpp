@@ -371,12 +371,13 @@ QString TForm1::PicturePath(const QString& name) const {
 }
 
 void TForm1::FormCreate() {
-    // 1-3: folders; the data folder is created with its parents, and a failure shows later as a
-    // save failure.
+    // The folders first: everything below reads from them. The data folder is created with its
+    // parents; a failure shows later as a save failure.
     Folda = services.folders.programFolder();
     DataFolda = DataFolderIn(services.folders.documentsFolder());
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
-    // A save killed between its write and its rename leaves the temporary file behind.
+    // Before anything in the data folder is read: a save killed between its write and its rename
+    // leaves the temporary file behind.
     WholeFile::removeLeftovers(DataFolda, {QStringLiteral("record1.dat"), QStringLiteral("Settei.ini"),
                                            QStringLiteral("NewTuikamondai.txt"), QStringLiteral("record1.history")});
     // Sound is first needed when the title period is over: it is made ready after the first
@@ -384,12 +385,15 @@ void TForm1::FormCreate() {
     connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);
     QTimer::singleShot(500, this, &TForm1::PrepareSound);
 
-    CreateHotaru();    // 4
-    FillCatalogue();   // 5
-    LoadTuikaMondai(); // 6
+    // The fireflies before the title word is laid on them below.
+    CreateHotaru();
+    // The built-in questions, then the player's, which are numbered after them.
+    FillCatalogue();
+    LoadTuikaMondai();
 
-    // 7-8: high score and sound from the saved record. A record that is no regular file or cannot be
-    // read is treated as absent.
+    // Of the saved record only the high score and sound are taken now; the rest waits for the
+    // offer at the title's end. A record that is no regular file or cannot be read is treated as
+    // absent.
     Game.HighScore = GameState::FirstHighScore;
     QByteArray record;
     if (WholeFile::readFront(DataFolda + QStringLiteral("/record1.dat"), record, TDataRec::Size) ==
@@ -402,10 +406,12 @@ void TForm1::FormCreate() {
         CheckBoxSound->setChecked(DataRec.IsSound);
     }
 
-    // 9-12
+    // Seeded once, just before the first draw: the title word's places.
     services.random.seed(services.clock.milliseconds());
+    // The title's seconds count from here, not from before the loading above.
     Title = true;
     TitleStartTime = services.clock.milliseconds();
+    // Above the fireflies, which were made after the title picture and the credit.
     ImgTitle->bringToFront();
     ImgLogo->bringToFront();
     Round.pose(0, QStringLiteral("ひらりもじたま"));

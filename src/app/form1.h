@@ -175,6 +175,8 @@ public:
                          float Y);
     void BtnUndoClick();
     void BtnHintClick();
+    // The hint button is enabled exactly while the play mode lets a hint be used.
+    void ShowHintButton();
     void Judge();
     void DoFuseikai();
     void ShowSeikaiBun(); // the written form of the current question, below the event picture

@@ -1,5 +1,6 @@
 #include "editor/question_file_check.h"
 
+#include "catalogue/builtin_proverbs.h"
 #include "catalogue/tuika_loader.h"
 #include "text/kana.h"
 
@@ -10,6 +11,25 @@ namespace {
 // The box stays readable; the rest are counted.
 constexpr qsizetype MostNamed = 8;
 constexpr qsizetype LongestQuoted = 12;
+
+// The game's own sayings, by written form and by reading. The same saying is often written
+// another way (如し for ごとし), so its reading finds it too.
+struct Builtins {
+    QSet<QString> written;
+    QSet<QString> readings;
+};
+
+const Builtins& builtins() {
+    static const Builtins b = [] {
+        Builtins all;
+        for (const BuiltinProverb& p : BuiltinProverbs) {
+            all.written.insert(QString::fromStdU16String(std::u16string(p.written)));
+            all.readings.insert(QString::fromStdU16String(std::u16string(p.reading)));
+        }
+        return all;
+    }();
+    return b;
+}
 
 QString quoted(const QString& text) {
     return text.size() > LongestQuoted ? text.left(LongestQuoted) + u'…' : text;
@@ -30,6 +50,8 @@ QString describe(const QuestionFileCheck::Problem& p) {
     case Kind::NoReading:
         return at + QStringLiteral("「") + quoted(p.detail) +
                QStringLiteral("」の下に、読みの行がありません。");
+    case Kind::Builtin:
+        return at + QStringLiteral("「") + quoted(p.detail) + QStringLiteral("」は、もとから入っています。");
     }
     return at;
 }
@@ -61,7 +83,15 @@ QList<QuestionFileCheck::Problem> QuestionFileCheck::problems(const QStringList&
         }
         const bool isReading = i % 2 == 1;
         if (!isReading) {
-            if (i + 1 == kept.size()) found.append({line.number, Problem::Kind::NoReading, line.text});
+            if (i + 1 == kept.size()) {
+                found.append({line.number, Problem::Kind::NoReading, line.text});
+                continue;
+            }
+            // A reading too long is never posed, so it cannot come twice either.
+            const QString& reading = kept[i + 1].text;
+            if (reading.size() <= TuikaLoader::MaxYomiLength &&
+                (builtins().written.contains(line.text) || builtins().readings.contains(reading)))
+                found.append({line.number, Problem::Kind::Builtin, line.text});
             continue;
         }
         if (line.text.size() > TuikaLoader::MaxYomiLength) {

@@ -13,10 +13,12 @@ struct Problem {
         NotKana,    // a reading holds a letter that is not kana (a kanji, most likely)
         TooLong,    // a reading of more letters than there are fireflies: never posed
         NoReading,  // the last written form has no reading under it
+        Builtin,    // the saying is one of the game's own, by its written form or its reading:
+                    // it would be posed twice
     };
     qsizetype line; // from 1, as the player counts
     Kind kind;
-    QString detail; // the letter that is not kana, or the written form without its reading
+    QString detail; // the letter that is not kana, or the written form named
     bool operator==(const Problem&) const = default;
 };
 

@@ -31,7 +31,7 @@ void TForm1::HotaruMouseDown(Control* Sender, Qt::MouseButton, Qt::KeyboardModif
     hotaru.takeIntoRow(Round.rowLength(), Round.ShutudaiMojiCount, Layout());
 
     Round.take(f, hotaru.TextMoji->text());
-    if (!Mode->hintHelpsWith(Round.rowLength())) BtnHint->setEnabled(false);
+    ShowHintButton();
     BtnUndo->setEnabled(true);
     if (Round.rowFull()) Judge();
 }
@@ -46,18 +46,24 @@ void TForm1::BtnUndoClick() {
     const int f = Round.undo();
     if (f < 0 || f >= HotaruCount) return;
     Hotarus[f].returnFromRow(Mode->firefliesFly(), Layout(), services.random);
-    if (Mode->hintHelpsWith(Round.rowLength())) BtnHint->setEnabled(true);
+    ShowHintButton();
     if (Round.KaitoranText.isEmpty()) BtnUndo->setEnabled(false);
 }
 
+void TForm1::ShowHintButton() {
+    BtnHint->setEnabled(Mode->hintUsable(Round));
+}
+
 void TForm1::BtnHintClick() {
-    // The game counts a hint pressed between questions too; the history charges it to none.
-    if (Round.Kaitochu) emit hintOnQuestion();
+    // The same rule as the button's: a press that could give no letter uses nothing up.
+    if (!Mode->hintUsable(Round)) return;
+    emit hintOnQuestion();
     const int n = Round.rowLength();
     Round.HintClicked = true;
-    // Firefly n carries letter n of the reading. The hint counts even when this click is ignored,
-    // and only after it: a hint that completes the row is judged as an answer without one.
+    // Firefly n carries letter n of the reading. The hint counts even when this click is ignored
+    // (the player took firefly n out of order), and only after it: a hint that completes the row
+    // is judged as an answer without one.
     if (n < HotaruCount) HotaruMouseDown(Hotarus[n].RectHotaru, Qt::LeftButton, Qt::NoModifier, 1, 1);
     Present(Mode->hintUsed());
-    if (!Mode->hintsRemain()) BtnHint->setEnabled(false);
+    ShowHintButton();
 }

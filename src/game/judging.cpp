@@ -20,6 +20,7 @@ void TForm1::Judge() {
     Round.Kaitochu = false;
     emit answerSettled(Round.MondaiNo, Round.right() ? AnswerResult::Right : AnswerResult::Wrong);
     BtnUndo->setEnabled(false);
+    ShowHintButton();
     ShowSeikaiBun();
     // The written proverb is painted before it is spoken.
     services.events.processPendingEvents();
@@ -32,6 +33,7 @@ void TForm1::Judge() {
 
 void TForm1::DoFuseikai() {
     BtnUndo->setEnabled(false);
+    ShowHintButton();
     ShowSeikaiBun();
     Present(Mode->missed());
 }

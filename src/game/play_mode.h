@@ -3,6 +3,7 @@
 // happens around posing it, the rules while it is answered, what an answer changes, what the
 // counters show and when the play ends. The mode decides; the window shows what it returns.
 #include "game/game_state.h"
+#include "game/question_round.h"
 #include "game/sound_effect.h"
 
 #include <QString>
@@ -57,8 +58,11 @@ public:
     virtual bool firefliesFly() const = 0;
     virtual bool onlyZoneCounts() const = 0;
     virtual bool hintsRemain() const = 0;
-    // A hint helps with the first letters of the row only.
-    bool hintHelpsWith(int rowLength) const { return hintsRemain() && rowLength < GameState::HintLetters; }
+    // A hint gives the next letter of a question being answered, for the first letters of the
+    // row only; at any other moment there is nothing it could give, and it is not used up.
+    bool hintUsable(const QuestionRound& round) const {
+        return round.Kaitochu && hintsRemain() && round.rowLength() < GameState::HintLetters;
+    }
     // A hint was given; returns what the hint counter now shows.
     virtual PlayOutcome hintUsed() = 0;
 

@@ -47,8 +47,7 @@ void TForm1::BtnShutudaiClick() {
     }
 
     Present(Mode->afterPosing(services.random));
-
-    if (Mode->hintsRemain()) BtnHint->setEnabled(true);
+    ShowHintButton();
 }
 
 void TForm1::SetMondai() {

@@ -87,11 +87,10 @@ QList<ProverbMemory> dueForReview(const QList<ProverbMemory>& memories, qint64 n
         const double r = memories[i].recall(nowMs);
         if (r < Fsrs::DesiredRetention) due.push_back({r, i});
     }
-    // Highest recall first: in the simulation (bench/review_sim), whose learner forgets by a
-    // model other than this one, 20 learners ended 60 days with 59.7 proverbs known this way,
-    // 5.9 with the most forgotten first and 10.2 with the game alone. A round is too short for
-    // all that is due; one barely below the line is saved by a review and then lasts longer,
-    // while a long-forgotten one is mostly missed again and only starts over.
+    // Highest recall first. A round is too short for all that is due; one barely below the line
+    // is saved by a review and then lasts longer, while a long-forgotten one is mostly missed
+    // again and only starts over. hirari_review_sim (bench/review_sim) plays a learner who
+    // forgets by a model other than this one and prints how many proverbs each order keeps.
     // Ties keep the history's order, so a round is the same every time.
     std::stable_sort(due.begin(), due.end(), [order](const Due& a, const Due& b) {
         return order == ReviewOrder::MostLikelyFirst ? a.recall > b.recall : a.recall < b.recall;

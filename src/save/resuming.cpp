@@ -148,7 +148,7 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     ShowTimeCount();
     ShowScore();
     ShowHintCount();
-    BtnHint->setEnabled(Mode->hintHelpsWith(Round.rowLength()));
+    ShowHintButton();
     if (Round.TimeCount == 0 || Round.rowFull()) {
         LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
         LblMsg->setVisible(true);
