@@ -153,7 +153,8 @@ TEST(OneGamePerFolder, ALockThatNamesNoRunningGameNeverKeepsTheGameFromStarting)
              writeFile(lock,
                        lockLines(QSysInfo::machineHostName().toUtf8(), "0123456789abcdef0123456789abcdef"));
          },
-         Start::FirstAfterAnotherComputer},
+         // Told apart only where this machine has an id.
+         QSysInfo::machineUniqueId().isEmpty() ? Start::First : Start::FirstAfterAnotherComputer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);

@@ -50,8 +50,8 @@ FolderLock::Result FolderLock::tryLock() {
         constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         bool writable = true;
         int fd = ::open(path.constData(), O_RDWR | O_CREAT | Flags, 0644);
-        if (fd < 0 && errno == EACCES) {
-            // Someone else's file, or a read-only one: a lock all the same.
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            // Someone else's file, or one on a read-only disk: a lock all the same.
             fd = ::open(path.constData(), O_RDONLY | Flags);
             writable = false;
         }
@@ -65,9 +65,10 @@ FolderLock::Result FolderLock::tryLock() {
             return Result::NotUsable;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // Any other failure: a file system that takes no locks, where none can be held.
             const int error = errno;
             ::close(fd);
-            return error == EWOULDBLOCK ? Result::Held : Result::Unavailable;
+            return error == EWOULDBLOCK ? Result::Held : Result::NotUsable;
         }
         // A game that left removed the file we opened: it is no longer the lock.
         if (::stat(path.constData(), &named) != 0 || !sameFile(named, opened)) {

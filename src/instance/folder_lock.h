@@ -13,7 +13,7 @@ public:
         TakenFromAnotherHost, // we hold it; the last game to hold it ran on another computer
         Held,                 // a running game holds it
         NotUsable,            // what stands in the lock's place is not a file we can lock
-        Unavailable,          // the folder takes no lock (read-only, or a file system without locks)
+        Unavailable,          // the folder is read-only and holds no lock
     };
 
     explicit FolderLock(QString path);

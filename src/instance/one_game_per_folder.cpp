@@ -40,7 +40,7 @@ OneGamePerFolder::Start OneGamePerFolder::claim() {
     case FolderLock::Result::NotUsable:
         return Start::FirstUnguarded;
     case FolderLock::Result::Unavailable:
-        // A read-only folder, or one whose file system has no locks: the game plays on as before.
+        // A read-only folder: the game plays on as before, without a word.
         return Start::First;
     case FolderLock::Result::Held:
         break;

@@ -18,7 +18,7 @@ public:
     enum class Start {
         First,                     // this game holds the folder
         FirstAfterAnotherComputer, // it holds it, over a lock left by a game on another computer
-        FirstUnguarded,            // something that is no lock stands in its place: it plays without
+        FirstUnguarded,            // no lock can be held there (a folder in its place): it plays without
         AnotherCameForward,        // a game runs on it and was asked to come to the front
         AnotherUnreachable,        // a game runs on it but could not be asked
     };

@@ -123,7 +123,7 @@ def bad_locks(s):
 
     def random_bytes(path):
         with open(path, "wb") as f:
-            f.write(os.urandom(512))
+            f.write(b"\xff" + os.urandom(511))  # never a process number on the first line
 
     def another_computer(path):
         with open(path, "wb") as f:
