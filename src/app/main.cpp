@@ -15,15 +15,7 @@ int main(int argc, char** argv) {
 
     // Before the window, which would clean and write the folder: a second game leaves at once.
     OneGamePerFolder oneGame(TForm1::DataFolderIn(real.services.folders.documentsFolder()));
-    switch (oneGame.claim()) {
-    case OneGamePerFolder::Start::First:
-        break;
-    case OneGamePerFolder::Start::AnotherCameForward:
-        return 0;
-    case OneGamePerFolder::Start::AnotherUnreachable:
-        real.dialogs.message(OneGamePerFolder::message());
-        return 0;
-    }
+    if (!oneGame.claim(real.dialogs)) return 0;
 
     TForm1 form(real.services);
     QObject::connect(&oneGame, &OneGamePerFolder::comeForwardRequested, &form, [&form] {

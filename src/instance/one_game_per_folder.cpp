@@ -1,4 +1,5 @@
 #include "instance/one_game_per_folder.h"
+#include "platform/dialogs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,13 +29,21 @@ QString OneGamePerFolder::serverName(const QString& dataFolder) {
 
 OneGamePerFolder::Start OneGamePerFolder::claim() {
     if (!QFileInfo(m_folder).isDir()) QDir().mkpath(m_folder);
-    m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/.hirari-mojidama.lock"));
-    // Only a lock whose process has gone is stale, however old.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError) {
-        // Held, or the folder cannot take a lock at all (read-only): the game plays on as before.
+    m_lock = std::make_unique<FolderLock>(m_folder + QLatin1Char('/') + QLatin1String(LockName));
+    switch (m_lock->tryLock()) {
+    case FolderLock::Result::Taken:
         listen();
         return Start::First;
+    case FolderLock::Result::TakenFromAnotherHost:
+        listen();
+        return Start::FirstAfterAnotherComputer;
+    case FolderLock::Result::NotUsable:
+        return Start::FirstUnguarded;
+    case FolderLock::Result::Unavailable:
+        // A read-only folder: the game plays on as before, without a word.
+        return Start::First;
+    case FolderLock::Result::Held:
+        break;
     }
     m_lock.reset();
     QLocalSocket socket;
@@ -46,8 +55,32 @@ OneGamePerFolder::Start OneGamePerFolder::claim() {
     return Start::AnotherCameForward;
 }
 
+bool OneGamePerFolder::claim(Dialogs& dialogs) {
+    const Start start = claim();
+    if (const QString text = message(start); !text.isEmpty()) dialogs.message(text);
+    return start == Start::First || start == Start::FirstAfterAnotherComputer ||
+           start == Start::FirstUnguarded;
+}
+
+QString OneGamePerFolder::message(Start start) {
+    switch (start) {
+    case Start::First:
+    case Start::AnotherCameForward:
+        break;
+    case Start::FirstAfterAnotherComputer:
+        return QStringLiteral("ほかのコンピューターが、このゲームのデータを使っているかもしれません。");
+    case Start::FirstUnguarded:
+        return QStringLiteral(
+                   "データのフォルダーにある「%1」が使えないので、ひらり文字玉2 が二つ同時に動いて"
+                   "いないかをたしかめられません。このまま遊べますが、ゲームは一つだけ起動してください。")
+            .arg(QLatin1String(LockName));
+    case Start::AnotherUnreachable:
+        return QStringLiteral("ひらり文字玉2 はすでに起動しています。");
+    }
+    return {};
+}
+
 void OneGamePerFolder::listen() {
-    if (!m_lock || !m_lock->isLocked()) return;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString name = serverName(m_folder);
