@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -131,6 +132,22 @@ TEST_F(Editor, OpensThePlayersFileRatherThanTheTemplate) {
     QString shown;
     openAndThen([&] { shown = editor->Memo1->toPlainText(); });
     EXPECT_EQ(shown, QStringLiteral("鬼に金棒\nおににかなぼう"));
+}
+
+TEST_F(Editor, OpensAFileSavedInUtf16OrUtf8AsWrittenAndOkSavesItInCp932) {
+    const QString text = QStringLiteral("上には上がある\r\nうえにはうえがある\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray files[] = {"\xFF\xFE" + utf16.encode(text), text.toUtf8()};
+    for (const QByteArray& file : files) {
+        writeBytes(playerPath(), file);
+        QString shown;
+        openAndThen([&] {
+            shown = editor->Memo1->toPlainText();
+            editor->BtnOK->click();
+        });
+        EXPECT_EQ(shown, QStringLiteral("上には上がある\nうえにはうえがある"));
+        EXPECT_EQ(readBytes(playerPath()), Cp932::encode(text));
+    }
 }
 
 TEST_F(Editor, OkWritesTheMemoLinesAsTheyStandWithCrLf) {

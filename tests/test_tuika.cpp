@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,6 +40,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString crlfText(const QStringList& lines) {
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    return text;
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString& text) {
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
 }
 
 // The files as they lie on disk when the program starts, and the main window built over them.
@@ -110,6 +123,60 @@ TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
     }
 }
 
+TEST(TuikaLoader, ReadsThePlayersFileInTheEncodingItWasSavedIn) {
+    // 一 and 　 put a NUL byte in a UTF-16 unit, 上 and 不 a line-break byte: neither may fool the
+    // reading of the file.
+    const QStringList forms{"上には上がある", "一石二鳥", "　不言実行"};
+    const QStringList readings{"うえにはうえがある", "いっせきにちょう", "ふげんじっこう"};
+    QStringList lines = header();
+    for (qsizetype k = 0; k < forms.size(); ++k)
+        lines << forms[k] << readings[k];
+    const QString text = crlfText(lines);
+
+    QStringList asciiHeader;
+    for (int i = 1; i <= 14; ++i)
+        asciiHeader << QStringLiteral("# line %1").arg(i);
+    const QStringList asciiForms{"Time is money", "Seeing is believing"};
+    const QStringList asciiReadings{"taimu izu manee", "hyakubun wa ikken ni shikazu"};
+    const QByteArray ascii = crlfText(asciiHeader + QStringList{asciiForms[0], asciiReadings[0], "",
+                                                                asciiForms[1], asciiReadings[1]})
+                                 .toLatin1();
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList jukugo;
+        QStringList yomi;
+        QStringList tmpl;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE with a byte-order mark", "\xFF\xFE" + encoded(QStringConverter::Utf16LE, text), forms,
+         readings, header()},
+        {"UTF-16 LE without a mark", encoded(QStringConverter::Utf16LE, text), forms, readings, header()},
+        {"UTF-16 BE with a byte-order mark", "\xFE\xFF" + encoded(QStringConverter::Utf16BE, text), forms,
+         readings, header()},
+        {"UTF-16 BE without a mark", encoded(QStringConverter::Utf16BE, text), forms, readings, header()},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text.toUtf8(), forms, readings, header()},
+        {"UTF-8 without a mark", text.toUtf8(), forms, readings, header()},
+        {"CP932", Cp932::encode(text), forms, readings, header()},
+        {"pure ASCII", ascii, asciiForms, asciiReadings, asciiHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start s;
+        s.setTemplate(crlf(c.tmpl));
+        s.setPlayer(c.file);
+        s.run();
+        EXPECT_EQ(s.form->TuikaJukugo, c.jukugo);
+        EXPECT_EQ(s.form->TuikaYomi, c.yomi);
+        QList<QByteArray> speech;
+        for (const QString& yomi : c.yomi)
+            speech << Cp932::encode(yomi);
+        EXPECT_EQ(s.form->SpeakMoji.mid(TForm1::FirstTuikaNo), speech);
+        EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(c.yomi.size()) + Loaded});
+        EXPECT_EQ(readBytes(s.playerPath()), c.file);
+    }
+}
+
 TEST(TuikaLoader, WithoutAPlayersFileLoadsNothingAndSaysNothing) {
     Start s;
     s.setTemplate(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
@@ -170,6 +237,8 @@ TEST(TuikaLoader, LeavesThePlayersFileAloneWhenTheHeaderCannotBeRefreshedSafely)
         {"template of 10 lines", crlf(shortTemplate), oldHeaderFile, 1},
         {"player's file of 10 lines", crlf(header(QStringLiteral("v3"))), crlf(header().mid(0, 10)), 0},
         {"player's file not in CP932", crlf(header(QStringLiteral("v3"))), foreignBytes, 1},
+        {"player's file in UTF-8", crlf(header(QStringLiteral("v3"))),
+         crlfText(header(QStringLiteral("v2")) + questions).toUtf8(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
