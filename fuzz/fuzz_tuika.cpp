@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TuikaLoader::Questions q = TuikaLoader::questions(lines);
     if (q.jukugo.size() != q.yomi.size()) std::abort();
     for (const QString& y : q.yomi) {
-        if (y.isEmpty() || y.size() > TuikaLoader::MaxYomiLength) std::abort();
+        if (y.isEmpty() || y.size() > TuikaLoader::MaxYomiLength || y.contains(QChar(u'\0'))) std::abort();
     }
     return 0;
 }

@@ -177,6 +177,47 @@ TEST(TuikaLoader, ReadsThePlayersFileInTheEncodingItWasSavedIn) {
     }
 }
 
+TEST(TuikaLoader, ANulEndsTheTextOfItsLineAndThePairsAroundItStay) {
+    const QString nul(QChar(u'\0'));
+    struct Case {
+        const char* name;
+        QStringList questionLines; // from line 15 on
+        QStringList jukugo;
+        QStringList yomi;
+    };
+    const Case cases[] = {
+        {"inside a written form",
+         {"猫に" + nul + "小判", "ねこにこばん", "鬼に金棒", "おににかなぼう"},
+         {"猫に", "鬼に金棒"},
+         {"ねこにこばん", "おににかなぼう"}},
+        {"inside a reading, the space before it trimmed",
+         {"猫に小判", "ねこに " + nul + "こばん", "鬼に金棒", "おににかなぼう"},
+         {"猫に小判", "鬼に金棒"},
+         {"ねこに", "おににかなぼう"}},
+        {"at the start of a line, trimmed as today",
+         {nul + "猫に小判", nul + " ねこにこばん"},
+         {"猫に小判"},
+         {"ねこにこばん"}},
+        {"a reading too long before its NUL is short enough after it",
+         {"猫に小判", "ねこにこばん" + nul + QString(40, u'あ')},
+         {"猫に小判"},
+         {"ねこにこばん"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool utf16 : {false, true}) {
+            SCOPED_TRACE(utf16 ? "UTF-16" : "CP932");
+            const QString text = crlfText(header() + c.questionLines);
+            Start s;
+            s.setTemplate(crlf(header()));
+            s.setPlayer(utf16 ? "\xFF\xFE" + encoded(QStringConverter::Utf16LE, text) : Cp932::encode(text));
+            s.run();
+            EXPECT_EQ(s.form->TuikaJukugo, c.jukugo);
+            EXPECT_EQ(s.form->TuikaYomi, c.yomi);
+        }
+    }
+}
+
 TEST(TuikaLoader, WithoutAPlayersFileLoadsNothingAndSaysNothing) {
     Start s;
     s.setTemplate(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
