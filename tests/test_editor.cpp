@@ -726,6 +726,7 @@ TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
     QStringList shifted = header(); // a reading once inserted into the header pushed the divider down
     shifted.insert(5, QStringLiteral("せつめい"));
     shifted << QStringLiteral("笑う門には福来る") << QStringLiteral("わらうかどにはふくきたる");
+    const QString nul(QChar(u'\0'));
     struct Case {
         const char* name;
         QStringList lines;
@@ -751,6 +752,9 @@ TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
          {{15, Kind::HeaderLine, {}}, {16, Kind::NotKana, "笑"}, {17, Kind::NoReading, "わらうかどにはふくきたる"}}},
         {"the header itself is never checked", header() + QStringList{"猫", "ねこ"}, {}},
         {"too short to hold a question", header() + QStringList{"鬼に金棒"}, {}},
+        {"lines cut at a NUL, checked as they will be posed",
+         header() + QStringList{"猫に小判", "ねこにこばん" + nul + "小判", "鬼に" + nul + "金棒"},
+         {{17, Kind::NoReading, "鬼に"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
