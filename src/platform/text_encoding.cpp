@@ -9,7 +9,23 @@ namespace {
 
 using TextEncoding::Encoding;
 
-constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+struct Mark {
+    QByteArrayView bytes;
+    Encoding encoding;
+};
+constexpr Mark Marks[] = {
+    {"\xEF\xBB\xBF", Encoding::Utf8}, {"\xFF\xFE", Encoding::Utf16LE}, {"\xFE\xFF", Encoding::Utf16BE}};
+
+QStringConverter::Encoding converter(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case Encoding::Utf16BE:
+        return QStringConverter::Utf16BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
 
 bool isLineBreak(char c) {
     return c == '\r' || c == '\n';
@@ -21,7 +37,7 @@ bool looksLikeUtf16(const QByteArray& bytes, bool littleEndian) {
     const qsizetype low = littleEndian ? 0 : 1;
     bool breakUnit = false;
     bool highAllNul = true;
-    bool anyLetter = false;
+    bool anyText = false;
     for (qsizetype i = 0; i < bytes.size(); i += 2) {
         const char lo = bytes[i + low];
         const char hi = bytes[i + 1 - low];
@@ -30,9 +46,9 @@ bool looksLikeUtf16(const QByteArray& bytes, bool littleEndian) {
         if (isLineBreak(hi)) return false;
         breakUnit |= hi == 0 && isLineBreak(lo);
         highAllNul &= hi == 0;
-        anyLetter |= lo != 0;
+        anyText |= lo != 0;
     }
-    return breakUnit || (highAllNul && anyLetter);
+    return breakUnit || (highAllNul && anyText);
 }
 
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* valid = nullptr) {
@@ -67,14 +83,14 @@ bool holdsJapanese(const QString& text) {
 } // namespace
 
 Encoding TextEncoding::detect(const QByteArray& bytes) {
-    if (bytes.startsWith(Utf8Bom)) return Encoding::Utf8;
-    if (bytes.startsWith("\xFF\xFE")) return Encoding::Utf16LE;
-    if (bytes.startsWith("\xFE\xFF")) return Encoding::Utf16BE;
-    for (const bool littleEndian : {true, false}) {
+    for (const Mark& mark : Marks) {
+        if (QByteArrayView(bytes).startsWith(mark.bytes)) return mark.encoding;
+    }
+    for (const Encoding utf16 : {Encoding::Utf16LE, Encoding::Utf16BE}) {
         bool valid = false;
-        if (!looksLikeUtf16(bytes, littleEndian)) continue;
-        decodeWith(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, bytes, &valid);
-        if (valid) return littleEndian ? Encoding::Utf16LE : Encoding::Utf16BE;
+        if (!looksLikeUtf16(bytes, utf16 == Encoding::Utf16LE)) continue;
+        decodeWith(converter(utf16), bytes, &valid);
+        if (valid) return utf16;
     }
     // Japanese CP932 text is almost never valid UTF-8: its kana start with bytes that UTF-8 uses
     // only inside a letter. A Japanese letter is asked for because a few half-width katakana in
@@ -87,19 +103,10 @@ Encoding TextEncoding::detect(const QByteArray& bytes) {
 
 TextEncoding::Decoded TextEncoding::decode(const QByteArray& bytes) {
     const Encoding encoding = detect(bytes);
-    const QByteArrayView view(bytes);
-    switch (encoding) {
-    case Encoding::Utf8:
-        return {decodeWith(QStringConverter::Utf8, bytes.startsWith(Utf8Bom) ? view.sliced(3) : view),
-                encoding};
-    case Encoding::Utf16LE:
-        return {decodeWith(QStringConverter::Utf16LE, bytes.startsWith("\xFF\xFE") ? view.sliced(2) : view),
-                encoding};
-    case Encoding::Utf16BE:
-        return {decodeWith(QStringConverter::Utf16BE, bytes.startsWith("\xFE\xFF") ? view.sliced(2) : view),
-                encoding};
-    case Encoding::Cp932:
-        break;
+    if (encoding == Encoding::Cp932) return {Cp932::decode(bytes), encoding};
+    QByteArrayView text(bytes);
+    for (const Mark& mark : Marks) {
+        if (mark.encoding == encoding && text.startsWith(mark.bytes)) text = text.sliced(mark.bytes.size());
     }
-    return {Cp932::decode(bytes), Encoding::Cp932};
+    return {decodeWith(converter(encoding), text), encoding};
 }
