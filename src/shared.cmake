@@ -10,6 +10,7 @@ set(HIRARI_CP932_SOURCES
 # generator, read by the game). Qt Core and Gui only, so the generator and the fuzz build can take
 # them as they are.
 set(HIRARI_FILE_SOURCES
+  platform/text_encoding.cpp platform/text_encoding.h
   platform/text_lines.cpp platform/text_lines.h
   platform/whole_file.cpp platform/whole_file.h)
 set(HIRARI_PICTURE_SOURCES

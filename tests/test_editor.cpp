@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -131,6 +132,22 @@ TEST_F(Editor, OpensThePlayersFileRatherThanTheTemplate) {
     QString shown;
     openAndThen([&] { shown = editor->Memo1->toPlainText(); });
     EXPECT_EQ(shown, QStringLiteral("鬼に金棒\nおににかなぼう"));
+}
+
+TEST_F(Editor, OpensAFileSavedInUtf16OrUtf8AsWrittenAndOkSavesItInCp932) {
+    const QString text = QStringLiteral("上には上がある\r\nうえにはうえがある\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray files[] = {"\xFF\xFE" + utf16.encode(text), text.toUtf8()};
+    for (const QByteArray& file : files) {
+        writeBytes(playerPath(), file);
+        QString shown;
+        openAndThen([&] {
+            shown = editor->Memo1->toPlainText();
+            editor->BtnOK->click();
+        });
+        EXPECT_EQ(shown, QStringLiteral("上には上がある\nうえにはうえがある"));
+        EXPECT_EQ(readBytes(playerPath()), Cp932::encode(text));
+    }
 }
 
 TEST_F(Editor, OkWritesTheMemoLinesAsTheyStandWithCrLf) {
@@ -709,6 +726,7 @@ TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
     QStringList shifted = header(); // a reading once inserted into the header pushed the divider down
     shifted.insert(5, QStringLiteral("せつめい"));
     shifted << QStringLiteral("笑う門には福来る") << QStringLiteral("わらうかどにはふくきたる");
+    const QString nul(QChar(u'\0'));
     struct Case {
         const char* name;
         QStringList lines;
@@ -744,6 +762,9 @@ TEST(QuestionFileCheck, NamesEachLineThatWouldNotBePosedAsTheLoaderPairsThem) {
          header() + QStringList{"鬼に金棒", QString(41, u'あ')},
          {{16, Kind::TooLong, {}}}},
         {"too short to hold a question", header() + QStringList{"鬼に金棒"}, {}},
+        {"lines cut at a NUL, checked as they will be posed",
+         header() + QStringList{"猫に小判", "ねこにこばん" + nul + "小判", "鬼に" + nul + "金棒"},
+         {{17, Kind::NoReading, "鬼に"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "platform/cp932.h"
+#include "platform/text_encoding.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 #include "odd_files.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -30,6 +32,79 @@ TEST(Cp932, ReplacesAnUnencodableCharacterWithAQuestionMarkAndGoesOn) {
 TEST(Cp932, DecodesInvalidBytesAsReplacementCharacters) {
     EXPECT_EQ(Cp932::decode(QByteArray("a\x81z", 3)).front(), u'a');
     EXPECT_FALSE(Cp932::decode(QByteArray("a\xFF", 2)).isEmpty());
+}
+
+namespace {
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString& text) {
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+QByteArray utf16le(const QString& text) {
+    return encoded(QStringConverter::Utf16LE, text);
+}
+
+} // namespace
+
+TEST(TextEncoding, TellsUtf16AndUtf8FromCp932WithoutAByteOrderMark) {
+    using E = TextEncoding::Encoding;
+    const QByteArray japanese = Cp932::encode(QStringLiteral("猫に小判\r\nねこにこばん\r\n"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        E encoding;
+    };
+    const Case cases[] = {
+        {"nothing", QByteArray(), E::Cp932},
+        {"pure ASCII", "Time is money\r\ntaimu izu manee\r\n", E::Cp932},
+        {"CP932", japanese, E::Cp932},
+        // The NUL and the CR make a UTF-16 line break, but the LF after them falls on the other side.
+        {"CP932 with a NUL before a line break",
+         Cp932::encode(QStringLiteral("猫に")) + QByteArray("\0\r\n", 3) + japanese, E::Cp932},
+        // C3 A9 is ﾃｩ in CP932 and é in UTF-8: no Japanese letter, so CP932.
+        {"CP932 half-width katakana that UTF-8 reads as a Latin letter", "caf\xC3\xA9\r\n", E::Cp932},
+        {"UTF-8 with one broken byte", QStringLiteral("猫に小判").toUtf8() + "\xFF\r\n", E::Cp932},
+        {"UTF-16 of an odd number of bytes", utf16le(QStringLiteral("猫\r\n")) + "x", E::Cp932},
+        {"UTF-16 LE of ASCII with no line break", utf16le(QStringLiteral("abc")), E::Utf16LE},
+        {"UTF-16 BE", encoded(QStringConverter::Utf16BE, QStringLiteral("猫\r\n")), E::Utf16BE},
+        {"UTF-8 of one Japanese letter", QStringLiteral("あ").toUtf8(), E::Utf8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextEncoding::detect(c.bytes), c.encoding) << c.name;
+}
+
+TEST(TextEncoding, DecodesWithoutTheByteOrderMarkAndMarksBrokenBytes) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE", QByteArray("\xFF\xFE\x2B\x73\x0D\x00", 6), QStringLiteral("猫\r")},
+        {"UTF-16 BE", QByteArray("\xFE\xFF\x73\x2B", 4), QStringLiteral("猫")},
+        {"UTF-16 with a byte left over", QByteArray("\xFF\xFE\x2B\x73\x0D", 5), QStringLiteral("猫\uFFFD")},
+        {"UTF-8", "\xEF\xBB\xBF\xE7\x8C\xAB", QStringLiteral("猫")},
+        {"UTF-8 with a broken byte", "\xEF\xBB\xBF\xE7\x8C\xAB\xFF", QStringLiteral("猫\uFFFD")},
+        {"a second mark is a letter", "\xEF\xBB\xBF\xEF\xBB\xBF\xE7\x8C\xAB", QStringLiteral("\uFEFF猫")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextEncoding::decode(c.bytes).text, c.text) << c.name;
+}
+
+TEST(TextLines, LoadAnyEncodingReadsAUtf16FileThatLoadReadsAsCp932) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("問題.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xFF\xFE" + utf16le(QStringLiteral("猫に小判\r\nねこ\r\n")));
+    f.close();
+    QStringList lines;
+    ASSERT_EQ(TextLines::loadAnyEncoding(path, lines), WholeFile::ReadResult::Read);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("猫に小判"), QStringLiteral("ねこ")}));
+    // The settings file still takes CP932 only.
+    ASSERT_EQ(TextLines::load(path, lines), WholeFile::ReadResult::Read);
+    EXPECT_NE(lines.value(0), QStringLiteral("猫に小判"));
 }
 
 TEST(TextLines, SplitsOnCrLfLoneCrAndLoneLfAndKeepsAnUnendedLastLine) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,6 +40,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString crlfText(const QStringList& lines) {
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    return text;
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString& text) {
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
 }
 
 // The files as they lie on disk when the program starts, and the main window built over them.
@@ -110,6 +123,101 @@ TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
     }
 }
 
+TEST(TuikaLoader, ReadsThePlayersFileInTheEncodingItWasSavedIn) {
+    // 一 and 　 put a NUL byte in a UTF-16 unit, 上 and 不 a line-break byte: neither may fool the
+    // reading of the file.
+    const QStringList forms{"上には上がある", "一石二鳥", "　不言実行"};
+    const QStringList readings{"うえにはうえがある", "いっせきにちょう", "ふげんじっこう"};
+    QStringList lines = header();
+    for (qsizetype k = 0; k < forms.size(); ++k)
+        lines << forms[k] << readings[k];
+    const QString text = crlfText(lines);
+
+    QStringList asciiHeader;
+    for (int i = 1; i <= 14; ++i)
+        asciiHeader << QStringLiteral("# line %1").arg(i);
+    const QStringList asciiForms{"Time is money", "Seeing is believing"};
+    const QStringList asciiReadings{"taimu izu manee", "hyakubun wa ikken ni shikazu"};
+    const QByteArray ascii = crlfText(asciiHeader + QStringList{asciiForms[0], asciiReadings[0], "",
+                                                                asciiForms[1], asciiReadings[1]})
+                                 .toLatin1();
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList jukugo;
+        QStringList yomi;
+        QStringList tmpl;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE with a byte-order mark", "\xFF\xFE" + encoded(QStringConverter::Utf16LE, text), forms,
+         readings, header()},
+        {"UTF-16 LE without a mark", encoded(QStringConverter::Utf16LE, text), forms, readings, header()},
+        {"UTF-16 BE with a byte-order mark", "\xFE\xFF" + encoded(QStringConverter::Utf16BE, text), forms,
+         readings, header()},
+        {"UTF-16 BE without a mark", encoded(QStringConverter::Utf16BE, text), forms, readings, header()},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text.toUtf8(), forms, readings, header()},
+        {"UTF-8 without a mark", text.toUtf8(), forms, readings, header()},
+        {"CP932", Cp932::encode(text), forms, readings, header()},
+        {"pure ASCII", ascii, asciiForms, asciiReadings, asciiHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start s;
+        s.setTemplate(crlf(c.tmpl));
+        s.setPlayer(c.file);
+        s.run();
+        EXPECT_EQ(s.form->TuikaJukugo, c.jukugo);
+        EXPECT_EQ(s.form->TuikaYomi, c.yomi);
+        QList<QByteArray> speech;
+        for (const QString& yomi : c.yomi)
+            speech << Cp932::encode(yomi);
+        EXPECT_EQ(s.form->SpeakMoji.mid(TForm1::FirstTuikaNo), speech);
+        EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(c.yomi.size()) + Loaded});
+        EXPECT_EQ(readBytes(s.playerPath()), c.file);
+    }
+}
+
+TEST(TuikaLoader, ANulEndsTheTextOfItsLineAndThePairsAroundItStay) {
+    const QString nul(QChar(u'\0'));
+    struct Case {
+        const char* name;
+        QStringList questionLines; // from line 15 on
+        QStringList jukugo;
+        QStringList yomi;
+    };
+    const Case cases[] = {
+        {"inside a written form",
+         {"猫に" + nul + "小判", "ねこにこばん", "鬼に金棒", "おににかなぼう"},
+         {"猫に", "鬼に金棒"},
+         {"ねこにこばん", "おににかなぼう"}},
+        {"inside a reading, the space before it trimmed",
+         {"猫に小判", "ねこに " + nul + "こばん", "鬼に金棒", "おににかなぼう"},
+         {"猫に小判", "鬼に金棒"},
+         {"ねこに", "おににかなぼう"}},
+        {"at the start of a line, trimmed as today",
+         {nul + "猫に小判", nul + " ねこにこばん"},
+         {"猫に小判"},
+         {"ねこにこばん"}},
+        {"a reading too long before its NUL is short enough after it",
+         {"猫に小判", "ねこにこばん" + nul + QString(40, u'あ')},
+         {"猫に小判"},
+         {"ねこにこばん"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool utf16 : {false, true}) {
+            SCOPED_TRACE(utf16 ? "UTF-16" : "CP932");
+            const QString text = crlfText(header() + c.questionLines);
+            Start s;
+            s.setTemplate(crlf(header()));
+            s.setPlayer(utf16 ? "\xFF\xFE" + encoded(QStringConverter::Utf16LE, text) : Cp932::encode(text));
+            s.run();
+            EXPECT_EQ(s.form->TuikaJukugo, c.jukugo);
+            EXPECT_EQ(s.form->TuikaYomi, c.yomi);
+        }
+    }
+}
+
 TEST(TuikaLoader, WithoutAPlayersFileLoadsNothingAndSaysNothing) {
     Start s;
     s.setTemplate(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
@@ -170,6 +278,8 @@ TEST(TuikaLoader, LeavesThePlayersFileAloneWhenTheHeaderCannotBeRefreshedSafely)
         {"template of 10 lines", crlf(shortTemplate), oldHeaderFile, 1},
         {"player's file of 10 lines", crlf(header(QStringLiteral("v3"))), crlf(header().mid(0, 10)), 0},
         {"player's file not in CP932", crlf(header(QStringLiteral("v3"))), foreignBytes, 1},
+        {"player's file in UTF-8", crlf(header(QStringLiteral("v3"))),
+         crlfText(header(QStringLiteral("v2")) + questions).toUtf8(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

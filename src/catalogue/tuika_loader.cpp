@@ -37,6 +37,9 @@ QList<TuikaLoader::QuestionLine> TuikaLoader::questionLines(const QStringList& p
     if (player.size() < HeaderLines + 2) return kept;
     for (qsizetype i = HeaderLines; i < player.size(); ++i) {
         QString line = trimmed(player[i]);
+        // A NUL is no letter to pose: the line's text ends there. Trimmed first, the line keeps at
+        // least one letter, so it still takes its place and the pairs below keep their partners.
+        if (const qsizetype nul = line.indexOf(QChar(u'\0')); nul > 0) line = trimmed(line.left(nul));
         if (!line.isEmpty()) kept.append({i + 1, std::move(line)});
     }
     return kept;

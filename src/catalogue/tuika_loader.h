@@ -23,7 +23,8 @@ QString trimmed(const QString& line);
 // A file of fewer than 11 lines on either side is left alone.
 bool refreshHeader(QStringList& player, const QStringList& tmpl);
 
-// A line that takes part in the questions: trimmed, never empty, with its line number from 1.
+// A line that takes part in the questions: trimmed, cut at a NUL, never empty, with its line number
+// from 1.
 struct QuestionLine {
     qsizetype number;
     QString text;

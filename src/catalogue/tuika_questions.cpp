@@ -3,8 +3,8 @@
 #include "catalogue/tuika_loader.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/text_encoding.h"
 #include "platform/text_lines.h"
-
 #include "platform/whole_file.h"
 
 void TForm1::LoadTuikaMondai() {
@@ -24,14 +24,15 @@ void TForm1::LoadTuikaMondai() {
         return;
     case WholeFile::ReadResult::Read: break;
     }
-    const QString text = Cp932::decode(bytes);
-    QStringList lines = TextLines::split(text);
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    QStringList lines = TextLines::split(decoded.text);
 
-    // Writing the header back re-encodes the whole file, so it is done only when that keeps every
-    // byte of the player's text: a file saved in another encoding is left untouched.
+    // Writing the header back re-encodes the whole file in CP932, so it is done only when that keeps
+    // every byte of the player's text: a file saved in another encoding is left untouched.
     QStringList tmpl;
-    if (TextLines::read(Folda + QStringLiteral("Data/tuikamondai.txt"), tmpl) &&
-        Cp932::encode(text) == bytes && TuikaLoader::refreshHeader(lines, tmpl)) {
+    if (decoded.encoding == TextEncoding::Encoding::Cp932 &&
+        TextLines::read(Folda + QStringLiteral("Data/tuikamondai.txt"), tmpl) &&
+        Cp932::encode(decoded.text) == bytes && TuikaLoader::refreshHeader(lines, tmpl)) {
         // A failed write leaves the old file whole; the next start tries again.
         TextLines::write(path, lines);
     }

@@ -59,8 +59,10 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
 
 bool TForm2::Prepare() {
     QStringList lines;
-    WholeFile::ReadResult result = TextLines::load(m_files.playerFile, lines);
-    if (result == WholeFile::ReadResult::Missing) result = TextLines::load(m_files.templateFile, lines);
+    // Read as the game reads it at start; OK then saves it in CP932 like any other.
+    WholeFile::ReadResult result = TextLines::loadAnyEncoding(m_files.playerFile, lines);
+    if (result == WholeFile::ReadResult::Missing)
+        result = TextLines::loadAnyEncoding(m_files.templateFile, lines);
     if (result == WholeFile::ReadResult::Missing) {
         m_dialogs.message(QStringLiteral("ファイルがありません。"));
         return false;

@@ -1,6 +1,7 @@
 #include "platform/text_lines.h"
 
 #include "platform/cp932.h"
+#include "platform/text_encoding.h"
 #include "platform/whole_file.h"
 
 QStringList TextLines::split(const QString& text) {
@@ -26,6 +27,13 @@ WholeFile::ReadResult TextLines::load(const QString& path, QStringList& lines) {
     QByteArray bytes;
     const WholeFile::ReadResult result = WholeFile::read(path, bytes, MaxFileBytes);
     if (result == WholeFile::ReadResult::Read) lines = split(Cp932::decode(bytes));
+    return result;
+}
+
+WholeFile::ReadResult TextLines::loadAnyEncoding(const QString& path, QStringList& lines) {
+    QByteArray bytes;
+    const WholeFile::ReadResult result = WholeFile::read(path, bytes, MaxFileBytes);
+    if (result == WholeFile::ReadResult::Read) lines = split(TextEncoding::decode(bytes).text);
     return result;
 }
 

@@ -11,6 +11,8 @@ namespace TextLines {
 constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 // A line ends at CR LF, a lone CR or a lone LF; a last line without an end still counts.
 WholeFile::ReadResult load(const QString& path, QStringList& lines);
+// As load(), but a file that another program saved in UTF-16 or UTF-8 is read in its own encoding.
+WholeFile::ReadResult loadAnyEncoding(const QString& path, QStringList& lines);
 // False when the file is missing or cannot be read.
 bool read(const QString& path, QStringList& lines);
 QStringList split(const QString& text);
