@@ -477,3 +477,18 @@ TEST(ReviewInWindow, OnceTheTenthIsSkippedNothingIsLeftToAnswerUnderTheSummary) 
     EXPECT_EQ(g.review().summary()->rows().size(), 10);
     EXPECT_FALSE(f.Round.Kaitochu);
 }
+
+TEST(ReviewInWindow, SkippingTheLastQuestionLaysNothingOutAgain) {
+    ReviewGame g({1, 4});
+    TForm1& f = g.f();
+    g.startFromCollection();
+    f.BtnShutudai->click();
+    ASSERT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 2/2"));
+    f.BtnShutudai->click();
+    EXPECT_FALSE(g.review().summaryShown()) << "the summary comes after its wait";
+    QStringList shown;
+    for (const Hotaru* h : f.Hotarus)
+        if (h->RectHotaru->isVisible()) shown << h->TextMoji->text();
+    EXPECT_EQ(shown.join(QString()).toStdString(), "") << "the skipped question's fireflies";
+    EXPECT_FALSE(f.LblSeikaiBun->isVisible());
+}
