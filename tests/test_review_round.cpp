@@ -118,7 +118,9 @@ TEST(ReviewRound, ASkipOfTheLastQuestionEndsTheRoundWithNothingLeftBeingAnswered
     EXPECT_TRUE(r.hintsRemain());
 
     EXPECT_TRUE(r.beforePosing(true).roundOver);
-    t.round.pose(r.nextQuestion(t.random), QStringLiteral("おに"));
+    const int32_t next = r.nextQuestion(t.random);
+    EXPECT_EQ(next, 0) << "no question is left to lay out";
+    t.round.pose(next, QString());
     r.afterPosing(t.random);
     EXPECT_FALSE(t.round.Kaitochu);
     EXPECT_FALSE(r.hintsRemain());

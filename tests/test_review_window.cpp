@@ -5,6 +5,8 @@
 #include "game/normal_game.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
+#include "learning/furigana_caption.h"
+#include "learning/meaning_caption.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/image_control.h"
@@ -15,11 +17,16 @@
 #include "review/review_session.h"
 #include "review/review_summary.h"
 #include "save_helpers.h"
+#include "view_shot.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,6 +197,11 @@ TEST(ReviewInWindow, EscapeEndsTheRoundWithTheRestSkippedAndAgainOffersWhatIsSti
     again->click();
     ASSERT_TRUE(g.review().running());
     EXPECT_EQ(f.Round.MondaiNo, second);
+    int onShow = 0;
+    for (const Hotaru* h : f.Hotarus)
+        if (h->RectHotaru->isVisible()) ++onShow;
+    EXPECT_EQ(onShow, f.Round.ShutudaiMojiCount)
+        << "the question is laid out on fireflies the summary put away";
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 1/1"));
     g.review().stopButton()->click();
     ASSERT_TRUE(g.review().summaryShown());
@@ -504,4 +516,150 @@ TEST(ReviewInWindow, ItsHintsAreUsableOnlyWhileOneOfItsQuestionsIsBeingAnswered)
     g.review().summary()->backButton()->click();
     ASSERT_FALSE(g.review().running());
     EXPECT_FALSE(f.BtnHint->isEnabled()) << "the game was between questions";
+}
+
+namespace {
+
+// How the last question of a round leaves the screen before the summary comes.
+enum class LastQuestion { Right, Wrong, TimedOut, SkippedWithShutudai, SkippedWithEnter, Escape, Stop };
+
+struct SummaryCase {
+    const char* name;
+    LastQuestion last;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReviewSummaryOnShow : public testing::TestWithParam<SummaryCase> {};
+
+// The visible items whose boxes meet the panel and that are stacked above it.
+QStringList itemsOverPanel(QGraphicsScene& scene, QGraphicsProxyWidget* panel) {
+    QStringList over;
+    for (QGraphicsItem* item :
+         scene.items(panel->sceneBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        if (item->topLevelItem() == panel) break;
+        if (!item->isVisible() || item->effectiveOpacity() <= 0) continue;
+        const QGraphicsObject* o = item->toGraphicsObject();
+        const auto* label = dynamic_cast<const LabelControl*>(item);
+        over << QStringLiteral("%1 \"%2\" at z %3")
+                    .arg(o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("item"),
+                         label ? label->text() : QString())
+                    .arg(item->zValue());
+    }
+    return over;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
+    const SummaryCase& c = GetParam();
+    ReviewGame g({1}); // 鬼に金棒: a written form with furigana and a meaning under it
+    TForm1& f = g.f();
+    g.answerRight(20);
+    g.startFromCollection();
+    ASSERT_TRUE(g.review().running());
+    ASSERT_EQ(f.Round.MondaiNo, 1);
+    const int n = f.Round.ShutudaiMojiCount;
+
+    switch (c.last) {
+    case LastQuestion::Right:
+        for (int i = 0; i < n; ++i)
+            click(f, i);
+        break;
+    case LastQuestion::Wrong:
+        click(f, n - 1);
+        for (int i = 0; i < n - 1; ++i)
+            click(f, i);
+        break;
+    case LastQuestion::TimedOut:
+        g.fs.clock.now += f.Round.KaitoLimitTime;
+        f.Timer1Timer();
+        break;
+    case LastQuestion::SkippedWithShutudai:
+        f.BtnShutudai->click();
+        break;
+    case LastQuestion::SkippedWithEnter:
+        QTest::keyClick(f.View, Qt::Key_Return);
+        break;
+    case LastQuestion::Escape:
+        QTest::keyClick(f.View, Qt::Key_Escape);
+        break;
+    case LastQuestion::Stop:
+        g.review().stopButton()->click();
+        break;
+    }
+    ASSERT_TRUE(g.waitForSummary());
+    QGraphicsProxyWidget* panel = g.review().summary()->graphicsProxyWidget();
+    ASSERT_NE(panel, nullptr);
+
+    QStringList shown;
+    for (const Hotaru* h : f.Hotarus)
+        if (h->RectHotaru->isVisible())
+            shown << QStringLiteral("firefly %1 \"%2\"").arg(h->index()).arg(h->TextMoji->text());
+    if (f.LblSeikaiBun->isVisible()) shown << QStringLiteral("the written form");
+    if (f.Meaning->label()->isVisible()) shown << QStringLiteral("the meaning");
+    if (!f.KanjiReadings->readings().isEmpty()) shown << QStringLiteral("the furigana");
+    if (f.ImgTitle->isVisible()) shown << QStringLiteral("the event picture");
+    EXPECT_EQ(shown.join(u", ").toStdString(), "") << "nothing of the last question stays on show";
+    EXPECT_EQ(itemsOverPanel(*f.Scene, panel).join(u", ").toStdString(), "")
+        << "nothing is stacked over the panel";
+
+    // Inside its rounded border the view shows the panel and nothing else.
+    const QRect box = panel->sceneBoundingRect().toAlignedRect();
+    const QImage view = viewShot(*f.View, TForm1::ClientWidth, TForm1::ClientHeight);
+    view.save(QCoreApplication::applicationDirPath() + QStringLiteral("/review-summary-%1.png").arg(c.name));
+    QImage alone(box.size(), QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter p(&alone);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = panel->boundingRect();
+        panel->paint(&p, &option, nullptr);
+    }
+    const QRect inside = QRect(QPoint(0, 0), box.size()).adjusted(12, 12, -12, -12);
+    EXPECT_EQ(differingPixels(view.copy(inside.translated(box.topLeft())), alone.copy(inside)), 0)
+        << "pixels of the panel drawn over";
+
+    // The game comes back as it was.
+    QTest::keyClick(f.View, Qt::Key_Escape);
+    EXPECT_FALSE(g.review().running());
+    EXPECT_EQ(f.Round.MondaiNo, 20);
+    EXPECT_TRUE(f.LblSeikaiBun->isVisible());
+    EXPECT_EQ(f.LblSeikaiBun->text(), f.MondaiSeikai(20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReviewInWindow, ReviewSummaryOnShow,
+    testing::Values(SummaryCase{"AnsweredRight", LastQuestion::Right},
+                    SummaryCase{"AnsweredWrong", LastQuestion::Wrong},
+                    SummaryCase{"TimedOut", LastQuestion::TimedOut},
+                    SummaryCase{"SkippedWithShutudai", LastQuestion::SkippedWithShutudai},
+                    SummaryCase{"SkippedWithEnter", LastQuestion::SkippedWithEnter},
+                    SummaryCase{"Escape", LastQuestion::Escape}, SummaryCase{"Stop", LastQuestion::Stop}),
+    [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
+TEST(ReviewInWindow, SkippingTheLastQuestionLaysNothingOutAgain) {
+    ReviewGame g({1, 4});
+    TForm1& f = g.f();
+    g.startFromCollection();
+    f.BtnShutudai->click();
+    ASSERT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 2/2"));
+    f.BtnShutudai->click();
+    EXPECT_FALSE(g.review().summaryShown()) << "the summary comes after its wait";
+    QStringList shown;
+    for (const Hotaru* h : f.Hotarus)
+        if (h->RectHotaru->isVisible()) shown << h->TextMoji->text();
+    EXPECT_EQ(shown.join(QString()).toStdString(), "") << "the skipped question's fireflies";
+    EXPECT_FALSE(f.LblSeikaiBun->isVisible());
 }

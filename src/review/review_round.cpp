@@ -21,9 +21,9 @@ PlayOutcome ReviewRound::beforePosing(bool skipping) {
 }
 
 int32_t ReviewRound::nextQuestion(RandomSource&) {
-    if (m_posed >= m_questions.size()) return m_questions.isEmpty() ? 0 : m_questions.last();
-    const int32_t n = m_questions[m_posed++];
-    return n;
+    // None is left once the skip of the last has settled it: nothing is laid out again.
+    if (m_posed >= m_questions.size()) return 0;
+    return m_questions[m_posed++];
 }
 
 PlayOutcome ReviewRound::afterPosing(RandomSource&) {

@@ -26,6 +26,7 @@ public:
 
     PlayOutcome beforePosing(bool skipping) override;
     bool startsNewGame() const override { return false; }
+    // The next question to pose, or none (0) once every one has been.
     int32_t nextQuestion(RandomSource& random) override;
     void countdownStarted() override {}
     // The progress names the question just posed; once the round has ended nothing is left

@@ -21,12 +21,21 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 namespace {
 // What the summary waits after the last answer: its written form and picture are seen first.
 constexpr int SummaryDelayMs = 1500;
-constexpr qreal Topmost = 1e6;
+
+// Above every other item of the scene as it stands. No fixed height holds: a control brought to
+// the front goes above every other item, the round's own included.
+void raiseOverAll(QGraphicsItem* item) {
+    qreal top = 0;
+    for (const QGraphicsItem* other : item->scene()->items())
+        if (other != item && !other->parentItem()) top = std::max(top, other->zValue());
+    item->setZValue(top + 1);
+}
 
 // Everything a control shows that a round may change.
 struct ControlLook {
@@ -99,13 +108,11 @@ ReviewSession::ReviewSession(TForm1& form, std::unique_ptr<ReviewScheduler> sche
     m_stop->setFixedSize(100, 64);
     m_stopProxy = m_form.Scene->addWidget(m_stop);
     m_stopProxy->setPos(150, 525);
-    m_stopProxy->setZValue(Topmost);
     m_stopProxy->setVisible(false);
     connect(m_stop, &QPushButton::clicked, this, &ReviewSession::stop);
 
     m_summary = new ReviewSummary;
     m_summaryProxy = m_form.Scene->addWidget(m_summary);
-    m_summaryProxy->setZValue(Topmost);
     m_summaryProxy->setVisible(false);
     connect(m_summary, &ReviewSummary::backRequested, this, &ReviewSession::backToGame);
     connect(m_summary, &ReviewSummary::collectionRequested, this, [this] {
@@ -210,6 +217,7 @@ void ReviewSession::start() {
     f.RectClickZone->setVisible(false);
     f.BonusTime = 0;
     if (QGraphicsProxyWidget* zukan = f.BtnZukan->graphicsProxyWidget()) zukan->setVisible(false);
+    raiseOverAll(m_stopProxy);
     m_stopProxy->setVisible(true);
 
     // The round's answers go to a round of their own in the history, never to the game's.
@@ -229,6 +237,7 @@ void ReviewSession::beginRound(const QList<int32_t>& questions) {
     f.Round = QuestionRound{};
     f.Mode = std::make_unique<ReviewRound>(f.Round, questions, *m_aside->mode);
     f.BtnShutudai->setEnabled(true);
+    raiseOverAll(m_stopProxy);
     m_stopProxy->setVisible(true);
     f.BtnShutudaiClick();
 }
@@ -264,6 +273,7 @@ void ReviewSession::showSummary() {
                            static_cast<QPushButton*>(f.BtnUndo)})
         b->setEnabled(false);
     m_stopProxy->setVisible(false);
+    clearStage();
 
     m_scheduler->refresh();
     const qint64 now = m_scheduler->nowMs();
@@ -276,9 +286,25 @@ void ReviewSession::showSummary() {
     m_summary->setResults(lines, static_cast<int>(m_scheduler->dueQuestions(ReviewRound::MostQuestions).size()));
     const QSizeF size = m_summaryProxy->size();
     m_summaryProxy->setPos((TForm1::ClientWidth - size.width()) / 2, std::max(40.0, (520 - size.height()) / 2 + 20));
+    raiseOverAll(m_summaryProxy);
     m_summaryProxy->setVisible(true);
     m_summaryProxy->setFocus();
     m_summary->backButton()->setFocus();
+}
+
+void ReviewSession::clearStage() {
+    TForm1& f = m_form;
+    for (Hotaru* h : f.Hotarus) {
+        for (FloatAnimation* anim : {h->FloatAniWidth, h->FloatAniHeight, h->FloatAniX, h->FloatAniY}) {
+            anim->stop();
+            anim->setEnabled(false);
+        }
+        h->FloatAniLight->stop();
+        h->RectHotaru->setVisible(false);
+    }
+    // The meaning and the furigana ride on the written form and go with it.
+    f.LblSeikaiBun->setVisible(false);
+    f.ImgTitle->setVisible(false);
 }
 
 void ReviewSession::backToGame() {

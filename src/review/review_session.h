@@ -59,6 +59,9 @@ private:
     void beginRound(const QList<int32_t>& questions);
     void roundOver();
     void showSummary();
+    // The last question leaves the stage to the summary: its fireflies, its written form with
+    // what rides on it, its picture. Putting the game back draws them again from what was set aside.
+    void clearStage();
     // The question being answered, if any, counts as skipped and is answered no more.
     void skipQuestionOnShow();
     void restore(bool animate);
