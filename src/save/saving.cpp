@@ -22,7 +22,7 @@ void TForm1::FormCloseQuery(bool& CanClose) {
     SaveGame();
 }
 
-void TForm1::SaveGame() {
+void TForm1::SaveGame(SaveFailures failures) {
     GameToDataRec(DataRec);
 
     // The settings file is read, changed and written back whole: its other sections stay.
@@ -41,7 +41,18 @@ void TForm1::SaveGame() {
     // The record says which letters are in the row and the settings file what they are: the two
     // are replaced as one, or a resumed game would find them disagreeing.
     const SavePair::Written written = SavePair(DataFolda).save(DataRecCodec::encode(DataRec), settings);
-    if (!written.record) services.dialogs.message(QStringLiteral("ゲームを保存できませんでした。"));
-    if (!written.settings) services.dialogs.message(QStringLiteral("保存できませんでした。"));
+    if (failures == SaveFailures::Shown) {
+        if (!written.record) services.dialogs.message(QStringLiteral("ゲームを保存できませんでした。"));
+        if (!written.settings) services.dialogs.message(QStringLiteral("保存できませんでした。"));
+    }
     emit gameSaved();
+}
+
+void TForm1::SaveForSessionEnd() {
+    // A close already under way saves by itself.
+    if (GameSaving) return;
+    // As on closing, a round played beside the game gives the game back, which is what is saved.
+    emit closing();
+    if (Mode->ended() || Title) return;
+    SaveGame(SaveFailures::Quiet);
 }
