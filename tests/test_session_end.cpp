@@ -114,6 +114,22 @@ TEST(SessionEnd, ADialogClosesWithoutAskingAndABoxThatComesUpWhileClosingGoesToo
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The proverb collection is such a window: modal, but no dialog.
+TEST(SessionEnd, AModalWindowThatIsNoDialogIsClosedFirst) {
+    ClosingWindow window;
+    window.show();
+    ClosingWindow collection;
+    collection.setWindowModality(Qt::ApplicationModal);
+    collection.show();
+    int quits = 0;
+    SessionEnd end(&window, [&] { ++quits; });
+    end.begin();
+    ASSERT_TRUE(runUntil([&] { return quits > 0; }));
+    EXPECT_EQ(collection.closes, 1);
+    EXPECT_FALSE(collection.isVisible());
+    EXPECT_EQ(window.closes, 1);
+}
+
 TEST(SessionEnd, TheSessionManagersRequestSavesTheGameInProgressAndPlayGoesOn) {
     FakeServices fs;
     useRealRandom(fs, 41);
