@@ -381,11 +381,11 @@ void TForm1::FormCreate() {
     // finished, one that died before is dropped. The folder is this game's alone by now.
     SavePair(DataFolda).finishInterrupted();
     // A save killed between its write and its rename leaves the temporary file behind.
-    WholeFile::removeLeftovers(DataFolda, {SavePair::recordName(), SavePair::settingsName(),
-                                           SavePair::recordName() + SavePair::pendingSuffix(),
-                                           SavePair::settingsName() + SavePair::pendingSuffix(),
-                                           SavePair::markerName(), QStringLiteral("NewTuikamondai.txt"),
-                                           QStringLiteral("record1.history")});
+    WholeFile::removeLeftovers(DataFolda,
+                               {SavePair::recordName(), SavePair::settingsName(),
+                                SavePair::recordName() + SavePair::pendingSuffix(),
+                                SavePair::settingsName() + SavePair::pendingSuffix(), SavePair::markerName(),
+                                QStringLiteral("NewTuikamondai.txt"), QStringLiteral("record1.history")});
     // Sound is first needed when the title period is over: it is made ready after the first
     // frame, so as not to hold the window back, or after half a second if none is painted.
     connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);
