@@ -29,6 +29,7 @@
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
 #include "save/ini_file.h"
+#include "save/save_pair.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -376,10 +377,15 @@ void TForm1::FormCreate() {
     Folda = services.folders.programFolder();
     DataFolda = DataFolderIn(services.folders.documentsFolder());
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
-    // Before anything in the data folder is read: a save killed between its write and its rename
-    // leaves the temporary file behind.
-    WholeFile::removeLeftovers(DataFolda, {QStringLiteral("record1.dat"), QStringLiteral("Settei.ini"),
-                                           QStringLiteral("NewTuikamondai.txt"), QStringLiteral("record1.history")});
+    // Before the record is read: a save that died after both its files were complete is
+    // finished, one that died before is dropped. The folder is this game's alone by now.
+    SavePair(DataFolda).finishInterrupted();
+    // A save killed between its write and its rename leaves the temporary file behind.
+    WholeFile::removeLeftovers(DataFolda,
+                               {SavePair::recordName(), SavePair::settingsName(),
+                                SavePair::recordName() + SavePair::pendingSuffix(),
+                                SavePair::settingsName() + SavePair::pendingSuffix(), SavePair::markerName(),
+                                QStringLiteral("NewTuikamondai.txt"), QStringLiteral("record1.history")});
     // Sound is first needed when the title period is over: it is made ready after the first
     // frame, so as not to hold the window back, or after half a second if none is painted.
     connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);

@@ -188,7 +188,13 @@ public:
     void Timer1Timer();
 
     // ---- save/ ----
-    void SaveGame();
+    // Whether a file that could not be written is told with a box.
+    enum class SaveFailures { Shown, Quiet };
+    void SaveGame(SaveFailures failures = SaveFailures::Shown);
+    // The session manager's request before a logout: the game in progress is saved as closing
+    // saves it, but the window stays and plays on, since the logout may still be cancelled.
+    // No box may come up then: a failure is told by the close that follows.
+    void SaveForSessionEnd();
     // The game in progress into a record, and back; the restore leaves the screen to its caller.
     void GameToDataRec(TDataRec& rec) const;
     void DataRecToGame(const TDataRec& rec);

@@ -3,9 +3,12 @@
 #include "instance/one_game_per_folder.h"
 #include "platform/folders.h"
 #include "platform/font_warm_up.h"
+#include "platform/session_end.h"
+#include "platform/termination_signals.h"
 #include "platform/window_centring.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char** argv) {
     FontWarmUp fonts;
@@ -24,6 +27,16 @@ int main(int argc, char** argv) {
         form.activateWindow();
     });
     real.dialogs.setOwner(&form);
+
+    // A shutdown, a logout or a kill ends the game as closing its window does: it saves.
+    SessionEnd sessionEnd(&form, [] { QCoreApplication::exit(0); });
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &sessionEnd, &SessionEnd::begin);
+    // The session manager asks first; the program must not quit here, and may not show a box.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &form,
+        [&form](QSessionManager&) { form.SaveForSessionEnd(); }, Qt::DirectConnection);
+
     WindowCentring::centre(&form);
     form.show();
     real.animations.startTimer();

@@ -41,11 +41,15 @@ bool TextLines::read(const QString& path, QStringList& lines) {
     return load(path, lines) == WholeFile::ReadResult::Read;
 }
 
-bool TextLines::write(const QString& path, const QStringList& lines) {
+QByteArray TextLines::encode(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += Cp932::encode(line);
         bytes += "\r\n";
     }
-    return WholeFile::replace(path, bytes);
+    return bytes;
+}
+
+bool TextLines::write(const QString& path, const QStringList& lines) {
+    return WholeFile::replace(path, encode(lines));
 }

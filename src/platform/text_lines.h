@@ -16,7 +16,9 @@ WholeFile::ReadResult loadAnyEncoding(const QString& path, QStringList& lines);
 // False when the file is missing or cannot be read.
 bool read(const QString& path, QStringList& lines);
 QStringList split(const QString& text);
-// Every line, the last included, ends with CR LF. Written to a temporary file and renamed over the
+// Every line, the last included, ends with CR LF.
+QByteArray encode(const QStringList& lines);
+// The lines as encode() gives them, written to a temporary file and renamed over the
 // old one, so a failed write leaves the previous file whole. False on any failure.
 bool write(const QString& path, const QStringList& lines);
 } // namespace TextLines

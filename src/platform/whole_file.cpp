@@ -105,12 +105,18 @@ ReadResult WholeFile::readFront(const QString& path, QByteArray& bytes, qint64 l
     return readRegular(path, bytes, length, false);
 }
 
-bool WholeFile::replace(const QString& path, const QByteArray& bytes) {
+QString WholeFile::replaceTarget(const QString& path) {
     // QSaveFile would rename its file over a pipe or a device, or over whatever a link leads to.
     const QString target = writeTarget(path);
-    if (target.isEmpty()) return false;
+    if (target.isEmpty()) return QString();
     struct stat seen {};
-    if (::stat(QFile::encodeName(target).constData(), &seen) == 0 && !S_ISREG(seen.st_mode)) return false;
+    if (::stat(QFile::encodeName(target).constData(), &seen) == 0 && !S_ISREG(seen.st_mode)) return QString();
+    return target;
+}
+
+bool WholeFile::replace(const QString& path, const QByteArray& bytes) {
+    const QString target = replaceTarget(path);
+    if (target.isEmpty()) return false;
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -23,6 +23,9 @@ ReadResult readFront(const QString& path, QByteArray& bytes, qint64 length);
 // file (or the link's target) is something other than a regular file, the old file is left as it
 // was and the result is false.
 bool replace(const QString& path, const QByteArray& bytes);
+// The file that replace() would write for `path`: the end of its chain of links. Empty when
+// replace() would refuse it (a loop of links, or something other than a regular file there).
+QString replaceTarget(const QString& path);
 
 // Removes the temporary files that an interrupted replace() left beside the given files of
 // `folder`: regular files only, and only those older than `minAgeSeconds`, since another run

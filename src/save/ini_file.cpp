@@ -107,6 +107,10 @@ QStringList IniFile::lines() const {
 
 bool IniFile::updateFile() const { return TextLines::write(m_path, lines()); }
 
+QByteArray IniFile::bytes() const {
+    return TextLines::encode(lines());
+}
+
 bool IniFile::readFlag(const QString& path, const QString& section, const QString& key, bool defaultValue) {
     IniFile ini;
     if (!ini.open(path)) return defaultValue;

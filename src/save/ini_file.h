@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     // Writes the whole content to the file opened, through a temporary file. False on failure.
     bool updateFile() const;
+    // The whole content as updateFile() writes it.
+    QByteArray bytes() const;
     QStringList lines() const;
     // How the file trims keys and values: only the space and the control characters go.
     static QString trimmed(const QString& s);

@@ -5,8 +5,10 @@
 #include "platform/float_animation.h"
 #include "platform/shape_controls.h"
 #include "save/ini_file.h"
+#include "save/save_pair.h"
 
 #include <QTimer>
+#include <optional>
 
 void TForm1::FormCloseQuery(bool& CanClose) {
     CanClose = true;
@@ -20,22 +22,37 @@ void TForm1::FormCloseQuery(bool& CanClose) {
     SaveGame();
 }
 
-void TForm1::SaveGame() {
+void TForm1::SaveGame(SaveFailures failures) {
     GameToDataRec(DataRec);
 
-    if (!DataRecCodec::save(DataFolda + QStringLiteral("/record1.dat"), DataRec))
-        services.dialogs.message(QStringLiteral("ゲームを保存できませんでした。"));
-
+    // The settings file is read, changed and written back whole: its other sections stay.
+    std::optional<QByteArray> settings;
     IniFile ini;
-    bool ok = ini.open(DataFolda + QStringLiteral("/Settei.ini"));
-    if (ok) {
+    if (ini.open(DataFolda + u'/' + SavePair::settingsName())) {
         if (Round.MondaiNo >= FirstTuikaNo) {
             ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Mondai"), Round.ShutudaiBun);
-            ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"), MondaiSeikai(Round.MondaiNo));
+            ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"),
+                            MondaiSeikai(Round.MondaiNo));
         }
         ini.writeString(QStringLiteral("KaitoranText"), QStringLiteral("Value"), Round.KaitoranText);
-        ok = ini.updateFile();
+        settings = ini.bytes();
     }
-    if (!ok) services.dialogs.message(QStringLiteral("保存できませんでした。"));
+
+    // The record says which letters are in the row and the settings file what they are: the two
+    // are replaced as one, or a resumed game would find them disagreeing.
+    const SavePair::Written written = SavePair(DataFolda).save(DataRecCodec::encode(DataRec), settings);
+    if (failures == SaveFailures::Shown) {
+        if (!written.record) services.dialogs.message(QStringLiteral("ゲームを保存できませんでした。"));
+        if (!written.settings) services.dialogs.message(QStringLiteral("保存できませんでした。"));
+    }
     emit gameSaved();
+}
+
+void TForm1::SaveForSessionEnd() {
+    // A close already under way saves by itself.
+    if (GameSaving) return;
+    // As on closing, a round played beside the game gives the game back, which is what is saved.
+    emit closing();
+    if (Mode->ended() || Title) return;
+    SaveGame(SaveFailures::Quiet);
 }
