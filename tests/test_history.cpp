@@ -1152,3 +1152,21 @@ TEST(HistoryGame, WithoutHistoryTheGamePlaysAndSavesExactlyAsWithIt) {
         locker.reset();
     }
 }
+
+TEST(HistoryGame, ClosingTheWindowWritesTheAnswersAHoldKeptOut) {
+    HistoryGame g;
+    TForm1& f = *g.form;
+    pose(g.fs, f, 20);
+    g.clickRight();
+    const QString path = historyPath(g.fs.folders.dataFolder());
+    OtherProgram other(path);
+    ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+    pose(g.fs, f, 30);
+    g.clickRight();
+    pose(g.fs, f, 40);
+    g.clickRight();
+    ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
+    f.close();
+    OtherConnection reader(path);
+    EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 3);
+}
