@@ -648,6 +648,29 @@ TEST(HistoryStore, AFlushWaitsForAHoldToEndButNoLongerThanItIsGiven) {
     EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 2);
 }
 
+// Found to be another program's only once that program lets go: the answers given meanwhile go
+// to the fresh history.
+TEST(HistoryStore, AFileHeldAtOpeningThatIsNotTheGamesIsMovedAsideOnceLetGoKeepingTheAnswers) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    OtherProgram other(path);
+    ASSERT_TRUE(other.run(QStringLiteral("CREATE TABLE answers (q TEXT, a TEXT)")));
+    ASSERT_TRUE(other.run(QStringLiteral("INSERT INTO answers VALUES ('2+2', '4')")));
+    ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QByteArray theirs = readBytes(path);
+    const AnswerEntry answers[] = {entry(Dec16, builtin(1), AnswerResult::Right),
+                                   entry(Dec16 + 1000, builtin(2), AnswerResult::Skipped),
+                                   entry(Dec16 + 2000, builtin(3), AnswerResult::Wrong)};
+    HistoryStore store(path);
+    EXPECT_FALSE(store.record(answers[0]));
+    EXPECT_FALSE(store.record(answers[1]));
+    EXPECT_TRUE(store.movedAsidePath().isEmpty());
+    ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
+    EXPECT_TRUE(store.record(answers[2]));
+    EXPECT_EQ(readBytes(store.movedAsidePath()), theirs);
+    EXPECT_EQ(store.allAnswers(), QList<AnswerEntry>(std::begin(answers), std::end(answers)));
+}
+
 // A write that failed after it began may yet have reached the file, as a commit whose answer was
 // lost can have: what reached it is not written again, and what did not is not lost.
 TEST(HistoryStore, AnEntryWhoseWriteEndedUnseenIsInTheFileOnce) {
