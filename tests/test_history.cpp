@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +54,47 @@ public:
 
 private:
     const QString m_name = QStringLiteral("other-%1").arg(reinterpret_cast<quintptr>(this));
+};
+
+// Another program holding the file: a real process with a connection of its own, through
+// Python's sqlite3, running the statements it is sent in order.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path) {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(HIRARI_SOURCE_DIR "/tests/history_holder.py"), path});
+        EXPECT_TRUE(m_process.waitForStarted(30'000)) << m_process.errorString().toStdString();
+    }
+    ~OtherProgram() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30'000)) m_process.kill();
+        m_process.waitForFinished();
+    }
+    // Runs `sql` once every line sent before it is done; true when it succeeded.
+    bool run(const QString& sql) {
+        send(sql);
+        QByteArray last;
+        while (m_waiting > 0)
+            last = reply();
+        EXPECT_EQ(last, "ok") << sql.toStdString();
+        return last == "ok";
+    }
+    // Sent to be run in order while this test goes on.
+    void send(const QString& line) {
+        m_process.write(line.toUtf8() + '\n');
+        m_process.waitForBytesWritten(30'000);
+        ++m_waiting;
+    }
+
+private:
+    QByteArray reply() {
+        --m_waiting;
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30'000)) return "no answer";
+        return m_process.readLine().trimmed();
+    }
+    QProcess m_process;
+    int m_waiting = 0;
 };
 
 AnswerEntry entry(qint64 at, QuestionKey q, AnswerResult r, qint64 game = 1, int hints = 0,
@@ -436,6 +478,79 @@ TEST(HistoryStore, ADamagedFileIsMovedAsideUnderADatedNameAndAFreshOneMade) {
     }
 }
 
+// Another program's file of the same name is known by its tables, not by its version alone,
+// before anything is written to it, and is set aside exactly as it was.
+TEST(HistoryStore, AnotherProgramsFileIsMovedAsideUnchangedAndAFreshOneMade) {
+    struct Case {
+        const char* name;
+        QStringList statements;
+        bool logLeftBeside = false; // copied while its program had it open: a crash's leftovers
+    };
+    QStringList gamesTableAtVersion0;
+    for (const char* statement : Version1Schema)
+        gamesTableAtVersion0 << QLatin1String(statement);
+    const Case cases[] = {
+        {"version 0 with an answers table of its own",
+         {QStringLiteral("CREATE TABLE answers (id INTEGER PRIMARY KEY, question TEXT, answer TEXT)"),
+          QStringLiteral("INSERT INTO answers (question, answer) VALUES ('2+2', '4'), ('sky', 'blue')")}},
+        {"version 0 with the game's table, as no game ever left it", gamesTableAtVersion0},
+        {"version 0 with other tables",
+         {QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"),
+          QStringLiteral("CREATE INDEX notes_by_body ON notes (body)"),
+          QStringLiteral("INSERT INTO notes (body) VALUES ('milk'), ('eggs')")}},
+        {"version 1 with an answers table of another shape",
+         {QStringLiteral("CREATE TABLE answers (id INTEGER PRIMARY KEY, answered_at INTEGER, said TEXT)"),
+          QStringLiteral("INSERT INTO answers (answered_at, said) VALUES (1, 'yes')"),
+          QStringLiteral("PRAGMA user_version = 1")}},
+        {"version 2 with an answers view",
+         {QStringLiteral("CREATE TABLE said (x)"),
+          QStringLiteral("CREATE VIEW answers AS SELECT x FROM said"),
+          QStringLiteral("PRAGMA user_version = 2")}},
+        {"version 0 in WAL mode, with its log not yet folded in",
+         {QStringLiteral("PRAGMA journal_mode = WAL"),
+          QStringLiteral("CREATE TABLE answers (q TEXT, a TEXT)"),
+          QStringLiteral("INSERT INTO answers VALUES ('2+2', '4')")},
+         true},
+    };
+    const QRegularExpression dated(QStringLiteral("^history\\.sqlite\\.damaged-\\d{8}-\\d{6}$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = historyPath(dir.path());
+        {
+            QTemporaryDir elsewhere;
+            const QString made = elsewhere.filePath(QStringLiteral("theirs.sqlite"));
+            OtherConnection theirs(c.logLeftBeside ? made : path);
+            for (const QString& statement : c.statements)
+                ASSERT_TRUE(theirs.exec(statement)) << statement.toStdString();
+            if (c.logLeftBeside) {
+                ASSERT_GT(QFileInfo(made + QStringLiteral("-wal")).size(), 0);
+                for (const QString& suffix : {QString(), QStringLiteral("-wal")})
+                    ASSERT_TRUE(QFile::copy(made + suffix, path + suffix));
+            }
+        }
+        QMap<QString, QByteArray> before; // by the name's end after history.sqlite
+        for (const QString& name : filesIn(dir.path()))
+            before[name.mid(HistoryStore::fileName().size())] = readBytes(dir.filePath(name));
+        ASSERT_EQ(before.size(), c.logLeftBeside ? 2 : 1);
+
+        {
+            HistoryStore store(path);
+            EXPECT_TRUE(store.isAvailable());
+            const QString aside = store.movedAsidePath();
+            EXPECT_TRUE(dated.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                EXPECT_EQ(readBytes(aside + it.key()), it.value()) << it.key().toStdString();
+            EXPECT_TRUE(store.allAnswers().isEmpty());
+            EXPECT_TRUE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+            EXPECT_EQ(store.allAnswers().size(), 1);
+        }
+        OtherConnection fresh(path);
+        EXPECT_EQ(fresh.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
+        EXPECT_EQ(fresh.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 1);
+    }
+}
+
 TEST(HistoryStore, AnswersWrittenWhileAnotherHoldsTheFileAreKeptAndWrittenLater) {
     QTemporaryDir dir;
     const QString path = historyPath(dir.path());
@@ -470,6 +585,114 @@ TEST(HistoryStore, AFileLockedByAnotherAtOpeningIsNeitherUsedNorMovedAside) {
     EXPECT_TRUE(store.movedAsidePath().isEmpty());
     EXPECT_FALSE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
     EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("damaged")), QStringList());
+}
+
+TEST(HistoryStore, AnswersGivenWhileAnotherProgramHoldsTheFileAreWrittenOnceItLetsGo) {
+    struct Case {
+        const char* name;
+        const char* journal;    // the file's journal mode when the other program takes hold
+        bool heldAtFirstAnswer; // or only once the store has opened the file
+        int answersAfter;       // given after it lets go, before the close
+    };
+    const Case cases[] = {
+        {"WAL, held after the first answer, closed at once", "wal", false, 0},
+        {"WAL, held at the first answer, closed at once", "wal", true, 0},
+        {"DELETE, held at the first answer, closed at once", "delete", true, 0},
+        {"DELETE, held at the first answer, answered on", "delete", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = historyPath(dir.path());
+        ASSERT_TRUE(HistoryStore(path).isAvailable()); // the game's file, made in an earlier session
+        OtherProgram other(path);
+        ASSERT_TRUE(other.run(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(c.journal))));
+        QList<AnswerEntry> given;
+        {
+            HistoryStore store(path);
+            const auto answer = [&] {
+                const int n = static_cast<int>(given.size());
+                given << entry(Dec16 + 1000 * n, builtin(n + 1),
+                               n % 2 ? AnswerResult::Wrong : AnswerResult::Right);
+                return store.record(given.last());
+            };
+            if (!c.heldAtFirstAnswer) {
+                ASSERT_TRUE(answer());
+            }
+            ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+            for (int i = 0; i < 4; ++i)
+                EXPECT_FALSE(answer());
+            ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
+            for (int i = 0; i < c.answersAfter; ++i)
+                EXPECT_TRUE(answer());
+        }
+        EXPECT_EQ(HistoryStore(path).allAnswers(), given);
+    }
+}
+
+TEST(HistoryStore, AFlushWaitsForAHoldToEndButNoLongerThanItIsGiven) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    HistoryStore store(path);
+    ASSERT_TRUE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
+    OtherProgram other(path);
+    ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+    EXPECT_FALSE(store.record(entry(Dec16 + 1, builtin(2), AnswerResult::Wrong)));
+    EXPECT_FALSE(store.flush(50));
+    // Let go while the flush waits.
+    other.send(QStringLiteral("sleep 200"));
+    other.send(QStringLiteral("COMMIT"));
+    EXPECT_TRUE(store.flush(60'000));
+    EXPECT_TRUE(other.run(QStringLiteral("SELECT 1")));
+    OtherConnection reader(path);
+    EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 2);
+}
+
+// Found to be another program's only once that program lets go: the answers given meanwhile go
+// to the fresh history.
+TEST(HistoryStore, AFileHeldAtOpeningThatIsNotTheGamesIsMovedAsideOnceLetGoKeepingTheAnswers) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    OtherProgram other(path);
+    ASSERT_TRUE(other.run(QStringLiteral("CREATE TABLE answers (q TEXT, a TEXT)")));
+    ASSERT_TRUE(other.run(QStringLiteral("INSERT INTO answers VALUES ('2+2', '4')")));
+    ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QByteArray theirs = readBytes(path);
+    const AnswerEntry answers[] = {entry(Dec16, builtin(1), AnswerResult::Right),
+                                   entry(Dec16 + 1000, builtin(2), AnswerResult::Skipped),
+                                   entry(Dec16 + 2000, builtin(3), AnswerResult::Wrong)};
+    HistoryStore store(path);
+    EXPECT_FALSE(store.record(answers[0]));
+    EXPECT_FALSE(store.record(answers[1]));
+    EXPECT_TRUE(store.movedAsidePath().isEmpty());
+    ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
+    EXPECT_TRUE(store.record(answers[2]));
+    EXPECT_EQ(readBytes(store.movedAsidePath()), theirs);
+    EXPECT_EQ(store.allAnswers(), QList<AnswerEntry>(std::begin(answers), std::end(answers)));
+}
+
+// A write that failed after it began may yet have reached the file, as a commit whose answer was
+// lost can have: what reached it is not written again, and what did not is not lost.
+TEST(HistoryStore, AnEntryWhoseWriteEndedUnseenIsInTheFileOnce) {
+    for (const bool reached : {true, false}) {
+        SCOPED_TRACE(reached ? "it reached the file" : "it did not");
+        QTemporaryDir dir;
+        const QString path = historyPath(dir.path());
+        HistoryStore store(path);
+        const AnswerEntry answers[] = {entry(Dec16, builtin(1), AnswerResult::Right),
+                                       entry(Dec16 + 1000, builtin(2), AnswerResult::Wrong, 1, 1, 4.25, 2),
+                                       entry(Dec16 + 2000, builtin(3), AnswerResult::Right)};
+        ASSERT_TRUE(store.record(answers[0]));
+        OtherConnection other(path);
+        // Every write now fails once it has begun.
+        ASSERT_TRUE(other.exec(QStringLiteral(
+            "CREATE TRIGGER fails BEFORE INSERT ON answers BEGIN SELECT abs(-9223372036854775808); END")));
+        EXPECT_FALSE(store.record(answers[1]));
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TRIGGER fails")));
+        if (reached) insertAsVersion1(other, answers[1]);
+        EXPECT_TRUE(store.record(answers[2]));
+        EXPECT_EQ(store.allAnswers(), QList<AnswerEntry>(std::begin(answers), std::end(answers)));
+    }
 }
 
 TEST(HistoryStore, AVersion1FileIsMigratedInPlaceKeepingEveryAnswer) {
@@ -951,4 +1174,22 @@ TEST(HistoryGame, WithoutHistoryTheGamePlaysAndSavesExactlyAsWithIt) {
         EXPECT_EQ(play(c.blocker, false), reference);
         locker.reset();
     }
+}
+
+TEST(HistoryGame, ClosingTheWindowWritesTheAnswersAHoldKeptOut) {
+    HistoryGame g;
+    TForm1& f = *g.form;
+    pose(g.fs, f, 20);
+    g.clickRight();
+    const QString path = historyPath(g.fs.folders.dataFolder());
+    OtherProgram other(path);
+    ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+    pose(g.fs, f, 30);
+    g.clickRight();
+    pose(g.fs, f, 40);
+    g.clickRight();
+    ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
+    f.close();
+    OtherConnection reader(path);
+    EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 3);
 }

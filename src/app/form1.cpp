@@ -428,5 +428,7 @@ void TForm1::FormCreate() {
 void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     FormCloseQuery(canClose);
+    // Answers another program's lock kept out get a last, bounded wait: the window closes anyway.
+    History->flush(HistoryStore::ClosingWaitMs);
     event->accept();
 }

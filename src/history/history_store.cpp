@@ -1,21 +1,26 @@
 #include "history/history_store.h"
+#include "history/history_file_check.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <limits>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <optional>
 
 namespace {
 
 // SQLite's primary result code for a statement that does not fit the tables: a missing column.
 constexpr int SqliteError = 1;
+// SQLite's primary result codes for a file another connection holds.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 // SQLite's primary result codes for a file that is not, or no longer, a database.
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
@@ -141,111 +146,180 @@ std::optional<AnswerEntry> entryFrom(const QSqlQuery& q) {
                        q.value(10).isNull() ? 0.0 : q.value(10).toDouble()};
 }
 
+// The entry's values in the order of EntryColumns.
+void bindEntry(QSqlQuery& q, const AnswerEntry& e) {
+    const bool builtin = e.question.builtinNo > 0;
+    const QVariant noText(QMetaType::fromType<QString>());
+    // A null QString would be bound as NULL; the empty string is what was meant.
+    const auto text = [](const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); };
+    q.bindValue(0, e.answeredAtMs);
+    q.bindValue(1, e.gameId);
+    q.bindValue(2, builtin ? QVariant(e.question.builtinNo) : QVariant(QMetaType::fromType<int>()));
+    q.bindValue(3, builtin ? noText : text(e.question.written));
+    q.bindValue(4, builtin ? noText : text(e.question.reading));
+    q.bindValue(5, resultName(e.result));
+    q.bindValue(6, std::max(0, e.hints));
+    q.bindValue(7, e.secondsUsed);
+    q.bindValue(8, std::clamp(e.stage, 1, 3));
+    q.bindValue(9, e.fromReview ? QStringLiteral("review") : QStringLiteral("game"));
+    q.bindValue(10, e.secondsGiven > 0 ? QVariant(e.secondsGiven) : QVariant(QMetaType::fromType<double>()));
+}
+
+bool isHeld(const QSqlError& e) {
+    const int code = primaryCode(e);
+    return code == SqliteBusy || code == SqliteLocked;
+}
+
+int remainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+}
+
 QString uniqueConnectionName() {
     static std::atomic<int> next = 0;
     return QStringLiteral("history-%1").arg(next++);
 }
 
+static_assert(HistoryStore::SchemaVersion == HistoryFileCheck::NewestVersion);
+
 } // namespace
 
 HistoryStore::HistoryStore(const QString& path) : m_path(path), m_connection(uniqueConnectionName()) {}
 
-void HistoryStore::ensureOpen() {
+void HistoryStore::ensureOpen(const QDeadlineTimer& deadline) {
     // Opened at first use, not with the window: the driver, the file and its check stay off the
     // start-up path, and a session that answers nothing never touches the file.
-    if (m_tried) return;
-    m_tried = true;
-    OpenResult r = tryOpen();
+    if (m_state == State::Open || m_state == State::Unusable) return;
+    OpenResult r = tryOpen(deadline);
     // Rolled back, an unmigratable file is as the player left it; it is kept like a damaged one.
     if (r == OpenResult::Damaged) {
         close();
         // Kept, never deleted: the player's past answers may still be read out of it by hand.
-        if (moveAside()) r = tryOpen();
+        r = moveAside() ? tryOpen(deadline) : OpenResult::Failed;
     }
     if (r != OpenResult::Opened) close();
+    m_state = r == OpenResult::Opened ? State::Open : r == OpenResult::Held ? State::Held : State::Unusable;
 }
 
 bool HistoryStore::hasFile() const {
-    return m_open || QFileInfo::exists(m_path);
+    return m_state == State::Open || QFileInfo::exists(m_path);
 }
 
 HistoryStore::~HistoryStore() {
+    // A last try, without waiting: the window's close has waited already.
+    flush(0);
     close();
 }
 
-HistoryStore::OpenResult HistoryStore::tryOpen() {
+HistoryStore::OpenResult HistoryStore::failureOf(const QSqlError& e) {
+    if (isHeld(e)) return OpenResult::Held;
+    return isDamage(e) ? OpenResult::Damaged : OpenResult::Failed;
+}
+
+HistoryStore::OpenResult HistoryStore::tryOpen(const QDeadlineTimer& deadline) {
     const QFileInfo info(m_path);
     // SQLite would make no folder for it, and a folder in its place is nothing to move aside.
     if (!info.dir().exists() || (info.exists() && !info.isFile())) return OpenResult::Failed;
-    const bool existed = info.exists();
+
+    // Nothing is written to a file before it is known to be the game's.
+    int version = 0;
+    if (info.exists()) {
+        const HistoryFileCheck::Result found = HistoryFileCheck::check(m_path, remainingMs(deadline));
+        switch (found.verdict) {
+        case HistoryFileCheck::Verdict::Empty:
+            break;
+        case HistoryFileCheck::Verdict::Ours:
+            version = found.version;
+            break;
+        // A later version's file is left as it is, byte for byte, rather than written in a shape
+        // it does not expect.
+        case HistoryFileCheck::Verdict::Later:
+        case HistoryFileCheck::Verdict::Failed:
+            return OpenResult::Failed;
+        case HistoryFileCheck::Verdict::NotOurs:
+            return OpenResult::Damaged;
+        case HistoryFileCheck::Verdict::Held:
+            return OpenResult::Held;
+        }
+    }
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     if (!m_db.isValid()) return OpenResult::Failed; // no SQLite driver
     m_db.setDatabaseName(m_path);
-    // Another program holding the file must not stall the game: fail at once and try later.
+    // Another program holding the file must not stall the game: each use waits a bounded time.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    m_busyTimeoutMs = 0;
     if (!m_db.open()) return OpenResult::Failed;
 
+    waitAtMost(deadline);
     QSqlQuery q(m_db);
-    if (existed) {
-        if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-            return isDamage(q.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
-        if (!q.next() || q.value(0).toString() != QLatin1String("ok")) return OpenResult::Damaged;
-        q.finish();
-    }
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return isDamage(q.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
-    const int version = q.value(0).toInt();
-    q.finish();
-    // A later version's file is left as it is, byte for byte, rather than written in a shape it
-    // does not expect.
-    if (version > SchemaVersion) return OpenResult::Failed;
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) return OpenResult::Failed;
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) return failureOf(q.lastError());
     if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return OpenResult::Failed;
     q.finish();
     // In WAL mode this loses at most the last answers on a power cut, never the file.
     if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) return OpenResult::Failed;
-    if (version == 0) {
-        if (!m_db.transaction()) return OpenResult::Failed;
-        bool ok = true;
-        for (const char* statement : Schema)
-            ok = ok && q.exec(QLatin1String(statement));
-        ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
-        if (!ok || !m_db.commit()) {
-            m_db.rollback();
-            return OpenResult::Failed;
-        }
-    } else if (version < SchemaVersion) {
-        const OpenResult migrated = migrateFrom(version);
-        if (migrated != OpenResult::Opened) return migrated;
-    }
+    const OpenResult made = version == 0              ? makeSchema()
+                            : version < SchemaVersion ? migrateFrom(version)
+                                                      : OpenResult::Opened;
+    if (made != OpenResult::Opened) return made;
 
     m_insert = std::make_unique<QSqlQuery>(m_db);
+    m_find = std::make_unique<QSqlQuery>(m_db);
     if (!m_insert->prepare(QStringLiteral("INSERT INTO answers (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                               .arg(EntryColumns)))
+                               .arg(EntryColumns)) ||
+        !m_find->prepare(QStringLiteral(
+            "SELECT 1 FROM answers WHERE answered_at = ? AND game_id = ? AND builtin_no IS ? AND written IS ?"
+            " AND reading IS ? AND result = ? AND hints = ? AND seconds = ? AND stage = ? AND source = ?"
+            " AND seconds_given IS ? LIMIT 1")))
         return OpenResult::Failed;
-    m_open = true;
     return OpenResult::Opened;
+}
+
+HistoryStore::OpenResult HistoryStore::makeSchema() {
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failureOf(q.lastError());
+    // Looked at again under the lock: it was empty when checked, but the lock was not held then.
+    const auto count = [&q](const char* sql) {
+        return q.exec(QLatin1String(sql)) && q.next() ? q.value(0).toInt() : -1;
+    };
+    if (count("SELECT count(*) FROM sqlite_master") != 0 || count("PRAGMA user_version") != 0) {
+        q.finish();
+        q.exec(QStringLiteral("ROLLBACK"));
+        return OpenResult::Held; // checked afresh at the next use
+    }
+    q.finish();
+    bool ok = true;
+    for (const char* statement : Schema)
+        ok = ok && q.exec(QLatin1String(statement));
+    ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+    ok = ok && q.exec(QStringLiteral("COMMIT"));
+    if (ok) return OpenResult::Opened;
+    const QSqlError error = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    return isHeld(error) ? OpenResult::Held : OpenResult::Failed;
 }
 
 // All steps or none: a file is at one version or the next, never between.
 HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
     // No game wrote another: left as it is, like a later version's file.
     if (version != 1) return OpenResult::Failed;
-    if (!m_db.transaction()) return OpenResult::Failed;
     QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failureOf(q.lastError());
+    const auto rollback = [&q] {
+        q.finish();
+        q.exec(QStringLiteral("ROLLBACK"));
+    };
     // Read again inside the transaction: another copy of the game may have migrated it meanwhile.
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        m_db.rollback();
+        rollback();
         return OpenResult::Failed;
     }
     const int now = q.value(0).toInt();
-    q.finish();
     if (now != version) {
-        m_db.rollback();
+        rollback();
         return now == SchemaVersion ? OpenResult::Opened : OpenResult::Failed;
     }
+    q.finish();
     bool ok = true;
     for (const char* statement : MigrateFrom1) {
         ok = q.exec(QLatin1String(statement));
@@ -254,15 +328,17 @@ HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
     }
     const QSqlError error = q.lastError();
     ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
-    if (ok && m_db.commit()) return OpenResult::Opened;
-    m_db.rollback();
-    return !ok && isUnmigratable(error) ? OpenResult::Damaged : OpenResult::Failed;
+    if (ok && q.exec(QStringLiteral("COMMIT"))) return OpenResult::Opened;
+    const QSqlError commitError = q.lastError();
+    rollback();
+    if (!ok) return isUnmigratable(error) ? OpenResult::Damaged : failureOf(error);
+    return failureOf(commitError);
 }
 
 void HistoryStore::close() {
-    m_open = false;
     m_all = {};
     m_insert.reset();
+    m_find.reset();
     if (m_db.isValid()) m_db.close();
     m_db = QSqlDatabase();
     // Only once no handle to the connection is left.
@@ -284,8 +360,16 @@ bool HistoryStore::moveAside() {
 }
 
 bool HistoryStore::isAvailable() {
+    return readable() && m_pending.isEmpty();
+}
+
+bool HistoryStore::readable() {
     ensureOpen();
-    return m_open && m_pending.isEmpty();
+    if (m_state != State::Open) return false;
+    // What a lock held back is read with the rest, once the lock has gone.
+    writePending(QDeadlineTimer(0));
+    waitAtMost(QDeadlineTimer(0));
+    return true;
 }
 
 QString HistoryStore::unavailableMessage() {
@@ -294,61 +378,79 @@ QString HistoryStore::unavailableMessage() {
 }
 
 QString HistoryStore::takeUnavailableNotice() {
-    ensureOpen();
     if (isAvailable() || m_noticeGiven) return {};
     m_noticeGiven = true;
     return unavailableMessage();
 }
 
 bool HistoryStore::record(const AnswerEntry& entry) {
-    ensureOpen();
-    if (!m_open) return false;
-    m_pending.append(entry);
+    const QDeadlineTimer deadline(AnswerWaitMs);
+    ensureOpen(deadline);
+    if (m_state == State::Unusable) return false;
+    // Held at opening, the file is tried again with the next answer: meanwhile the answers wait.
+    m_pending.append({entry});
     if (m_pending.size() > MaxPending) m_pending.removeFirst();
-    return writePending();
+    return m_state == State::Open && writePending(deadline);
 }
 
-bool HistoryStore::writePending() {
-    const bool several = m_pending.size() > 1;
-    if (several && !m_db.transaction()) return false;
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        const AnswerEntry& e = m_pending[i];
-        const bool builtin = e.question.builtinNo > 0;
-        const QVariant noText(QMetaType::fromType<QString>());
-        // A null QString would be bound as NULL; the empty string is what was meant.
-        const auto text = [](const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); };
-        m_insert->bindValue(0, e.answeredAtMs);
-        m_insert->bindValue(1, e.gameId);
-        m_insert->bindValue(2,
-                            builtin ? QVariant(e.question.builtinNo) : QVariant(QMetaType::fromType<int>()));
-        m_insert->bindValue(3, builtin ? noText : text(e.question.written));
-        m_insert->bindValue(4, builtin ? noText : text(e.question.reading));
-        m_insert->bindValue(5, resultName(e.result));
-        m_insert->bindValue(6, std::max(0, e.hints));
-        m_insert->bindValue(7, e.secondsUsed);
-        m_insert->bindValue(8, std::clamp(e.stage, 1, 3));
-        m_insert->bindValue(9, e.fromReview ? QStringLiteral("review") : QStringLiteral("game"));
-        m_insert->bindValue(10, e.secondsGiven > 0 ? QVariant(e.secondsGiven)
-                                                   : QVariant(QMetaType::fromType<double>()));
-        if (!m_insert->exec()) {
-            const bool refused = m_insert->lastError().nativeErrorCode().toInt() == SqliteConstraint;
-            if (several) m_db.rollback();
-            if (refused) m_pending.removeAt(i);
-            return false;
+bool HistoryStore::flush(int waitMs) {
+    if (m_pending.isEmpty()) return true;
+    const QDeadlineTimer deadline(waitMs);
+    ensureOpen(deadline);
+    return m_state == State::Open && writePending(deadline);
+}
+
+void HistoryStore::waitAtMost(const QDeadlineTimer& deadline) {
+    const int ms = remainingMs(deadline);
+    if (ms == m_busyTimeoutMs) return;
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms))) m_busyTimeoutMs = ms;
+}
+
+bool HistoryStore::writePending(const QDeadlineTimer& deadline) {
+    if (m_pending.isEmpty()) return true;
+    waitAtMost(deadline);
+    QSqlQuery q(m_db);
+    // One transaction for all that waits: all of it reaches the file or none does.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    bool ok = true;
+    for (const Pending& p : m_pending) {
+        if (p.perhapsWritten) {
+            const std::optional<bool> written = isWritten(p.entry);
+            ok = written.has_value();
+            if (!ok) break;
+            if (*written) continue;
         }
+        bindEntry(*m_insert, p.entry);
+        if (m_insert->exec()) continue;
+        // An entry the table refuses would block every entry after it: it is left out.
+        ok = primaryCode(m_insert->lastError()) == SqliteConstraint;
+        if (!ok) break;
     }
-    if (several && !m_db.commit()) {
-        m_db.rollback();
-        return false;
+    waitAtMost(deadline);
+    ok = ok && q.exec(QStringLiteral("COMMIT"));
+    if (ok) {
+        m_pending.clear();
+        return true;
     }
-    m_pending.clear();
-    return true;
+    q.exec(QStringLiteral("ROLLBACK"));
+    // A commit that failed may still have reached the file.
+    for (Pending& p : m_pending)
+        p.perhapsWritten = true;
+    return false;
+}
+
+std::optional<bool> HistoryStore::isWritten(const AnswerEntry& entry) {
+    bindEntry(*m_find, entry);
+    if (!m_find->exec()) return std::nullopt;
+    const bool found = m_find->next();
+    m_find->finish();
+    return found;
 }
 
 QList<QuestionStats> HistoryStore::questionStats() {
     QList<QuestionStats> stats;
-    ensureOpen();
-    if (!m_open) return stats;
+    if (!readable()) return stats;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // With a single max() SQLite takes the bare columns from the row holding it: the latest.
@@ -374,8 +476,7 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
     const qint64 firstDay = epoch.daysTo(lastDay) - days + 1;
     for (int i = 0; i < days; ++i)
         out.append({epoch.addDays(firstDay + i), 0, 0, 0});
-    ensureOpen();
-    if (!m_open) return out;
+    if (!readable()) return out;
 
     const qint64 offsetMs = qint64(utcOffsetSeconds) * 1000;
     QSqlQuery q(m_db);
@@ -401,8 +502,7 @@ QList<DayStats> HistoryStore::answersPerDay(QDate lastDay, int days, int utcOffs
 
 QList<AnswerEntry> HistoryStore::gameAnswers(qint64 gameId) {
     QList<AnswerEntry> out;
-    ensureOpen();
-    if (!m_open) return out;
+    if (!readable()) return out;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM answers WHERE game_id = ? ORDER BY id").arg(EntryColumns));
@@ -420,8 +520,7 @@ qint64 HistoryStore::dataVersion() {
 }
 
 QList<AnswerEntry> HistoryStore::allAnswers() {
-    ensureOpen();
-    if (!m_open) return {};
+    if (!readable()) return {};
     // Read whole once; afterwards only the rows added since, which this store wrote itself. A
     // change by any other connection moves the data version and the whole is read again.
     const qint64 version = dataVersion();

@@ -2,11 +2,14 @@
 #include "history/answer_result.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <optional>
 
+class QSqlError;
 class QSqlQuery;
 
 // A question as the history knows it: a built-in question by its number; a player's question
@@ -48,10 +51,12 @@ struct DayStats {
     double accuracy() const { return answered == 0 ? 0.0 : double(right) / answered; }
 };
 
-// The answer history: one SQLite file in the data folder, opened once, at first use. It never costs the
+// The answer history: one SQLite file in the data folder, opened at first use. It never costs the
 // player a game: when the file cannot be opened or written the store says so and records
-// nothing; a damaged file, or an older one that cannot be brought to this version, is moved aside
-// under a dated name and a fresh one made.
+// nothing; a damaged file, another program's, or an older one that cannot be brought to this
+// version, is moved aside under a dated name, unchanged, and a fresh one made. Answers another
+// program's lock keeps out are held and written once it lets go, at the latest when the window
+// closes.
 // For the UI thread only. The readings are not const: the first call of any of them opens the
 // file, which may make it or move a damaged one aside.
 class HistoryStore {
@@ -60,6 +65,10 @@ public:
     // it was given. Older files are brought up to date in place when opened.
     static constexpr int SchemaVersion = 2;
     static QString fileName() { return QStringLiteral("history.sqlite"); }
+    // How long an answer, and the window's close, wait for another program to let go of the file:
+    // a short hold is waited out; a long one costs the game no more than this.
+    static constexpr int AnswerWaitMs = 200;
+    static constexpr int ClosingWaitMs = 3000;
 
     explicit HistoryStore(const QString& path);
     ~HistoryStore();
@@ -73,14 +82,18 @@ public:
     // The player-facing reason, once after the store became unavailable; empty otherwise.
     QString takeUnavailableNotice();
     static QString unavailableMessage();
-    // Where a damaged file was moved, if one was.
+    // Where a damaged file, or another program's, was moved, if one was.
     QString movedAsidePath() {
         ensureOpen();
         return m_movedAside;
     }
 
-    // False when it could not be written now; a failed entry is tried again with the next one.
+    // False when it could not be written now; a failed entry is tried again with the next one,
+    // and at the flush of the window's close.
     bool record(const AnswerEntry& entry);
+    // Writes the entries not written yet, waiting at most `waitMs` for another program's lock;
+    // true when none is left.
+    bool flush(int waitMs);
 
     QList<QuestionStats> questionStats();
     // One entry per day, oldest first, for the `days` days ending with `lastDay`, the days
@@ -92,19 +105,35 @@ public:
     QList<AnswerEntry> allAnswers();
 
 private:
-    enum class OpenResult { Opened, Damaged, Failed };
-    void ensureOpen();
-    OpenResult tryOpen();
+    enum class OpenResult { Opened, Damaged, Held, Failed };
+    // Held: another program held the file when it was opened; it is tried again at the next use.
+    enum class State { Unopened, Open, Held, Unusable };
+    // An entry not yet written. One that was in a batch whose end was not seen may be in the
+    // file already, and is looked for before it is written again.
+    struct Pending {
+        AnswerEntry entry;
+        bool perhapsWritten = false;
+    };
+    void ensureOpen(const QDeadlineTimer& deadline = QDeadlineTimer(0));
+    OpenResult tryOpen(const QDeadlineTimer& deadline);
+    static OpenResult failureOf(const QSqlError& e);
+    OpenResult makeSchema();
     OpenResult migrateFrom(int version);
     void close();
     bool moveAside();
-    bool writePending();
+    bool writePending(const QDeadlineTimer& deadline);
+    std::optional<bool> isWritten(const AnswerEntry& entry);
+    void waitAtMost(const QDeadlineTimer& deadline);
+    // Opens the file, and writes what waits, for a reading.
+    bool readable();
 
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
     std::unique_ptr<QSqlQuery> m_insert;
-    QList<AnswerEntry> m_pending;
+    std::unique_ptr<QSqlQuery> m_find;
+    QList<Pending> m_pending;
+    int m_busyTimeoutMs = 0;
     // Every answer as last read, so that a further reading takes only the rows added since.
     struct AllAnswers {
         bool valid = false;
@@ -113,8 +142,7 @@ private:
         QList<AnswerEntry> entries;
     } m_all;
     qint64 dataVersion();
-    bool m_tried = false; // opening is tried once, at first use
-    bool m_open = false;
+    State m_state = State::Unopened;
     bool m_noticeGiven = false;
     QString m_movedAside;
 };
