@@ -5,10 +5,11 @@
 #include "collection/daily_chart.h"
 #include "collection/knowledge_board.h"
 #include "history/history_store.h"
+#include "learning/question_furigana.h"
 #include "platform/cp932.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
-#include "learning/question_furigana.h"
+#include "platform/tick_box.h"
 #include "platform/window_centring.h"
 #include "text/furigana.h"
 #include "text/u16_text.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,7 +68,17 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     setAutoFillBackground(true);
     resize(950, 700);
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen the list gives up its height first; what is still too tall then scrolls
+    // with the page instead of reaching past the screen's edge.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Window);
+    outer->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(page);
 
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
@@ -104,20 +117,24 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         filters->addWidget(b);
     }
     m_filterButtons->button(static_cast<int>(CollectionFilter::All))->setChecked(true);
-    m_missedOnly = new QCheckBox(QStringLiteral("間違えたものだけ"), this);
+    filters->addStretch();
+    layout->addLayout(filters);
+    // A row of its own: beside the filters it made the window wider than a small screen.
+    auto* narrowing = new QHBoxLayout;
+    m_missedOnly = new TickBox(QStringLiteral("間違えたものだけ"), this);
     m_missedOnly->setToolTip(
         QStringLiteral("今回のゲームで間違えたり時間切れになったりしたことわざだけを見ます"));
     m_missedOnly->setEnabled(false);
-    filters->addWidget(m_missedOnly);
-    filters->addStretch();
+    narrowing->addWidget(m_missedOnly);
+    narrowing->addStretch();
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("ことわざや読みでさがす"));
     m_search->setToolTip(QStringLiteral("ひらがなでもカタカナでもさがせます"));
     m_search->setClearButtonEnabled(true);
     m_search->setAccessibleName(QStringLiteral("さがす"));
     m_search->setMinimumWidth(220);
-    filters->addWidget(m_search);
-    layout->addLayout(filters);
+    narrowing->addWidget(m_search);
+    layout->addLayout(narrowing);
 
     m_model = new CollectionModel(this);
     m_filter = new CollectionFilterModel(m_model, this);
@@ -136,9 +153,14 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     QHeaderView* header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
-    const int widths[] = {50, 46, 170, 190, 44, 54, 124, 70};
+    const int widths[] = {50, 46, 170, 190, 44, 54, 0, 70};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         m_table->setColumnWidth(c, widths[c]);
+    m_table->setColumnWidth(CollectionModel::LastAnswered, dateColumnWidth());
+    // The header and three rows at least, before the page scrolls.
+    m_table->setMinimumHeight(header->sizeHint().height() +
+                              3 * m_table->verticalHeader()->defaultSectionSize() +
+                              2 * m_table->frameWidth());
     m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
     layout->addWidget(m_table, 1);
 
@@ -152,7 +174,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(m_detail);
     auto* speakRow = new QHBoxLayout;
-    m_furigana = new QCheckBox(QStringLiteral("ふりがな"), this);
+    m_furigana = new TickBox(QStringLiteral("ふりがな"), this);
     m_furigana->setToolTip(QStringLiteral("漢字の上に読みがなを小さく出します。ゲーム画面にも出ます"));
     m_furigana->setChecked(true);
     speakRow->addWidget(m_furigana);
@@ -196,6 +218,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_chart = new DailyChart(this);
     pictures->addWidget(m_chart, 1);
     layout->addLayout(pictures);
+    scroll->setWidget(page);
 
     connect(m_filterButtons, &QButtonGroup::idClicked, this,
             [this](int id) { setFilter(static_cast<CollectionFilter>(id), m_missedOnly->isChecked()); });
@@ -223,6 +246,17 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
 }
 
 CollectionWindow::~CollectionWindow() = default;
+
+int CollectionWindow::dateColumnWidth() const {
+    // The widest digits, so that no date is cut short, measured as the cells draw them: with the
+    // style's margin on each side.
+    const QFontMetrics fm = m_table->fontMetrics();
+    const int text = fm.horizontalAdvance(QStringLiteral("8888/88/88 88:88"));
+    const int margin = m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1;
+    // The header's title and its sort arrow need their room too.
+    return std::max(text + 2 * margin + 8,
+                    m_table->horizontalHeader()->sectionSizeHint(CollectionModel::LastAnswered));
+}
 
 QAbstractButton* CollectionWindow::filterButton(CollectionFilter filter) const {
     return m_filterButtons->button(static_cast<int>(filter));
