@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QGraphicsProxyWidget>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -345,6 +346,40 @@ TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {
     for (auto [most, top] :
          {std::pair{0, 4}, {3, 4}, {4, 4}, {5, 8}, {19, 20}, {21, 40}, {160, 200}, {201, 400}})
         EXPECT_EQ(DailyChart::axisTop(most), top) << most;
+}
+
+TEST(DailyChart, TheLineOfRightAnswersBreaksOverDaysWithoutAnswers) {
+    // Two days with answers, eighteen without, two more with: half of each day's answers right.
+    QList<DayStats> days;
+    const QDate first(2026, 11, 18);
+    for (int i = 0; i < 30; ++i) {
+        const bool answered = i == 3 || i == 4 || i == 23 || i == 24;
+        days.append({first.addDays(i), answered ? 2 : 0, answered ? 1 : 0, 0});
+    }
+    DailyChart chart;
+    chart.resize(600, 240);
+    chart.setDays(days);
+    QImage shot(chart.size(), QImage::Format_RGB32);
+    shot.fill(QColor(0x1C, 0x1A, 0x3A));
+    chart.render(&shot);
+    // Where the chart draws a day and the half-way line: its plot is inset 40 on the left, 44 on
+    // the right, 24 above and 34 below.
+    const double slot = (600 - 40 - 44) / 30.0;
+    const auto x = [&](double day) { return qRound(40 + slot * (day + 0.5)); };
+    const int half = qRound(24 + (240 - 24 - 34) / 2.0);
+    const auto lineAt = [&](int column) {
+        for (int y = half - 4; y <= half + 4; ++y) {
+            const QColor c = shot.pixelColor(column, y);
+            if (c.red() > 200 && c.green() > 170 && c.blue() < 90) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineAt(x(3.5))) << "between two days with answers";
+    EXPECT_TRUE(lineAt(x(23.5)));
+    for (double day : {5.0, 8.5, 13.5, 18.5, 22.0}) {
+        SCOPED_TRACE(day);
+        EXPECT_FALSE(lineAt(x(day))) << "over the days without answers";
+    }
 }
 
 TEST(CollectionWindow, OpensOverTheMiddleOfTheGameKeptOnItsScreen) {
