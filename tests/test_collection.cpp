@@ -10,9 +10,11 @@
 #include "platform/cp932.h"
 #include "platform/face_button.h"
 #include "platform/message_box_dialogs.h"
+#include "platform/stage_view.h"
 #include "platform/window_centring.h"
 #include "save_helpers.h"
 #include "text/u16_text.h"
+#include "view_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -636,6 +638,32 @@ struct WindowGame {
 };
 
 } // namespace
+
+TEST(CollectionButton, ItsRoundedFaceShowsTheStageInItsCornersAtRatiosOneAndTwo) {
+    WindowGame g;
+    TForm1& f = *g.form;
+    endTitle(g.fs, f);
+    QGraphicsProxyWidget* button = f.BtnZukan->graphicsProxyWidget();
+    const QRect at = button->sceneBoundingRect().toRect();
+    for (qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage shown = viewShot(*f.View, TForm1::ClientWidth, TForm1::ClientHeight, ratio);
+        button->setVisible(false);
+        const QImage stage = viewShot(*f.View, TForm1::ClientWidth, TForm1::ClientHeight, ratio);
+        button->setVisible(true);
+        // The outermost device pixel of each corner, where the face's rounding leaves nothing.
+        const int last = qRound(ratio) - 1;
+        const QPoint corners[] = {at.topLeft() * ratio, at.topRight() * ratio + QPoint(last, 0),
+                                  at.bottomLeft() * ratio + QPoint(0, last),
+                                  at.bottomRight() * ratio + QPoint(last, last)};
+        for (const QPoint& p : corners) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString());
+            EXPECT_EQ(shown.pixelColor(p), stage.pixelColor(p));
+        }
+        EXPECT_NE(shown.pixelColor(at.center() * ratio), stage.pixelColor(at.center() * ratio))
+            << "the face itself is drawn";
+    }
+}
 
 TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
     WindowGame g;
