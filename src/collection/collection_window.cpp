@@ -219,6 +219,8 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     pictures->addWidget(m_chart, 1);
     layout->addLayout(pictures);
     scroll->setWidget(page);
+    // Where the screen has room, the whole page without scrolling.
+    resize(size().expandedTo(page->sizeHint()));
 
     connect(m_filterButtons, &QButtonGroup::idClicked, this,
             [this](int id) { setFilter(static_cast<CollectionFilter>(id), m_missedOnly->isChecked()); });
