@@ -79,6 +79,8 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     outer->addWidget(scroll);
     auto* page = new QWidget(scroll);
     auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
 
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
@@ -162,7 +164,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
                               3 * m_table->verticalHeader()->defaultSectionSize() +
                               2 * m_table->frameWidth());
     m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_table, 2);
 
     // What a child sees of the chosen proverb: furigana, reading, meaning, a sentence using it,
     // the sayings related to it and how it went so far.
@@ -170,25 +172,36 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_detail->setWordWrap(true);
     m_detail->setTextFormat(Qt::RichText);
     m_detail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_detail->setMinimumHeight(7 * fontMetrics().height());
     m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(m_detail);
-    auto* speakRow = new QHBoxLayout;
+    // A long detail scrolls in its own box: the page would take the height the wrapped text asks
+    // for and scroll as a whole, list and all.
+    auto* detailBox = new QScrollArea(this);
+    detailBox->setFrameShape(QFrame::NoFrame);
+    detailBox->setWidgetResizable(true);
+    detailBox->setBackgroundRole(QPalette::Window);
+    detailBox->setWidget(m_detail);
+    detailBox->setMinimumHeight(6 * fontMetrics().height());
+    // The buttons for the chosen proverb beside what is shown of it, and the ones that leave the
+    // collection at the top right: in one column the page was taller than a small screen.
+    auto* detailRow = new QHBoxLayout;
+    detailRow->addWidget(detailBox, 1);
+    auto* speakColumn = new QVBoxLayout;
     m_furigana = new TickBox(QStringLiteral("ふりがな"), this);
     m_furigana->setToolTip(QStringLiteral("漢字の上に読みがなを小さく出します。ゲーム画面にも出ます"));
     m_furigana->setChecked(true);
-    speakRow->addWidget(m_furigana);
-    speakRow->addStretch();
+    speakColumn->addWidget(m_furigana);
     m_speak = new QPushButton(QStringLiteral("読み上げる"), this);
     m_speakMeaning = new QPushButton(QStringLiteral("意味と例も読み上げる"), this);
-    speakRow->addWidget(m_speak);
-    speakRow->addWidget(m_speakMeaning);
-    speakRow->addSpacing(12);
+    speakColumn->addWidget(m_speak);
+    speakColumn->addWidget(m_speakMeaning);
+    speakColumn->addStretch();
+    detailRow->addLayout(speakColumn);
+    layout->addLayout(detailRow, 1);
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setToolTip(QStringLiteral("図鑑を閉じて、ゲームにもどります（Esc キー）"));
-    speakRow->addWidget(m_close);
+    narrowing->addSpacing(12);
+    narrowing->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    layout->addLayout(speakRow);
 
     auto* pictures = new QHBoxLayout;
     auto* boardColumn = new QVBoxLayout;
@@ -202,7 +215,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_board = new KnowledgeBoard(this);
     m_board->setToolTip(QString()); // cells give their own
     boardColumn->addWidget(m_board);
-    boardColumn->addSpacing(6);
+    boardColumn->addStretch();
     m_review = new QPushButton(this);
     m_review->setToolTip(
         QStringLiteral("そろそろ忘れそうなことわざを、ほたるでもう一度答えます。ゲームはそのまま待っています"));
@@ -211,8 +224,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         " padding: 5px 12px; font-weight: bold; } QPushButton:hover { background: #FFE44D; }"
         " QPushButton:focus { border: 2px solid #F0F8FF; }"));
     m_review->setVisible(false);
-    boardColumn->addWidget(m_review, 0, Qt::AlignLeft);
-    boardColumn->addStretch();
+    narrowing->insertWidget(narrowing->indexOf(m_close), m_review);
     pictures->addLayout(boardColumn);
     pictures->addSpacing(16);
     m_chart = new DailyChart(this);
