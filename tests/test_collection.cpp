@@ -545,6 +545,44 @@ TEST(WindowCentring, TheEditorAndTheGamesMessagesOpenOverTheMiddleOfTheGame) {
     }
 }
 
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(AtEveryScale, TheCollectionsTickBoxesStandOutFromItsBackgroundTickedOrNot) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QColor ground = w->palette().color(QPalette::Window);
+    for (QCheckBox* box : {w->furiganaBox(), w->missedOnlyBox()}) {
+        for (bool ticked : {true, false}) {
+            SCOPED_TRACE(box->text().toStdString() + (ticked ? " ticked" : " empty"));
+            box->setChecked(ticked);
+            const QImage shot = w->grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
+            // The box is drawn in the square at the widget's left end.
+            const QRect square(box->mapTo(w.get(), QPoint()) * ratio, QSize(box->height(), box->height()) * ratio);
+            int standingOut = 0;
+            for (int y = square.top(); y <= square.bottom(); ++y)
+                for (int x = square.left(); x <= square.right(); ++x)
+                    if (contrast(shot.pixelColor(x, y), ground) >= 3) ++standingOut;
+            // As much as a box 12 units wide, at three to one at least (WCAG's non-text contrast).
+            EXPECT_GE(standingOut, 12 * 12 * ratio * ratio);
+        }
+    }
+}
+
 TEST(AtEveryScale, TheLastAnsweredColumnShowsWholeDatesAndItsTitle) {
     CollectionFixture fx;
     auto w = fx.window();
