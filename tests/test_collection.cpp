@@ -548,7 +548,9 @@ TEST(WindowCentring, TheEditorAndTheGamesMessagesOpenOverTheMiddleOfTheGame) {
 namespace {
 
 double luminance(const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -572,7 +574,8 @@ TEST(AtEveryScale, TheCollectionsTickBoxesStandOutFromItsBackgroundTickedOrNot) 
             const QImage shot = w->grab().toImage();
             const qreal ratio = shot.devicePixelRatio();
             // The box is drawn in the square at the widget's left end.
-            const QRect square(box->mapTo(w.get(), QPoint()) * ratio, QSize(box->height(), box->height()) * ratio);
+            const QRect square(box->mapTo(w.get(), QPoint()) * ratio,
+                               QSize(box->height(), box->height()) * ratio);
             int standingOut = 0;
             for (int y = square.top(); y <= square.bottom(); ++y)
                 for (int x = square.left(); x <= square.right(); ++x)

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -155,14 +156,15 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     QHeaderView* header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
-    const int widths[] = {50, 46, 170, 190, 44, 54, 0, 70};
+    const int widths[] = {50, 46, 170, 190, 44, 54, 0 /* the date's, below */, 70};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->setColumnWidth(CollectionModel::LastAnswered, dateColumnWidth());
-    // The header and three rows at least, before the page scrolls.
-    m_table->setMinimumHeight(header->sizeHint().height() +
-                              3 * m_table->verticalHeader()->defaultSectionSize() +
-                              2 * m_table->frameWidth());
+    // The header and three rows at least, before the page scrolls; the columns are wider than a
+    // small screen, so the scroll bar under them counts too.
+    m_table->setMinimumHeight(
+        header->sizeHint().height() + 3 * m_table->verticalHeader()->defaultSectionSize() +
+        m_table->horizontalScrollBar()->sizeHint().height() + 2 * m_table->frameWidth());
     m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
     layout->addWidget(m_table, 2);
 
@@ -180,9 +182,9 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     detailBox->setWidgetResizable(true);
     detailBox->setBackgroundRole(QPalette::Window);
     detailBox->setWidget(m_detail);
-    detailBox->setMinimumHeight(6 * fontMetrics().height());
-    // The buttons for the chosen proverb beside what is shown of it, and the ones that leave the
-    // collection at the top right: in one column the page was taller than a small screen.
+    detailBox->setMinimumHeight(5 * fontMetrics().height());
+    // The buttons for the chosen proverb beside what is shown of it, and 閉じる at the top right:
+    // in one column the page was taller than a small screen.
     auto* detailRow = new QHBoxLayout;
     detailRow->addWidget(detailBox, 1);
     auto* speakColumn = new QVBoxLayout;
@@ -211,7 +213,11 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     big.setBold(true);
     m_knownLabel->setFont(big);
     m_knownLabel->setStyleSheet(QStringLiteral("color: #FFD700;"));
-    boardColumn->addWidget(m_knownLabel);
+    // The review round is offered beside the count of what is known, not under the board: a row
+    // of its own made the page taller than a small screen.
+    auto* knownRow = new QHBoxLayout;
+    knownRow->addWidget(m_knownLabel);
+    boardColumn->addLayout(knownRow);
     m_board = new KnowledgeBoard(this);
     m_board->setToolTip(QString()); // cells give their own
     boardColumn->addWidget(m_board);
@@ -224,7 +230,9 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         " padding: 5px 12px; font-weight: bold; } QPushButton:hover { background: #FFE44D; }"
         " QPushButton:focus { border: 2px solid #F0F8FF; }"));
     m_review->setVisible(false);
-    narrowing->insertWidget(narrowing->indexOf(m_close), m_review);
+    knownRow->addSpacing(12);
+    knownRow->addWidget(m_review);
+    knownRow->addStretch();
     pictures->addLayout(boardColumn);
     pictures->addSpacing(16);
     m_chart = new DailyChart(this);
