@@ -4,25 +4,36 @@
 #include "collection/collection_window.h"
 #include "collection/daily_chart.h"
 #include "collection/knowledge_board.h"
+#include "editor/form2.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
+#include "platform/message_box_dialogs.h"
+#include "platform/stage_view.h"
 #include "platform/window_centring.h"
-#include "text/u16_text.h"
 #include "save_helpers.h"
+#include "text/u16_text.h"
+#include "view_shot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGraphicsProxyWidget>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,6 +350,40 @@ TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {
         EXPECT_EQ(DailyChart::axisTop(most), top) << most;
 }
 
+TEST(DailyChart, TheLineOfRightAnswersBreaksOverDaysWithoutAnswers) {
+    // Two days with answers, eighteen without, two more with: half of each day's answers right.
+    QList<DayStats> days;
+    const QDate first(2026, 11, 18);
+    for (int i = 0; i < 30; ++i) {
+        const bool answered = i == 3 || i == 4 || i == 23 || i == 24;
+        days.append({first.addDays(i), answered ? 2 : 0, answered ? 1 : 0, 0});
+    }
+    DailyChart chart;
+    chart.resize(600, 240);
+    chart.setDays(days);
+    QImage shot(chart.size(), QImage::Format_RGB32);
+    shot.fill(QColor(0x1C, 0x1A, 0x3A));
+    chart.render(&shot);
+    // Where the chart draws a day and the half-way line: its plot is inset 40 on the left, 44 on
+    // the right, 24 above and 34 below.
+    const double slot = (600 - 40 - 44) / 30.0;
+    const auto x = [&](double day) { return qRound(40 + slot * (day + 0.5)); };
+    const int half = qRound(24 + (240 - 24 - 34) / 2.0);
+    const auto lineAt = [&](int column) {
+        for (int y = half - 4; y <= half + 4; ++y) {
+            const QColor c = shot.pixelColor(column, y);
+            if (c.red() > 200 && c.green() > 170 && c.blue() < 90) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineAt(x(3.5))) << "between two days with answers";
+    EXPECT_TRUE(lineAt(x(23.5)));
+    for (double day : {5.0, 8.5, 13.5, 18.5, 22.0}) {
+        SCOPED_TRACE(day);
+        EXPECT_FALSE(lineAt(x(day))) << "over the days without answers";
+    }
+}
+
 TEST(CollectionWindow, OpensOverTheMiddleOfTheGameKeptOnItsScreen) {
     struct Case {
         const char* name;
@@ -350,7 +395,7 @@ TEST(CollectionWindow, OpensOverTheMiddleOfTheGameKeptOnItsScreen) {
     const Case cases[] = {
         {"room all round", QRect(100, 100, 755, 600), fullHd, QPoint(38, 70)},
         {"the game in the top-left corner", QRect(0, 0, 755, 600), fullHd, QPoint(0, 0)},
-        {"the game half off the bottom right", QRect(1800, 1000, 755, 600), fullHd, QPoint(1039, 419)},
+        {"the game half off the bottom right", QRect(1800, 1000, 755, 600), fullHd, QPoint(1040, 420)},
         {"a second screen below a panel", QRect(2000, 40, 755, 600), QRect(1920, 32, 1920, 1048),
          QPoint(1938, 32)},
         {"a screen smaller than the window", QRect(100, 50, 755, 600), QRect(0, 0, 800, 600), QPoint(0, 0)},
@@ -360,6 +405,199 @@ TEST(CollectionWindow, OpensOverTheMiddleOfTheGameKeptOnItsScreen) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WindowCentring::overPosition(c.game, QSize(880, 660), c.screen), c.at);
     }
+}
+
+TEST(WindowCentring, AWindowOverTheGameIsCutDownToTheScreenAndKeptOnIt) {
+    struct Case {
+        const char* name;
+        QRect screen;
+        QRect game; // its frame
+        QSize least;
+        QMargins frame;
+        QRect placed; // the window's own rectangle
+    };
+    const QRect wide(0, 0, 1600, 1200), halfAsWide(0, 0, 800, 600);
+    const QSize wanted(950, 700), least(650, 400);
+    const Case cases[] = {
+        {"room all round: its own size, centred over the game", wide, QRect(422, 300, 759, 604), least,
+         QMargins(2, 2, 2, 2), QRect(327, 252, 950, 700)},
+        {"a screen of half the size: cut down to it, frame and all", halfAsWide, QRect(22, 0, 757, 602),
+         least, QMargins(1, 1, 1, 1), QRect(1, 1, 798, 598)},
+        {"a title bar: the frame's top counts", halfAsWide, QRect(22, 0, 757, 630), least,
+         QMargins(3, 30, 3, 3), QRect(3, 30, 794, 567)},
+        {"a panel along the top", QRect(0, 40, 800, 560), QRect(22, 40, 757, 560), least, QMargins(),
+         QRect(0, 40, 800, 560)},
+        {"the game near the right edge: moved inside the screen", wide, QRect(1200, 900, 759, 604), least,
+         QMargins(2, 2, 2, 2), QRect(648, 498, 950, 700)},
+        {"no smaller than it can be: its top-left corner on the screen", QRect(0, 0, 640, 360),
+         QRect(0, 0, 640, 360), least, QMargins(2, 2, 2, 2), QRect(2, 2, 650, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowCentring::placeOver(c.screen, c.game, wanted, c.least, c.frame), c.placed);
+    }
+}
+
+namespace {
+
+// The game's window on fakes, on the screen as the program puts it there, past its title.
+struct ShownGame {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+    ShownGame() {
+        fs.folders.copyBuiltData();
+        QDir().mkpath(fs.folders.dataFolder());
+        form = std::make_unique<TForm1>(fs.services);
+        WindowCentring::centre(form.get());
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        endTitle(fs, *form);
+    }
+};
+
+// Whether `inner` lies in `outer` along one axis, with its middle on `middle`'s unless it meets
+// an edge of `outer`.
+void expectCentredOrAtAnEdge(int innerStart, int innerLength, int outerStart, int outerLength,
+                             int middleStart, int middleLength, const char* axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_GE(innerStart, outerStart);
+    EXPECT_LE(innerStart + innerLength, outerStart + outerLength);
+    const bool atEdge = innerStart == outerStart || innerStart + innerLength == outerStart + outerLength;
+    if (!atEdge) {
+        EXPECT_LE(std::abs(2 * innerStart + innerLength - (2 * middleStart + middleLength)), 2);
+    }
+}
+
+} // namespace
+
+// Also run at display scales 1.5 and 2 on a screen of 1600 × 1200 (tests/CMakeLists.txt).
+TEST(AtEveryScale, TheCollectionFitsTheScreenCentredOverTheGameWithEveryControlInReach) {
+    ShownGame g;
+    g.form->Collection->open();
+    CollectionWindow* w = g.form->Collection->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QRect screen = g.form->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry(), game = g.form->frameGeometry();
+    expectCentredOrAtAnEdge(frame.x(), frame.width(), screen.x(), screen.width(), game.x(), game.width(),
+                            "across");
+    expectCentredOrAtAnEdge(frame.y(), frame.height(), screen.y(), screen.height(), game.y(), game.height(),
+                            "down");
+    // Never wider than the window: nothing at the right end is cut off or out of reach.
+    auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    for (const QWidget* c :
+         std::initializer_list<const QWidget*>{w->closeButton(), w->searchBox(), w->chart()}) {
+        SCOPED_TRACE(c->metaObject()->className());
+        const QRect at(c->mapTo(scroll->viewport(), QPoint()), c->size());
+        EXPECT_GE(at.left(), 0);
+        EXPECT_LE(at.right(), scroll->viewport()->width() - 1);
+    }
+    // The list shows rows, not only its header.
+    EXPECT_GE(w->table()->viewport()->height(), 3 * w->table()->verticalHeader()->defaultSectionSize());
+}
+
+TEST(WindowCentring, TheEditorAndTheGamesMessagesOpenOverTheMiddleOfTheGame) {
+    // Small enough for either to have room to be centred over it on the smallest test screen.
+    QWidget game;
+    game.setFixedSize(400, 300);
+    game.move(150, 150);
+    game.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&game));
+    const QRect screen = game.screen()->availableGeometry(), owner = game.frameGeometry();
+    const auto expectOverTheGame = [&](const QRect& frame) {
+        expectCentredOrAtAnEdge(frame.x(), frame.width(), screen.x(), screen.width(), owner.x(),
+                                owner.width(), "across");
+        expectCentredOrAtAnEdge(frame.y(), frame.height(), screen.y(), screen.height(), owner.y(),
+                                owner.height(), "down");
+    };
+    {
+        SCOPED_TRACE("the editor");
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("template.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("header\n");
+        file.close();
+        FakeServices fs;
+        const QStringList none;
+        TForm2 editor(fs.dialogs, {dir.filePath(QStringLiteral("mine.txt")), file.fileName()},
+                      ReadingLookup(none, none, none, none, fs.reading), &game);
+        ASSERT_TRUE(editor.Prepare());
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        expectOverTheGame(editor.frameGeometry());
+        editor.hide();
+    }
+    {
+        SCOPED_TRACE("a message");
+        MessageBoxDialogs boxes(QStringLiteral("ひらり文字玉2"));
+        boxes.setOwner(&game);
+        QRect shown;
+        QTimer::singleShot(0, &game, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = box->frameGeometry();
+                box->done(0);
+            }
+        });
+        boxes.message(QStringLiteral("ゲームの上のまん中に出ます。"));
+        ASSERT_FALSE(shown.isEmpty());
+        expectOverTheGame(shown);
+    }
+}
+
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(AtEveryScale, TheCollectionsTickBoxesStandOutFromItsBackgroundTickedOrNot) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QColor ground = w->palette().color(QPalette::Window);
+    for (QCheckBox* box : {w->furiganaBox(), w->missedOnlyBox()}) {
+        for (bool ticked : {true, false}) {
+            SCOPED_TRACE(box->text().toStdString() + (ticked ? " ticked" : " empty"));
+            box->setChecked(ticked);
+            const QImage shot = w->grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
+            // The box is drawn in the square at the widget's left end.
+            const QRect square(box->mapTo(w.get(), QPoint()) * ratio,
+                               QSize(box->height(), box->height()) * ratio);
+            int standingOut = 0;
+            for (int y = square.top(); y <= square.bottom(); ++y)
+                for (int x = square.left(); x <= square.right(); ++x)
+                    if (contrast(shot.pixelColor(x, y), ground) >= 3) ++standingOut;
+            // As much as a box 12 units wide, at three to one at least (WCAG's non-text contrast).
+            EXPECT_GE(standingOut, 12 * 12 * ratio * ratio);
+        }
+    }
+}
+
+TEST(AtEveryScale, TheLastAnsweredColumnShowsWholeDatesAndItsTitle) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTableView* t = w->table();
+    ASSERT_GT(t->model()->data(t->model()->index(0, CollectionModel::LastAnswered)).toString().size(), 10)
+        << "the first row has a date";
+    const int width = t->columnWidth(CollectionModel::LastAnswered);
+    // What the cells of the shown rows need, margins and all.
+    EXPECT_LE(static_cast<QAbstractItemView*>(t)->sizeHintForColumn(CollectionModel::LastAnswered), width);
+    EXPECT_LE(t->horizontalHeader()->sectionSizeHint(CollectionModel::LastAnswered), width);
 }
 
 TEST(CollectionWindow, SpeaksAsTheGameDoesTheMeaningOnlyOnRequestAndNothingWithoutSound) {
@@ -441,6 +679,32 @@ struct WindowGame {
 };
 
 } // namespace
+
+TEST(CollectionButton, ItsRoundedFaceShowsTheStageInItsCornersAtRatiosOneAndTwo) {
+    WindowGame g;
+    TForm1& f = *g.form;
+    endTitle(g.fs, f);
+    QGraphicsProxyWidget* button = f.BtnZukan->graphicsProxyWidget();
+    const QRect at = button->sceneBoundingRect().toRect();
+    for (qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage shown = viewShot(*f.View, TForm1::ClientWidth, TForm1::ClientHeight, ratio);
+        button->setVisible(false);
+        const QImage stage = viewShot(*f.View, TForm1::ClientWidth, TForm1::ClientHeight, ratio);
+        button->setVisible(true);
+        // The outermost device pixel of each corner, where the face's rounding leaves nothing.
+        const int last = qRound(ratio) - 1;
+        const QPoint corners[] = {at.topLeft() * ratio, at.topRight() * ratio + QPoint(last, 0),
+                                  at.bottomLeft() * ratio + QPoint(0, last),
+                                  at.bottomRight() * ratio + QPoint(last, last)};
+        for (const QPoint& p : corners) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString());
+            EXPECT_EQ(shown.pixelColor(p), stage.pixelColor(p));
+        }
+        EXPECT_NE(shown.pixelColor(at.center() * ratio), stage.pixelColor(at.center() * ratio))
+            << "the face itself is drawn";
+    }
+}
 
 TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
     WindowGame g;

@@ -13,8 +13,10 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before any Qt object: the tests never need a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before any Qt object: the tests never need a display. An offscreen platform given with
+    // options (a screen of a set size, say) is kept.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP")));

@@ -275,6 +275,9 @@ void TForm1::CreateControls() {
     barProxy->setPos(0, 0);
     // In the free corner left of the bar, level with it.
     BtnZukan = new FaceButton();
+    // Embedded on its own it is a window, whose background would fill the corners that its
+    // rounded face leaves to the stage.
+    BtnZukan->setAttribute(Qt::WA_NoSystemBackground);
     BtnZukan->setFace(picture("btn_zukan", devicePixelRatio()));
     BtnZukan->setAccessibleName(QStringLiteral("ことわざ図鑑"));
     BtnZukan->setToolTip(QStringLiteral("ことわざ図鑑：これまでの答えと、覚えたことわざを見る"));

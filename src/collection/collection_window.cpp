@@ -5,10 +5,11 @@
 #include "collection/daily_chart.h"
 #include "collection/knowledge_board.h"
 #include "history/history_store.h"
+#include "learning/question_furigana.h"
 #include "platform/cp932.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
-#include "learning/question_furigana.h"
+#include "platform/tick_box.h"
 #include "platform/window_centring.h"
 #include "text/furigana.h"
 #include "text/u16_text.h"
@@ -23,6 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,7 +69,19 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     setAutoFillBackground(true);
     resize(950, 700);
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen the list gives up its height first; what is still too tall then scrolls
+    // with the page instead of reaching past the screen's edge.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Window);
+    outer->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
 
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
@@ -104,20 +120,24 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         filters->addWidget(b);
     }
     m_filterButtons->button(static_cast<int>(CollectionFilter::All))->setChecked(true);
-    m_missedOnly = new QCheckBox(QStringLiteral("間違えたものだけ"), this);
+    filters->addStretch();
+    layout->addLayout(filters);
+    // A row of its own: beside the filters it made the window wider than a small screen.
+    auto* narrowing = new QHBoxLayout;
+    m_missedOnly = new TickBox(QStringLiteral("間違えたものだけ"), this);
     m_missedOnly->setToolTip(
         QStringLiteral("今回のゲームで間違えたり時間切れになったりしたことわざだけを見ます"));
     m_missedOnly->setEnabled(false);
-    filters->addWidget(m_missedOnly);
-    filters->addStretch();
+    narrowing->addWidget(m_missedOnly);
+    narrowing->addStretch();
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("ことわざや読みでさがす"));
     m_search->setToolTip(QStringLiteral("ひらがなでもカタカナでもさがせます"));
     m_search->setClearButtonEnabled(true);
     m_search->setAccessibleName(QStringLiteral("さがす"));
     m_search->setMinimumWidth(220);
-    filters->addWidget(m_search);
-    layout->addLayout(filters);
+    narrowing->addWidget(m_search);
+    layout->addLayout(narrowing);
 
     m_model = new CollectionModel(this);
     m_filter = new CollectionFilterModel(m_model, this);
@@ -136,11 +156,17 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     QHeaderView* header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
-    const int widths[] = {50, 46, 170, 190, 44, 54, 124, 70};
+    const int widths[] = {50, 46, 170, 190, 44, 54, 0 /* the date's, below */, 70};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         m_table->setColumnWidth(c, widths[c]);
+    m_table->setColumnWidth(CollectionModel::LastAnswered, dateColumnWidth());
+    // The header and three rows at least, before the page scrolls; the columns are wider than a
+    // small screen, so the scroll bar under them counts too.
+    m_table->setMinimumHeight(
+        header->sizeHint().height() + 3 * m_table->verticalHeader()->defaultSectionSize() +
+        m_table->horizontalScrollBar()->sizeHint().height() + 2 * m_table->frameWidth());
     m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_table, 2);
 
     // What a child sees of the chosen proverb: furigana, reading, meaning, a sentence using it,
     // the sayings related to it and how it went so far.
@@ -148,25 +174,36 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     m_detail->setWordWrap(true);
     m_detail->setTextFormat(Qt::RichText);
     m_detail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_detail->setMinimumHeight(7 * fontMetrics().height());
     m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(m_detail);
-    auto* speakRow = new QHBoxLayout;
-    m_furigana = new QCheckBox(QStringLiteral("ふりがな"), this);
+    // A long detail scrolls in its own box: the page would take the height the wrapped text asks
+    // for and scroll as a whole, list and all.
+    auto* detailBox = new QScrollArea(this);
+    detailBox->setFrameShape(QFrame::NoFrame);
+    detailBox->setWidgetResizable(true);
+    detailBox->setBackgroundRole(QPalette::Window);
+    detailBox->setWidget(m_detail);
+    detailBox->setMinimumHeight(5 * fontMetrics().height());
+    // The buttons for the chosen proverb beside what is shown of it, and 閉じる at the top right:
+    // in one column the page was taller than a small screen.
+    auto* detailRow = new QHBoxLayout;
+    detailRow->addWidget(detailBox, 1);
+    auto* speakColumn = new QVBoxLayout;
+    m_furigana = new TickBox(QStringLiteral("ふりがな"), this);
     m_furigana->setToolTip(QStringLiteral("漢字の上に読みがなを小さく出します。ゲーム画面にも出ます"));
     m_furigana->setChecked(true);
-    speakRow->addWidget(m_furigana);
-    speakRow->addStretch();
+    speakColumn->addWidget(m_furigana);
     m_speak = new QPushButton(QStringLiteral("読み上げる"), this);
     m_speakMeaning = new QPushButton(QStringLiteral("意味と例も読み上げる"), this);
-    speakRow->addWidget(m_speak);
-    speakRow->addWidget(m_speakMeaning);
-    speakRow->addSpacing(12);
+    speakColumn->addWidget(m_speak);
+    speakColumn->addWidget(m_speakMeaning);
+    speakColumn->addStretch();
+    detailRow->addLayout(speakColumn);
+    layout->addLayout(detailRow, 1);
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setToolTip(QStringLiteral("図鑑を閉じて、ゲームにもどります（Esc キー）"));
-    speakRow->addWidget(m_close);
+    narrowing->addSpacing(12);
+    narrowing->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    layout->addLayout(speakRow);
 
     auto* pictures = new QHBoxLayout;
     auto* boardColumn = new QVBoxLayout;
@@ -176,11 +213,15 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     big.setBold(true);
     m_knownLabel->setFont(big);
     m_knownLabel->setStyleSheet(QStringLiteral("color: #FFD700;"));
-    boardColumn->addWidget(m_knownLabel);
+    // The review round is offered beside the count of what is known, not under the board: a row
+    // of its own made the page taller than a small screen.
+    auto* knownRow = new QHBoxLayout;
+    knownRow->addWidget(m_knownLabel);
+    boardColumn->addLayout(knownRow);
     m_board = new KnowledgeBoard(this);
     m_board->setToolTip(QString()); // cells give their own
     boardColumn->addWidget(m_board);
-    boardColumn->addSpacing(6);
+    boardColumn->addStretch();
     m_review = new QPushButton(this);
     m_review->setToolTip(
         QStringLiteral("そろそろ忘れそうなことわざを、ほたるでもう一度答えます。ゲームはそのまま待っています"));
@@ -189,13 +230,17 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
         " padding: 5px 12px; font-weight: bold; } QPushButton:hover { background: #FFE44D; }"
         " QPushButton:focus { border: 2px solid #F0F8FF; }"));
     m_review->setVisible(false);
-    boardColumn->addWidget(m_review, 0, Qt::AlignLeft);
-    boardColumn->addStretch();
+    knownRow->addSpacing(12);
+    knownRow->addWidget(m_review);
+    knownRow->addStretch();
     pictures->addLayout(boardColumn);
     pictures->addSpacing(16);
     m_chart = new DailyChart(this);
     pictures->addWidget(m_chart, 1);
     layout->addLayout(pictures);
+    scroll->setWidget(page);
+    // Where the screen has room, the whole page without scrolling.
+    resize(size().expandedTo(page->sizeHint()));
 
     connect(m_filterButtons, &QButtonGroup::idClicked, this,
             [this](int id) { setFilter(static_cast<CollectionFilter>(id), m_missedOnly->isChecked()); });
@@ -223,6 +268,17 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
 }
 
 CollectionWindow::~CollectionWindow() = default;
+
+int CollectionWindow::dateColumnWidth() const {
+    // The widest digits, so that no date is cut short, measured as the cells draw them: with the
+    // style's margin on each side.
+    const QFontMetrics fm = m_table->fontMetrics();
+    const int text = fm.horizontalAdvance(QStringLiteral("8888/88/88 88:88"));
+    const int margin = m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1;
+    // The header's title and its sort arrow need their room too.
+    return std::max(text + 2 * margin + 8,
+                    m_table->horizontalHeader()->sectionSizeHint(CollectionModel::LastAnswered));
+}
 
 QAbstractButton* CollectionWindow::filterButton(CollectionFilter filter) const {
     return m_filterButtons->button(static_cast<int>(filter));

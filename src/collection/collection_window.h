@@ -77,6 +77,7 @@ private:
     QByteArray proverbSpeech(const ProverbRow& row) const;
     const ProverbRow* selectedRow() const;
     QString detailHtml(const ProverbRow& row) const;
+    int dateColumnWidth() const;
 
     HistoryStore& m_history;
     CollectionSources m_sources;

@@ -86,16 +86,17 @@ void DailyChart::paintEvent(QPaintEvent*) {
         p.drawRect(QRectF(centre(i) - barWidth / 2, plot.bottom() - h, barWidth, h));
     }
 
-    // The line joins the days with answers; a day without any has no share to show.
+    // The line joins neighbouring days with answers only: a day without any has no share to
+    // show, and a line across it would make one up.
     QPainterPath line;
     QList<QPointF> points;
     for (int i = 0; i < n; ++i) {
         if (m_days[i].answered == 0) continue;
         const QPointF pt(centre(i), plot.bottom() - plot.height() * m_days[i].accuracy());
-        if (points.isEmpty())
-            line.moveTo(pt);
-        else
+        if (i > 0 && m_days[i - 1].answered > 0)
             line.lineTo(pt);
+        else
+            line.moveTo(pt);
         points.append(pt);
     }
     p.setBrush(Qt::NoBrush);

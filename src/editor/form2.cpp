@@ -3,6 +3,7 @@
 #include "editor/question_file_check.h"
 #include "platform/dialogs.h"
 #include "platform/text_lines.h"
+#include "platform/window_centring.h"
 
 #include <QCloseEvent>
 #include <QInputMethodEvent>
@@ -78,8 +79,9 @@ bool TForm2::Prepare() {
     m_notice->clear();
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->setFocus();
-    const QWidget* owner = parentWidget();
-    if (QScreen* s = owner ? owner->screen() : screen())
+    if (const QWidget* owner = parentWidget())
+        WindowCentring::centreOver(this, owner->window());
+    else if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     return true;
 }

@@ -1,21 +1,42 @@
 #include "platform/message_box_dialogs.h"
 
+#include "platform/window_centring.h"
+
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+// A box placed as the game's other windows are: over the middle of the game, on its screen.
+class PlacedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // The box takes its size only here, so it is placed only after that.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous() && parentWidget())
+            WindowCentring::centreOver(this, parentWidget()->window());
+    }
+};
+
+} // namespace
 
 void MessageBoxDialogs::message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, m_owner);
+    PlacedBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, m_owner);
     box.exec();
 }
 
 bool MessageBoxDialogs::confirm(const QString& text, Default defaultAnswer) {
-    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No, m_owner);
+    PlacedBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No, m_owner);
     box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool MessageBoxDialogs::choose(const QString& text, const QString& proceed, const QString& goBack) {
-    QMessageBox box(QMessageBox::Warning, m_title, text, QMessageBox::NoButton, m_owner);
+    PlacedBox box(QMessageBox::Warning, m_title, text, QMessageBox::NoButton, m_owner);
     QPushButton* yes = box.addButton(proceed, QMessageBox::AcceptRole);
     QPushButton* back = box.addButton(goBack, QMessageBox::RejectRole);
     box.setDefaultButton(back);

@@ -5,9 +5,17 @@
 #include <algorithm>
 
 QRect TickBox::boxRect() const {
-    const int side = std::min(18, height() - 4);
+    const int side = std::min(Side, height() - 4);
     const int left = contentsMargins().left() + 3;
     return {left, (height() - side) / 2, side, side};
+}
+
+QSize TickBox::sizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    const QMargins m = contentsMargins();
+    const int height = std::max(Side + 4, fm.height() + 4);
+    return {m.left() + 3 + Side + 5 + fm.horizontalAdvance(text()) + 2 + m.right(),
+            height + m.top() + m.bottom()};
 }
 
 void TickBox::paintEvent(QPaintEvent*) {

@@ -11,8 +11,12 @@ public:
 
     // The box, within the widget.
     QRect boxRect() const;
+    // Room for the box and the whole text beside it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    static constexpr int Side = 18; // the box's, where the widget is tall enough
     void paintEvent(QPaintEvent*) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
