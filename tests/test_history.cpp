@@ -1176,20 +1176,27 @@ TEST(HistoryGame, WithoutHistoryTheGamePlaysAndSavesExactlyAsWithIt) {
     }
 }
 
-TEST(HistoryGame, ClosingTheWindowWritesTheAnswersAHoldKeptOut) {
-    HistoryGame g;
-    TForm1& f = *g.form;
-    pose(g.fs, f, 20);
-    g.clickRight();
-    const QString path = historyPath(g.fs.folders.dataFolder());
-    OtherProgram other(path);
-    ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
-    pose(g.fs, f, 30);
-    g.clickRight();
-    pose(g.fs, f, 40);
-    g.clickRight();
-    ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
-    f.close();
-    OtherConnection reader(path);
-    EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 3);
+TEST(HistoryGame, ClosingTheWindowOrTheSessionsEndWritesTheAnswersAHoldKeptOut) {
+    // The session manager's request may be all the game hears before the session ends.
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "session end" : "close");
+        HistoryGame g;
+        TForm1& f = *g.form;
+        pose(g.fs, f, 20);
+        g.clickRight();
+        const QString path = historyPath(g.fs.folders.dataFolder());
+        OtherProgram other(path);
+        ASSERT_TRUE(other.run(QStringLiteral("BEGIN EXCLUSIVE")));
+        pose(g.fs, f, 30);
+        g.clickRight();
+        pose(g.fs, f, 40);
+        g.clickRight();
+        ASSERT_TRUE(other.run(QStringLiteral("COMMIT")));
+        if (sessionEnd)
+            f.SaveForSessionEnd();
+        else
+            f.close();
+        OtherConnection reader(path);
+        EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 3);
+    }
 }

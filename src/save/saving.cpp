@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "history/history_store.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/float_animation.h"
@@ -51,6 +52,8 @@ void TForm1::SaveGame(SaveFailures failures) {
 void TForm1::SaveForSessionEnd() {
     // A close already under way saves by itself.
     if (GameSaving) return;
+    // The session may end without a close: answers a lock kept out get their wait now.
+    History->flush(HistoryStore::ClosingWaitMs);
     // As on closing, a round played beside the game gives the game back, which is what is saved.
     emit closing();
     if (Mode->ended() || Title) return;
