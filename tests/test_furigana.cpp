@@ -4,6 +4,7 @@
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "learning/furigana_caption.h"
+#include "learning/furigana_line.h"
 #include "learning/meaning_caption.h"
 #include "learning/question_furigana.h"
 #include "platform/face_button.h"
@@ -491,6 +492,31 @@ TEST(FuriganaInGame, APlayersQuestionGetsReadingsOnlyWhenTheyReadAsTyped) {
         << "without MeCab, none";
     EXPECT_EQ(furigana.of(1, QStringLiteral("鬼に金棒"), QStringLiteral("おににかなぼう")),
               QStringLiteral("鬼{おに}に金棒{かなぼう}"));
+}
+
+TEST(FuriganaInCollection, TheWrittenFormOpensOnlyWhereAReadingStillNeedsRoom) {
+    FuriganaGame g;
+    g.form->BtnZukan->click();
+    CollectionWindow* w = g.form->Collection->window();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int number;
+        qreal mostOpened;
+    };
+    for (const Case c : {Case{18, 0}, Case{132, 0}, Case{164, 9.5}}) {
+        SCOPED_TRACE(c.number);
+        w->selectProverb(c.number);
+        const FuriganaLine* line = w->writtenLine();
+        const FuriganaLayout l = line->lineLayout();
+        const QList<Furigana::Run> runs = Furigana::parse(q(BuiltinProverbs[size_t(c.number - 1)].furigana));
+        const QFontMetricsF main(line->writtenFont()), small(line->readingFont());
+        const FuriganaLayout::Advance written = [&](const QString& t) { return main.horizontalAdvance(t); };
+        const FuriganaLayout::Advance reading = [&](const QString& t) { return small.horizontalAdvance(t); };
+        expectSetAsBooksDo(runs, l, written, reading, FuriganaLine::ReadingSize);
+        EXPECT_LE(l.width() - main.horizontalAdvance(l.written()), c.mostOpened);
+        EXPECT_GE(line->width(), l.width()) << "the whole line is on show";
+    }
+    w->close();
 }
 
 TEST(FuriganaSetting, AnOldSettingsFileLoadsTheChoiceIsKeptUnderItsOwnKeyAndSurvivesASave) {
