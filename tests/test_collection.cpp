@@ -7,12 +7,14 @@
 #include "editor/form2.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
+#include "learning/furigana_line.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
 #include "platform/message_box_dialogs.h"
 #include "platform/stage_view.h"
 #include "platform/window_centring.h"
 #include "save_helpers.h"
+#include "text/furigana_layout.h"
 #include "text/u16_text.h"
 #include "view_shot.h"
 
@@ -840,14 +842,24 @@ TEST(FuriganaInCollection, TheDetailShowsReadingsOverKanjiExampleRelatedLinksAnd
     QSignalSpy toggled(w.get(), &CollectionWindow::furiganaToggled);
     w->selectProverb(164); // 紺屋の白袴
     const QString html = w->detailLabel()->text();
-    for (const char* part : {"こうや</td>", "しろ</td>", "ばかま</td>", "紺屋</td>", "proverb:21", "医者の不養生",
-                             "似た意味", "これまで：まだ答えていません"})
+    for (const char* part : {"読み：こうやのしろばかま", "proverb:21", "医者の不養生", "似た意味",
+                             "これまで：まだ答えていません"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << part;
     EXPECT_TRUE(html.contains(toQString(BuiltinProverbs[163].example).toHtmlEscaped()));
 
+    const auto readings = [&w] {
+        QStringList out;
+        const FuriganaLayout layout = w->writtenLine()->lineLayout();
+        for (const FuriganaLayout::Reading& r : layout.readings())
+            out << r.text;
+        return out;
+    };
+    EXPECT_EQ(w->writtenLine()->written(), QStringLiteral("紺屋の白袴"));
+    EXPECT_EQ(readings(),
+              QStringList({QStringLiteral("こうや"), QStringLiteral("しろ"), QStringLiteral("ばかま")}));
     w->furiganaBox()->setChecked(false);
-    EXPECT_FALSE(w->detailLabel()->text().contains(QStringLiteral("ばかま</td>")));
-    EXPECT_TRUE(w->detailLabel()->text().contains(QStringLiteral("紺屋の白袴")));
+    EXPECT_TRUE(readings().isEmpty());
+    EXPECT_EQ(w->writtenLine()->written(), QStringLiteral("紺屋の白袴"));
     ASSERT_EQ(toggled.size(), 1);
     EXPECT_FALSE(toggled[0][0].toBool());
 

@@ -5,13 +5,13 @@
 #include "collection/daily_chart.h"
 #include "collection/knowledge_board.h"
 #include "history/history_store.h"
+#include "learning/furigana_line.h"
 #include "learning/question_furigana.h"
 #include "platform/cp932.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
 #include "platform/tick_box.h"
 #include "platform/window_centring.h"
-#include "text/furigana.h"
 #include "text/u16_text.h"
 
 #include <QAbstractButton>
@@ -171,6 +171,12 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     // What a child sees of the chosen proverb: furigana, reading, meaning, a sentence using it,
     // the sayings related to it and how it went so far.
     m_detail = new QLabel(this);
+    // Rich text has no furigana of its own: the written form is a line of its own above the rest.
+    auto* entry = new QVBoxLayout;
+    entry->setSpacing(0);
+    m_writtenLine = new FuriganaLine(this);
+    m_writtenLine->setReadingColor(QColor(0xFF, 0xD7, 0x00));
+    entry->addWidget(m_writtenLine);
     m_detail->setWordWrap(true);
     m_detail->setTextFormat(Qt::RichText);
     m_detail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -183,10 +189,11 @@ CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sour
     detailBox->setBackgroundRole(QPalette::Window);
     detailBox->setWidget(m_detail);
     detailBox->setMinimumHeight(5 * fontMetrics().height());
+    entry->addWidget(detailBox, 1);
     // The buttons for the chosen proverb beside what is shown of it, and 閉じる at the top right:
     // in one column the page was taller than a small screen.
     auto* detailRow = new QHBoxLayout;
-    detailRow->addWidget(detailBox, 1);
+    detailRow->addLayout(entry, 1);
     auto* speakColumn = new QVBoxLayout;
     m_furigana = new TickBox(QStringLiteral("ふりがな"), this);
     m_furigana->setToolTip(QStringLiteral("漢字の上に読みがなを小さく出します。ゲーム画面にも出ます"));
@@ -374,8 +381,12 @@ void CollectionWindow::selectionChanged() {
     m_board->setCurrent(r && r->isBuiltin() ? r->number : 0);
     if (!r) {
         m_detail->setText(QStringLiteral("表か下のますでことわざを選ぶと、ここに意味が出ます。"));
+        m_writtenLine->setAnnotated({});
     } else {
         m_detail->setText(detailHtml(*r));
+        const QString annotated =
+            m_furigana->isChecked() ? m_questionFurigana->of(r->number, r->written, r->reading) : QString();
+        m_writtenLine->setAnnotated(annotated.isEmpty() ? r->written : annotated);
     }
     updateSpeakButtons();
 }
@@ -446,22 +457,6 @@ bool CollectionWindow::furiganaShown() const {
 QString CollectionWindow::detailHtml(const ProverbRow& r) const {
     const QString gold = QStringLiteral("#FFD700");
     QString html;
-    const QString annotated =
-        m_furigana->isChecked() ? m_questionFurigana->of(r.number, r.written, r.reading) : QString();
-    if (!annotated.isEmpty()) {
-        // Qt's rich text has no ruby: a table of two rows, the readings small over their kanji.
-        QString top, bottom;
-        for (const Furigana::Run& run : Furigana::parse(annotated)) {
-            top += QStringLiteral("<td align=\"center\" style=\"font-size:11px; color:%1;\">%2</td>")
-                       .arg(gold, run.reading.isEmpty() ? QStringLiteral("&nbsp;") : run.reading.toHtmlEscaped());
-            bottom += QStringLiteral("<td align=\"center\" style=\"font-size:22px; font-weight:bold;\">%1</td>")
-                          .arg(run.text.toHtmlEscaped());
-        }
-        html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr>%1</tr><tr>%2</tr></table>")
-                    .arg(top, bottom);
-    } else {
-        html += QStringLiteral("<div style=\"font-size:22px; font-weight:bold;\">%1</div>").arg(r.written.toHtmlEscaped());
-    }
     html += QStringLiteral("<div>読み：%1</div>").arg(r.reading.toHtmlEscaped());
     html += QStringLiteral("<div>意味：%1</div>")
                 .arg(r.meaning.isEmpty() ? QStringLiteral("（自分で追加した問題には意味がありません）")

@@ -17,6 +17,7 @@ class CollectionModel;
 class DailyChart;
 class HistoryStore;
 class KnowledgeBoard;
+class FuriganaLine;
 class QuestionFurigana;
 struct Services;
 
@@ -47,6 +48,7 @@ public:
     void setFuriganaShown(bool on);
     bool furiganaShown() const;
     QLabel* detailLabel() const { return m_detail; }
+    FuriganaLine* writtenLine() const { return m_writtenLine; }
     QCheckBox* furiganaBox() const { return m_furigana; }
 
     CollectionModel* model() const { return m_model; }
@@ -93,6 +95,7 @@ private:
     CollectionModel* m_model;
     CollectionFilterModel* m_filter;
     QTableView* m_table;
+    FuriganaLine* m_writtenLine;
     QLabel* m_detail;
     QPushButton* m_speak;
     QPushButton* m_speakMeaning;

@@ -3,6 +3,7 @@
 #include "platform/glow_effect.h"
 #include "platform/label_control.h"
 #include "text/furigana.h"
+#include "text/furigana_layout.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -25,7 +26,9 @@ void FuriganaCaption::arrange() {
     for (LabelControl* l : m_readings)
         delete l;
     m_readings.clear();
-    if (!m_shown || !m_writtenForm || !m_writtenForm->isVisible()) return;
+    if (!m_writtenForm) return;
+    m_writtenForm->setSpaceBefore({});
+    if (!m_shown || !m_writtenForm->isVisible()) return;
     const QList<Furigana::Run> runs = Furigana::parse(m_furiganaOnShow());
     if (Furigana::written(runs) != m_writtenForm->text()) return; // not this written form's
 
@@ -38,33 +41,28 @@ void FuriganaCaption::arrange() {
     small.setPixelSize(qRound(FontSize));
     const QFontMetricsF ruby(small);
 
+    const FuriganaLayout layout(
+        runs, [&main](const QString& t) { return main.horizontalAdvance(t); },
+        [&ruby](const QString& t) { return ruby.horizontalAdvance(t); }, FontSize);
+    m_writtenForm->setSpaceBefore(layout.spaceBefore());
+
     const QString written = m_writtenForm->text();
-    const float boxWidth = m_writtenForm->width();
-    const qreal left = (boxWidth - main.horizontalAdvance(written)) / 2;
+    const qreal left = (m_writtenForm->width() - layout.width()) / 2;
     const qreal baseline = (m_writtenForm->height() - main.height()) / 2 + main.ascent();
     const qreal inkTop = baseline + main.tightBoundingRect(written).top();
-
-    qreal x = left;
-    qreal rightmost = -1e9; // the right edge of the last reading placed: readings never overlap
-    for (const Furigana::Run& run : runs) {
-        const qreal runWidth = main.horizontalAdvance(run.text);
-        if (!run.reading.isEmpty()) {
-            const qreal width = ruby.horizontalAdvance(run.reading) + 2;
-            qreal at = x + runWidth / 2 - width / 2;
-            at = std::max(at, rightmost);
-            rightmost = at + width + 2; // a little air between neighbours
-            // The reading's ink ends a pixel above the kanji's.
-            const qreal rubyBaseline = inkTop - 1 - ruby.tightBoundingRect(run.reading).bottom();
-            auto* label = new LabelControl(m_writtenForm);
-            label->setBounds(static_cast<float>(at), static_cast<float>(rubyBaseline - ruby.ascent()),
-                             static_cast<float>(width), static_cast<float>(ruby.height()));
-            label->setFontSize(FontSize);
-            label->setColor(m_writtenForm->color());
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            label->glow()->setLook(m_writtenForm->glow()->look());
-            label->setText(run.reading);
-            m_readings.append(label);
-        }
-        x += runWidth;
+    for (const FuriganaLayout::Reading& r : layout.readings()) {
+        // The reading's ink ends a pixel above the kanji's.
+        const qreal rubyBaseline = inkTop - 1 - ruby.tightBoundingRect(r.text).bottom();
+        auto* label = new LabelControl(m_writtenForm);
+        label->setBounds(static_cast<float>(left + r.left), static_cast<float>(rubyBaseline - ruby.ascent()),
+                         static_cast<float>(r.width), static_cast<float>(ruby.height()));
+        label->setFontSize(FontSize);
+        label->setLetterSpacing(r.letterSpacing);
+        label->setColor(m_writtenForm->color());
+        // From its box's left: a tighter reading's last letter ends where the box does.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        label->glow()->setLook(m_writtenForm->glow()->look());
+        label->setText(r.text);
+        m_readings.append(label);
     }
 }

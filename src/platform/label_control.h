@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <memory>
 
 // A line or block of text at a given size, colour and alignment, optionally wrapped, with an
@@ -24,6 +25,13 @@ public:
     void setAlignment(Qt::Alignment a);
     bool wordWrap() const { return m_wrap; }
     void setWordWrap(bool on);
+    // Added to each letter's advance (less than zero sets the text tighter).
+    qreal letterSpacing() const { return m_letterSpacing; }
+    void setLetterSpacing(qreal pixels);
+    // Space opened before each letter of a one-line text, the last entry after it: where small
+    // readings over a word need more room than its letters. A new text starts without.
+    const QList<qreal>& spaceBefore() const { return m_spaceBefore; }
+    void setSpaceBefore(const QList<qreal>& pixels);
 
     GlowEffect* glow(); // created on first use
 
@@ -41,6 +49,8 @@ private:
     float m_fontSize = 12;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wrap = false;
+    qreal m_letterSpacing = 0;
+    QList<qreal> m_spaceBefore;
     std::unique_ptr<GlowEffect> m_glow;
     QImage m_cache;    // the text and its glow, over the part of the box the text covers, at the
                        // device pixel ratio it was last painted at
