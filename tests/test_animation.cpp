@@ -297,6 +297,30 @@ TEST(FloatAnimation, AnAnimationDestroyedByAnotherOnesFinishIsNotAdvanced) {
     EXPECT_EQ(clock.runningCount(), 0);
 }
 
+// A finish handler that opens a box ticks the clock again from the box's event loop; an
+// animation destroyed in that inner tick must be skipped by the outer one as well.
+TEST(FloatAnimation, AnAnimationDestroyedInATickWithinATickIsNotAdvancedByEither) {
+    AnimationClock clock;
+    Control target;
+    FloatAnimation first(&target, clock, FloatAnimation::Property::Width);
+    FloatAnimation instant(&target, clock, FloatAnimation::Property::Opacity);
+    auto doomed = std::make_unique<FloatAnimation>(&target, clock, FloatAnimation::Property::Height);
+    first.setDuration(1);
+    instant.setDuration(0);
+    doomed->setDuration(5);
+    doomed->setLoop(true);
+    QObject::connect(&first, &FloatAnimation::finished, [&] {
+        instant.start();
+        clock.advance(0);
+    });
+    QObject::connect(&instant, &FloatAnimation::finished, [&] { doomed.reset(); });
+    first.start();
+    doomed->start();
+    clock.advance(1);
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(clock.runningCount(), 0);
+}
+
 // A breathing control's width and height move on one clock; a twin has each on a clock of its
 // own, so nothing can join their writes. Both must show the same size after every tick, while
 // the breathing one is resized, and lays out its children, once per tick.

@@ -734,6 +734,26 @@ TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
     EXPECT_FALSE(f.BtnZukan->toolTip().isEmpty());
 }
 
+// The game's buttons go with its scene, the followed one before the launcher, which still sees
+// the events that the button's destruction sends.
+TEST(CollectionButton, FollowsItsButtonUntilThatButtonIsDestroyedFirst) {
+    CollectionFixture fx;
+    AnswerRecorder recorder(
+        fx.store, [](int) { return QuestionKey{}; }, [] { return AnswerRecorder::Moment{}; },
+        [] { return qint64{0}; });
+    QPushButton button;
+    auto follows = std::make_unique<QPushButton>();
+    CollectionLauncher launcher(
+        &button, follows.get(), fx.store, recorder, [] { return false; },
+        []() -> CollectionWindow* { return nullptr; });
+    follows->setEnabled(false);
+    EXPECT_FALSE(button.isEnabled());
+    follows->setEnabled(true);
+    EXPECT_TRUE(button.isEnabled());
+    follows.reset();
+    EXPECT_TRUE(button.isEnabled());
+}
+
 TEST(CollectionButton, GlowsAfterAGameEndedWithMissesAndOpensOnThem) {
     enum class End { OverAfterMisses, ClearWithoutMisses, ClearAfterAMiss, MissWithoutEnd };
     struct Case {

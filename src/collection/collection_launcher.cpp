@@ -15,13 +15,13 @@ CollectionLauncher::CollectionLauncher(QAbstractButton* button, QAbstractButton*
                                        HistoryStore& history, const AnswerRecorder& recorder,
                                        std::function<bool()> gameEnded, WindowFactory makeWindow,
                                        QObject* parent)
-    : QObject(parent), m_button(button), m_follows(follows), m_history(history), m_recorder(recorder),
+    : QObject(parent), m_button(button), m_history(history), m_recorder(recorder),
       m_gameEnded(std::move(gameEnded)), m_makeWindow(std::move(makeWindow)) {
     connect(m_button, &QAbstractButton::clicked, this, &CollectionLauncher::open);
     // Watching the other button's state rather than the game: the game's rules decide when
     // that button may be used, and the collection may be opened at exactly those times.
-    m_follows->installEventFilter(this);
-    m_button->setEnabled(m_follows->isEnabled());
+    follows->installEventFilter(this);
+    m_button->setEnabled(follows->isEnabled());
 
     // A small round count in the button's top right corner, as on a phone's icons.
     m_badge = new QLabel(m_button);
@@ -57,12 +57,16 @@ void CollectionLauncher::updateBadge() {
 }
 
 bool CollectionLauncher::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_follows && event->type() == QEvent::EnabledChange) followEnabled();
+    // Only the followed button is watched. The filter also sees the events its destruction sends,
+    // when the object is no longer a button: it is taken as one only through a cast that checks.
+    if (event->type() == QEvent::EnabledChange) {
+        if (const auto* follows = qobject_cast<const QAbstractButton*>(watched))
+            followEnabled(follows->isEnabled());
+    }
     return QObject::eventFilter(watched, event);
 }
 
-void CollectionLauncher::followEnabled() {
-    const bool enabled = m_follows->isEnabled();
+void CollectionLauncher::followEnabled(bool enabled) {
     m_button->setEnabled(enabled);
     // Answers have been added since it was last read, or a round has ended.
     if (enabled) updateBadge();

@@ -46,11 +46,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followEnabled();
+    void followEnabled(bool enabled);
     void setGlowing(bool on);
 
     QPointer<QAbstractButton> m_button;
-    QPointer<QAbstractButton> m_follows;
     HistoryStore& m_history;
     const AnswerRecorder& m_recorder;
     std::function<bool()> m_gameEnded;

@@ -3,6 +3,7 @@
 #include "platform/control.h"
 #include "platform/float_animation.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 AnimationClock::AnimationClock(QObject* parent) : QObject(parent) {
@@ -40,13 +41,19 @@ void AnimationClock::scheduleNextTick() {
 }
 
 void AnimationClock::advance(double seconds) {
-    // Finish handlers start and stop animations while we walk; walk a copy and skip the ones
-    // that stopped meanwhile. A run begun during this tick starts counting at the next one.
-    std::vector<std::pair<FloatAnimation*, quint64>> snapshot;
+    // Finish handlers start, stop and destroy animations while we walk; walk a copy and skip the
+    // ones that stopped meanwhile. A run begun during this tick starts counting at the next one.
+    // A handler may open a box whose event loop ticks the clock again, so walks nest.
+    Walk snapshot;
     snapshot.reserve(m_running.size());
     for (FloatAnimation* a : m_running) snapshot.emplace_back(a, a->runNumber());
-    // Running means listed here: a stopped run is no longer due, nor one started anew.
-    auto stillDue = [](FloatAnimation* a, quint64 run) { return a->runNumber() == run && a->isRunning(); };
+    m_walks.push_back(&snapshot);
+    const auto done = qScopeGuard([this] { m_walks.pop_back(); });
+    // Running means listed here: a stopped run is no longer due, nor one started anew, nor one
+    // that remove() has struck out of the walk.
+    auto stillDue = [](FloatAnimation* a, quint64 run) {
+        return a && a->runNumber() == run && a->isRunning();
+    };
     for (size_t i = 0; i < snapshot.size(); ++i) {
         const auto [a, run] = snapshot[i];
         if (!stillDue(a, run)) continue;
@@ -55,9 +62,9 @@ void AnimationClock::advance(double seconds) {
             // A breathing control's width and height, started one after the other: looping runs
             // raise no event within a tick, so writing both at once leaves the same values, and
             // the control lays out its children once instead of twice.
-            if (a->property() == FloatAnimation::Property::Width &&
-                b->property() == FloatAnimation::Property::Height && a->target() == b->target() && a->loop() &&
-                b->loop() && stillDue(b, bRun)) {
+            if (stillDue(b, bRun) && a->property() == FloatAnimation::Property::Width &&
+                b->property() == FloatAnimation::Property::Height && a->target() == b->target() &&
+                a->loop() && b->loop()) {
                 const std::optional<float> w = a->advanceLooping(seconds);
                 const std::optional<float> h = b->advanceLooping(seconds);
                 Control* c = a->target();
@@ -74,4 +81,12 @@ void AnimationClock::add(FloatAnimation* a) {
     if (std::find(m_running.begin(), m_running.end(), a) == m_running.end()) m_running.push_back(a);
 }
 
-void AnimationClock::remove(FloatAnimation* a) { std::erase(m_running, a); }
+void AnimationClock::remove(FloatAnimation* a) {
+    std::erase(m_running, a);
+    // The animation may be about to be destroyed: no walk may read it again.
+    for (Walk* walk : m_walks) {
+        for (auto& [animation, run] : *walk) {
+            if (animation == a) animation = nullptr;
+        }
+    }
+}

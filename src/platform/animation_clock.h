@@ -27,7 +27,11 @@ private:
     // Waits for the next sixtieth of a second; a late tick skips the frames it missed.
     void scheduleNextTick();
 
+    // The animations due in one call of advance(), with the run each was in when it began.
+    using Walk = std::vector<std::pair<FloatAnimation*, quint64>>;
+
     std::vector<FloatAnimation*> m_running;
+    std::vector<Walk*> m_walks; // the advance() calls under way, innermost last
     QTimer m_timer;
     QElapsedTimer m_elapsed;
     qint64 m_lastNs = 0;
