@@ -3,11 +3,14 @@
 #include "instance/one_game_per_folder.h"
 #include "platform/folders.h"
 #include "platform/font_warm_up.h"
+#include "platform/system_folders.h"
 #include "platform/window_centring.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the font thread and Qt read HOME.
+    SystemFolders::settleHome();
     FontWarmUp fonts;
     QApplication app(argc, argv);
     RealServices::setUpApplication();
