@@ -25,6 +25,12 @@ if command -v lintian >/dev/null && command -v cpack >/dev/null; then
   rm -rf "$out"
   if cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1; then
     deb=$(ls "$out"/*.deb)
+    # The package's manual page is the one in the sources, even when it was edited after the
+    # build folder was configured.
+    if ! dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man6/hirari-mojidama.6.gz | zcat |
+        cmp -s - "$src/packaging/hirari-mojidama.6"; then
+      echo "the package's manual page is not packaging/hirari-mojidama.6"; failed=1
+    fi
     echo "lintian $(basename "$deb"):"
     # Errors and warnings fail; the notice about running as root is no finding.
     lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) || failed=1

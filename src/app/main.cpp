@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/font_warm_up.h"
 #include "platform/session_end.h"
+#include "platform/system_folders.h"
 #include "platform/termination_signals.h"
 #include "platform/window_centring.h"
 
@@ -11,6 +12,8 @@
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
+    // Before the font thread and Qt read HOME.
+    SystemFolders::settleHome();
     FontWarmUp fonts;
     QApplication app(argc, argv);
     RealServices::setUpApplication();
