@@ -190,6 +190,8 @@ class Session:
 
     def start_game(self):
         self.starts += 1
+        if self.game:
+            self.game_log.close()
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_SOCKET", "XDG_CURRENT_DESKTOP",
                             "XDG_SESSION_DESKTOP")}
@@ -245,6 +247,8 @@ class Session:
         if self.game and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
+        if self.game:
+            self.game_log.close()
         if self.weston and self.weston.poll() is None:
             self.weston.terminate()
             try:

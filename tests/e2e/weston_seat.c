@@ -7,6 +7,7 @@
  *   focus         answers "TITLE<TAB>APP_ID<TAB>WIDTH<TAB>HEIGHT" of the focused window, or "-"
  *   close         asks the focused window to close (xdg_toplevel.close), answers "ok" or "-"
  * and reads the one line of the answer. */
+#define _GNU_SOURCE /* accept4 */
 #include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
 #include <weston.h>
@@ -88,7 +89,7 @@ static int on_connection(int fd, uint32_t mask, void* data) {
     struct test_seat* ts = data;
     (void)fd;
     (void)mask;
-    int client = accept(ts->listener, NULL, NULL);
+    int client = accept4(ts->listener, NULL, NULL, SOCK_CLOEXEC);
     if (client < 0) return 0;
     /* The test writes its line at once; a slow one cannot hold the compositor for long. */
     struct timeval wait = {2, 0};
