@@ -10,6 +10,8 @@ GAME_PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # Qt's Wayland platform plugin: a Wayland session without an X server
+  qt6-wayland
   # the answer history: Qt SQL's SQLite driver, a plugin
   libqt6sql6-sqlite
   # speech, reading conversion, fonts
@@ -22,6 +24,8 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   # end-to-end tests in a real window
   xvfb xdotool python3-xlib x11-apps imagemagick
+  # and in a Wayland session: a headless Weston, and its headers for the test's keyboard module
+  weston libweston-10-dev
   # Debian's checks of the package
   desktop-file-utils appstream lintian
 )

@@ -120,6 +120,7 @@ TEST(Assets, EmbeddedPicturesAreExactlyTheDrawnOnes) {
     for (const char* name : {"background", "btn_hint", "btn_shutudai", "btn_tuikamondai", "btn_undo", "btn_zukan", "credit",
                              "firefly_body", "firefly_light", "title"})
         expected << QLatin1String(name) + ".px" << QLatin1String(name) + "@2x.px";
+    expected << QStringLiteral("icon.px"); // the desktop's icon, one size only
     expected.sort();
     ASSERT_EQ(names, expected);
     for (QString name : names) {
@@ -284,7 +285,7 @@ TEST(Assets, GeneratorWritesTheSameBytesOnEveryRun) {
             ++compared;
         }
     }
-    // PNG and plain pixels of the ten window pictures in both forms, the icon; the Data files
-    // and the dense forms of their twelve pictures.
-    EXPECT_EQ(compared, 41 + 21 + 12);
+    // PNG and plain pixels of the ten window pictures in both forms and of the icon; the Data
+    // files and the dense forms of their twelve pictures.
+    EXPECT_EQ(compared, 42 + 21 + 12);
 }

@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
     embedded(button("戻す", ButtonHue::Blue), "btn_undo", clear);
     embedded(button("問題追加", ButtonHue::Violet), "btn_tuikamondai", clear);
     embedded(button("図鑑", ButtonHue::Teal), "btn_zukan", clear);
-    // For the desktop's menus.
-    picture(appIcon(), pic + "icon.png");
+    // For the desktop's menus, and as plain pixels for the windows to wear.
+    const QImage icon = appIcon().convertToFormat(QImage::Format_ARGB32);
+    picture(icon, pic + "icon.png");
+    check(writeFile(pic + "icon.px", EmbeddedPicture::encode(icon)), pic + "icon.px");
 
     // Beside the program, in Data/: the stage backgrounds and the event banners, each with its
     // "name@2x" form beside it.

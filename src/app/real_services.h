@@ -24,6 +24,11 @@ struct RealServices {
     MecabReading reading;
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
 
+    // The id of the game's desktop entry (packaging/), which desktops match its windows to.
+    static constexpr const char* DesktopEntryId = "invalid.yonaga_lab.hirari_mojidama";
+
     // Application-wide settings the window is drawn with.
     static void setUpApplication();
+    // What task bars and window switchers know the game by: its desktop entry and its icon.
+    static void setUpIdentity();
 };
