@@ -1,4 +1,5 @@
 #include "history/history_file_check.h"
+#include "history/sqlite_result.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -11,13 +12,6 @@
 
 namespace {
 
-// SQLite's primary result codes.
-constexpr int SqliteBusy = 5;
-constexpr int SqliteLocked = 6;
-constexpr int SqliteReadOnly = 8;
-constexpr int SqliteCorrupt = 11;
-constexpr int SqliteCantOpen = 14;
-constexpr int SqliteNotADatabase = 26;
 
 // The answers table at each version, column by column as table_info gives their names and
 // types. A version only ever adds columns at the end.
@@ -34,15 +28,11 @@ using Result = HistoryFileCheck::Result;
 // Nothing when a connection that can write might still read it: a journal left by a crash can
 // only be rolled back by one, and a journal's shared memory only be made by one.
 std::optional<Result> failure(const QSqlError& e, bool readOnly) {
-    switch (e.nativeErrorCode().toInt() & 0xFF) {
-    case SqliteBusy:
-    case SqliteLocked:
-        return Result{Verdict::Held};
-    case SqliteCorrupt:
-    case SqliteNotADatabase:
-        return Result{Verdict::NotOurs};
-    case SqliteReadOnly:
-    case SqliteCantOpen:
+    if (SqliteResult::isHeld(e)) return Result{Verdict::Held};
+    if (SqliteResult::isDamage(e)) return Result{Verdict::NotOurs};
+    switch (SqliteResult::primaryCode(e)) {
+    case SqliteResult::ReadOnly:
+    case SqliteResult::CantOpen:
         if (readOnly) return std::nullopt;
         break;
     default:

@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 #include "history/history_file_check.h"
+#include "history/sqlite_result.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -14,18 +15,12 @@
 #include <limits>
 #include <optional>
 
+using SqliteResult::isDamage;
+using SqliteResult::isHeld;
+using SqliteResult::primaryCode;
+
 namespace {
 
-// SQLite's primary result code for a statement that does not fit the tables: a missing column.
-constexpr int SqliteError = 1;
-// SQLite's primary result codes for a file another connection holds.
-constexpr int SqliteBusy = 5;
-constexpr int SqliteLocked = 6;
-// SQLite's primary result codes for a file that is not, or no longer, a database.
-constexpr int SqliteCorrupt = 11;
-constexpr int SqliteNotADatabase = 26;
-// An entry the table refuses: writing it again would block every entry after it.
-constexpr int SqliteConstraint = 19;
 // Entries kept in memory while the file is locked by someone else; the oldest go first.
 constexpr int MaxPending = 1000;
 constexpr qint64 MsPerDay = 86'400'000;
@@ -110,20 +105,11 @@ std::optional<AnswerResult> resultFromName(const QString& name) {
     return std::nullopt;
 }
 
-int primaryCode(const QSqlError& e) {
-    return e.nativeErrorCode().toInt() & 0xFF;
-}
-
-bool isDamage(const QSqlError& e) {
-    const int code = primaryCode(e);
-    return code == SqliteCorrupt || code == SqliteNotADatabase;
-}
-
 // A migration that fails on the file's contents (a table of another shape, a row its checks
 // refuse) will fail the same way every time; one that fails on a lock or a full disk may not.
 bool isUnmigratable(const QSqlError& e) {
     const int code = primaryCode(e);
-    return isDamage(e) || code == SqliteError || code == SqliteConstraint;
+    return isDamage(e) || code == SqliteResult::Error || code == SqliteResult::Constraint;
 }
 
 QuestionKey keyFrom(const QSqlQuery& q, int first) {
@@ -163,11 +149,6 @@ void bindEntry(QSqlQuery& q, const AnswerEntry& e) {
     q.bindValue(8, std::clamp(e.stage, 1, 3));
     q.bindValue(9, e.fromReview ? QStringLiteral("review") : QStringLiteral("game"));
     q.bindValue(10, e.secondsGiven > 0 ? QVariant(e.secondsGiven) : QVariant(QMetaType::fromType<double>()));
-}
-
-bool isHeld(const QSqlError& e) {
-    const int code = primaryCode(e);
-    return code == SqliteBusy || code == SqliteLocked;
 }
 
 int remainingMs(const QDeadlineTimer& deadline) {
@@ -424,7 +405,7 @@ bool HistoryStore::writePending(const QDeadlineTimer& deadline) {
         bindEntry(*m_insert, p.entry);
         if (m_insert->exec()) continue;
         // An entry the table refuses would block every entry after it: it is left out.
-        ok = primaryCode(m_insert->lastError()) == SqliteConstraint;
+        ok = primaryCode(m_insert->lastError()) == SqliteResult::Constraint;
         if (!ok) break;
     }
     waitAtMost(deadline);
