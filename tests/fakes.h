@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_pump.h"
 #include "platform/folders.h"
+#include "platform/player_folder.h"
 #include "platform/random_source.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
@@ -93,7 +94,8 @@ public:
     }
     QString documentsFolder() override { return documents; }
     QString programFolder() override { return program; }
-    QString dataFolder() const { return documents + QStringLiteral("/夜長ラボ/ひらり文字玉2Data"); }
+    // The player's folder as the program finds it in the documents folder.
+    QString dataFolder() const { return PlayerFolder::inDocuments(documents).path(); }
     // Copies the generated Data files of the build into the program folder.
     void copyBuiltData();
 };
@@ -160,4 +162,6 @@ struct FakeServices {
     RecordingSpeech speech;
     FakeReading reading;
     Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+    // Handed to a window as the program hands it: found once in the documents folder.
+    PlayerFolder playerFolder = PlayerFolder::inDocuments(folders.documentsFolder());
 };

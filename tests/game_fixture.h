@@ -24,7 +24,7 @@ struct GameFixture {
     std::unique_ptr<TForm1> form;
 
     GameFixture() {
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         form->Title = false;
     }
     // Poses built-in question n with the given reading, written form and speech, as answering.

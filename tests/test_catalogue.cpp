@@ -132,7 +132,7 @@ TEST(BuiltinProverbs, TellingRowsAreSpokenExactlyAsGiven) {
 
 TEST(Catalogue, StartUpFillsTheBuiltInQuestionsOnTheMainWindow) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
 
     EXPECT_EQ(form.Q[1], QStringLiteral("おににかなぼう"));
     EXPECT_EQ(form.Seikai[164], QStringLiteral("紺屋の白袴"));
@@ -184,7 +184,7 @@ TEST(BuiltinProverbs, MeaningsAreFoundByQuestionNumberAndOnlyForTheBuiltInOnes) 
 
 TEST(Catalogue, EverySpeechStringSurvivesTheTripToShiftJis) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     for (const BuiltinProverb& p : BuiltinProverbs) {
         EXPECT_EQ(form.Q[p.number], str(p.reading)) << p.number;
         EXPECT_EQ(form.Seikai[p.number], str(p.written)) << p.number;

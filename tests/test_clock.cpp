@@ -26,7 +26,7 @@ void poseByButton(GameFixture& g, const QString& yomi) {
 TEST(TitlePeriod, EndsAtSevenSecondsWithTheButtonsAndTheStartMessage) {
     FakeServices fs;
     fs.clock.now = 5000;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     fs.clock.now = 5000 + 6999;
     form.Timer1Timer();
     EXPECT_FALSE(form.BtnShutudai->isEnabled());
@@ -178,7 +178,7 @@ TEST(BonusPicture, ItsSecondIsMeasuredOnTheClockAfterTheSpeechOfTheTick) {
 
 TEST(TitlePeriod, Timer1DrivesTheTickFromTheEventLoop) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     fs.clock.now += 7000;
     QElapsedTimer waited;
     waited.start();

@@ -449,7 +449,7 @@ struct ShownGame {
     ShownGame() {
         fs.folders.copyBuiltData();
         QDir().mkpath(fs.folders.dataFolder());
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         WindowCentring::centre(form.get());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -662,7 +662,7 @@ struct WindowGame {
         fs.folders.copyBuiltData();
         QDir().mkpath(fs.folders.dataFolder());
         if (beforeStart) beforeStart(fs.folders.dataFolder());
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         useRealRandom(fs, 11);
     }
     void answerRight(int n) {
@@ -1014,7 +1014,7 @@ TEST(CollectionButton, AGameClosedResumedAndLostListsEveryMissUnderThisGame) {
 
     // The next start: the offer to go on is taken.
     g.fs.dialogs.answer = true;
-    g.form = std::make_unique<TForm1>(g.fs.services);
+    g.form = std::make_unique<TForm1>(g.fs.services, g.fs.playerFolder);
     useRealRandom(g.fs, 12);
     endTitle(g.fs, *g.form);
     TForm1& f = *g.form;

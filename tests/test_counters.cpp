@@ -25,7 +25,7 @@ TEST(ZeroPad, PadsCutsAndSignsAsTheCounterLabelsExpect) {
 
 TEST(CounterLabels, ShowTheirPrefixAndPaddedValue) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     form.Game.SeikaiCount = 7;
     form.Game.UseHintCount = 10;
     form.Round.TimeCount = 34999;
@@ -82,13 +82,13 @@ TEST(CounterLabels, TheStageShowsEveryChangeUnderTheFirefliesAsAFreshWindowDoes)
     for (const qreal ratio : {1.0, 2.0}) {
         FakeServices shownFs;
         shownFs.folders.copyBuiltData();
-        TForm1 shown(shownFs.services);
+        TForm1 shown(shownFs.services, shownFs.playerFolder);
         QImage before = stageOf(shown, ratio);
         for (size_t i = 0; i < std::size(changes); ++i) {
             changes[i].apply(shown);
             FakeServices freshFs;
             freshFs.folders.copyBuiltData();
-            TForm1 fresh(freshFs.services);
+            TForm1 fresh(freshFs.services, freshFs.playerFolder);
             for (size_t j = 0; j <= i; ++j)
                 changes[j].apply(fresh);
             const QImage expected = stageOf(fresh, ratio);

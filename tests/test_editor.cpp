@@ -645,7 +645,7 @@ TEST(MecabReading, TheEditorUsesTheDictionaryAndTheCatalogueFirst) {
 class EditorWiring : public ::testing::Test {
 protected:
     FakeServices fs;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(fs.services);
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
     TForm2* editor = form->Form2;
 
     void openAndThen(const std::function<void()>& whileOpen) {

@@ -36,7 +36,7 @@ struct Entry : ::testing::Test {
 
     void SetUp() override {
         form.reset();
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         fs.random.fallback = [engine = std::mt19937(11)](int n) mutable {
             return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
         };
@@ -539,7 +539,7 @@ namespace {
 // and a full row of fewer than three letters does not turn the hint off by its length: only
 // the end of the question can.
 std::unique_ptr<TForm1> windowOfInu(FakeServices& fs) {
-    auto form = std::make_unique<TForm1>(fs.services);
+    auto form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
     for (int n = 1; n <= BuiltinProverbCount; ++n)
         form->Q[n] = QStringLiteral("いぬ");
     return form;
@@ -567,7 +567,7 @@ std::unique_ptr<TForm1> resumed(FakeServices& fs, const QList<int>& row, bool an
     SaveHelpers::saveFiles(
         fs, r, SaveHelpers::iniBytes(SaveHelpers::rowText(QStringLiteral("おににかなぼう"), row)));
     fs.dialogs.answer = true;
-    auto form = std::make_unique<TForm1>(fs.services);
+    auto form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
     SaveHelpers::endTitle(fs, *form);
     return form;
 }

@@ -31,7 +31,7 @@ TEST(Faults, ADataFolderThatCannotBeCreatedStillPlaysAndReportsEachFailedSave) {
     FakeServices fs;
     // A plain file where the maker's folder should be: the data folder can never exist.
     writeBytes(fs.folders.documents + QStringLiteral("/夜長ラボ"), "not a folder");
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_TRUE(fs.dialogs.messages.isEmpty());
     EXPECT_FALSE(QFileInfo(form.DataFolda).exists());
     fs.clock.now += 7000;
@@ -51,7 +51,7 @@ TEST(Faults, ADataFolderThatCannotBeCreatedStillPlaysAndReportsEachFailedSave) {
 TEST(Faults, AMissingPictureLeavesTheCurrentOneAndTheGameGoesOn) {
     FakeServices fs;
     fs.folders.copyBuiltData();
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     const char* banners[] = {"seikai.png", "renzokuseikai.png", "fuseikai.png", "10toppa.png", "20toppa.png",
                              "GameClear.png", "newrecord.png", "GameOver.png", "Bonus.png"};
     for (const char* name : banners) {
@@ -90,7 +90,7 @@ TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
         file += Cp932::encode(QStringLiteral("ことば")) + "\r\n";
     }
     writeBytes(fs.folders.dataFolder() + QStringLiteral("/NewTuikamondai.txt"), file);
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_EQ(form.TuikaJukugos, 49993);
     EXPECT_EQ(form.SpeakMoji.size(), TForm1::BuiltinSlots + 49993);
     EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("49993個の追加問題を読み込みました。")});
@@ -128,7 +128,7 @@ TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
             std::unique_ptr<TForm1> form;
             {
                 const Watchdog watchdog("starting beside a pipe or a device");
-                form = std::make_unique<TForm1>(fs.services);
+                form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
                 SaveHelpers::endTitle(fs, *form);
             }
             const bool record = name == files[0], questions = name == files[1], settings = name == files[2];
@@ -159,7 +159,7 @@ TEST(Faults, SavingNeverReplacesAPipeInPlaceOfASaveFile) {
             const QString path = fs.folders.dataFolder() + u'/' + name;
             make(kind, path);
             const mode_t before = kindAt(path);
-            TForm1 form(fs.services);
+            TForm1 form(fs.services, fs.playerFolder);
             SaveHelpers::pose(fs, form, 3);
             {
                 const Watchdog watchdog("saving beside a pipe");

@@ -43,7 +43,7 @@ struct FullGame : ::testing::Test {
             return n <= 0 ? 0 : draw(0, n - 1);
         };
         fs.clock.now = 100000;
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         nextTick = fs.clock.now + 500;
     }
 

@@ -290,7 +290,7 @@ struct FuriganaGame {
         fs.folders.copyBuiltData();
         QDir().mkpath(fs.folders.dataFolder());
         if (!settings.isEmpty()) SaveHelpers::writeBytes(SaveHelpers::iniPath(fs), settings);
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         SaveHelpers::useRealRandom(fs, 3);
         SaveHelpers::endTitle(fs, *form);
     }

@@ -998,7 +998,7 @@ struct HistoryGame {
         fs.folders.copyBuiltData();
         QDir().mkpath(fs.folders.dataFolder());
         if (beforeStart) beforeStart(fs.folders.dataFolder());
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         useRealRandom(fs, 7);
         endTitle(fs, *form);
     }
@@ -1022,7 +1022,7 @@ int questionWithTwoDifferentFirstLetters(const TForm1& form, int from) {
 TEST(HistoryGame, AWindowThatSettlesNoAnswerMakesNoHistoryFile) {
     FakeServices fs;
     {
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         form.close();
     }
     EXPECT_FALSE(QFileInfo::exists(fs.folders.dataFolder() + u'/' + HistoryStore::fileName()));

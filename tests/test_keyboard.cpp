@@ -30,7 +30,7 @@ struct Keyboard : ::testing::Test {
 
     void SetUp() override {
         form.reset();
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         fs.random.fallback = [engine = std::mt19937(7)](int n) mutable {
             return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
         };

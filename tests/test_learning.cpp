@@ -169,7 +169,7 @@ TEST(MeaningCaption, StaysWithItsProverbAndTheGameMessageComesAfterIt) {
 
 TEST(MeaningCaption, IsNotShownWithTheTitleMessage) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     fs.clock.now += 7000;
     form.Timer1Timer();
     ASSERT_TRUE(form.LblMsg->isVisible());
@@ -179,7 +179,7 @@ TEST(MeaningCaption, IsNotShownWithTheTitleMessage) {
 
 TEST(MeaningCaption, GlowsAsTheWindowsGoldLabelsDo) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     const GlowEffect::Look& caption = form.Meaning->label()->glow()->look();
     for (LabelControl* l : {form.LblScore, form.LblSeikaiBun}) {
         const GlowEffect::Look& label = l->glow()->look();

@@ -40,7 +40,7 @@ struct Player {
             if (n == 325) return draw(104, 317);
             return n <= 0 ? 0 : draw(0, n - 1);
         };
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         endTitle(fs, *form);
     }
     TForm1& f() { return *form; }

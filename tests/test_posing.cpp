@@ -35,7 +35,7 @@ struct Posing : ::testing::Test {
 
     void SetUp() override {
         fs.folders.copyBuiltData();
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         useRealRandom(1);
     }
 
@@ -522,7 +522,7 @@ TEST_F(Posing, TheHintButtonIsEnabledOnlyWhileHintsAreLeftInTheStage) {
 
 TEST(PosingWithoutData, MissingBackgroundAndPictureFilesLeaveTheCurrentOnesAndTheGameGoesOn) {
     FakeServices fs; // the program folder has an empty Data folder
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     for (int n = 1; n <= BuiltinProverbCount; ++n)
         form.Q[n] = QStringLiteral("いぬ");
     fs.random.fallback = [engine = std::mt19937(5)](int n) mutable {

@@ -41,7 +41,7 @@ struct Resume {
     }
     void start(bool yes = true) {
         fs.dialogs.answer = yes;
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         endTitle(fs, *form);
     }
     // The title screen as it goes on when no game was restored.
@@ -85,7 +85,7 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         std::array<bool, TForm1::BuiltinSlots> asked{};
     } saved;
     {
-        TForm1 a(fs.services);
+        TForm1 a(fs.services, fs.playerFolder);
         a.Game.SeikaiCount = 12; // stage 2, in the middle of it
         pose(fs, a, 3);
         pose(fs, a, 11); // a skip: two questions asked
@@ -231,7 +231,7 @@ TEST(Resuming, TheOfferIsMadeOnceAndNoLeavesBothFilesAsTheyWere) {
             }
         };
         s.fs.dialogs.answer = yes;
-        s.form = std::make_unique<TForm1>(s.fs.services);
+        s.form = std::make_unique<TForm1>(s.fs.services, s.fs.playerFolder);
         open = s.form.get();
         endTitle(s.fs, *s.form);
         for (int k = 0; k < 4; ++k) {
@@ -411,7 +411,7 @@ TEST(Resuming, AnAdditionalQuestionTakesTheNumberOfItsReadingInTheNewOrder) {
     const std::pair<QString, QString> hana{QStringLiteral("花より団子"), QStringLiteral("はなよりだんご")};
     writeBytes(tuikaPath(s.fs), tuikaBytes({neko, hana}));
     {
-        TForm1 a(s.fs.services);
+        TForm1 a(s.fs.services, s.fs.playerFolder);
         pose(s.fs, a, 172);
         ASSERT_EQ(a.Round.ShutudaiBun, hana.second);
         click(a, 0);
@@ -447,7 +447,7 @@ TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
         Resume s;
         writeBytes(tuikaPath(s.fs), tuikaBytes({neko, hana}));
         {
-            TForm1 a(s.fs.services);
+            TForm1 a(s.fs.services, s.fs.playerFolder);
             pose(s.fs, a, 172);
             click(a, 0);
             EXPECT_TRUE(a.close());
@@ -492,7 +492,7 @@ TEST(Resuming, AStageBackgroundWaitsForTheNextQuestionWhenItsFirstAnswerWasTheLa
         SCOPED_TRACE(c.before + 1);
         Resume s;
         {
-            TForm1 a(s.fs.services);
+            TForm1 a(s.fs.services, s.fs.playerFolder);
             a.Game.SeikaiCount = c.before;
             pose(s.fs, a, 4);
             for (int i = 0; i < a.Round.ShutudaiMojiCount; ++i)
@@ -675,7 +675,7 @@ TEST(Resuming, FirefliesInTheRowKeepTheirPlacesAndTheOthersPulseOrFly) {
         r.HotaruX[1] = 0; // saved at the edge after the limit
         saveFiles(s.fs, r, iniBytes(rowText(Hyoutan, row)));
         s.fs.dialogs.answer = true;
-        s.form = std::make_unique<TForm1>(s.fs.services);
+        s.form = std::make_unique<TForm1>(s.fs.services, s.fs.playerFolder);
         TForm1& b = *s.form;
         const size_t drawsBefore = s.fs.random.asked.size();
         // The first free firefly, 1, flies downwards to x 100 for 10 s.
@@ -796,7 +796,7 @@ TEST(Resuming, BlanksAtTheEndsOfTheRowComeBackFromItsFireflies) {
         SCOPED_TRACE(c.row);
         Resume s;
         {
-            TForm1 a(s.fs.services);
+            TForm1 a(s.fs.services, s.fs.playerFolder);
             pose(s.fs, a, 167);
             for (int f : c.clicks)
                 click(a, f);

@@ -53,7 +53,7 @@ struct ReviewGame {
             for (int n : missedTwoDaysAgo)
                 EXPECT_TRUE(store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, false, 30.0}));
         }
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         useRealRandom(fs, 7);
         endTitle(fs, *form);
     }

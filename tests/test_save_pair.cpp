@@ -162,7 +162,7 @@ TEST(SavePair, AGameWhoseSaveDiedBetweenItsRenamesIsResumedWithItsRow) {
     }
 
     fs.dialogs.answer = true;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     endTitle(fs, form);
     ASSERT_EQ(fs.dialogs.questions, QStringList{QStringLiteral("前回の続きからゲームを始めますか？")});
     EXPECT_FALSE(form.Title);

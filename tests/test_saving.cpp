@@ -71,7 +71,7 @@ private:
 TEST(Saving, AFreshQuestionIsWrittenWithTheDocumentedBytes) {
     FakeServices fs;
     useRealRandom(fs, 11);
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     pose(fs, form, 1);
     pose(fs, form, 170); // a skip: both questions are now asked
     ASSERT_EQ(form.Round.MondaiNo, 170);
@@ -109,7 +109,7 @@ TEST(Saving, AnAdditionalQuestionWritesItsReadingAndWrittenFormBeforeTheRow) {
     FakeServices fs;
     useRealRandom(fs, 12);
     writeBytes(tuikaPath(fs), tuikaBytes({{QStringLiteral("猫に小判"), QStringLiteral("ねこにこばん")}}));
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     pose(fs, form, 171);
     click(form, 0);
     click(form, 1);
@@ -152,7 +152,7 @@ TEST(Saving, ClosingOnTheTitleAfterGameOverOrAfterGameClearWritesNothing) {
             SCOPED_TRACE(std::string(c.name) + (byWindow ? " / close()" : " / FormCloseQuery"));
             FakeServices fs;
             useRealRandom(fs, 13);
-            TForm1 form(fs.services);
+            TForm1 form(fs.services, fs.playerFolder);
             c.reach(fs, form);
             if (byWindow) {
                 EXPECT_TRUE(form.close());
@@ -175,7 +175,7 @@ TEST(Saving, ClosingMidQuestionStopsEveryFlightAtItsLegsEndWithoutStartingANewLe
         SCOPED_TRACE(byWindow ? "close()" : "FormCloseQuery");
         FakeServices fs;
         useRealRandom(fs, 14);
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         form.Game.SeikaiCount = 12; // stage 2: the letters fly
         pose(fs, form, 11);
         const int n = form.Round.ShutudaiMojiCount;
@@ -244,7 +244,7 @@ TEST(Saving, TheTimeLeftIsTakenFromTheClockAtTheSave) {
         SCOPED_TRACE(c.name);
         FakeServices fs;
         useRealRandom(fs, 20);
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         c.before(fs, form);
         pose(fs, form, 1);
         if (c.sincePosed > 250) {
@@ -283,7 +283,7 @@ TEST(Saving, FreeFirefliesAreSavedInsideTheFlightAreaAndTheRowExactly) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << (c.inRow ? " in the row" : ""));
         FakeServices fs;
         useRealRandom(fs, 15);
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         pose(fs, form, 1);
         if (c.inRow) click(form, 0);
         ASSERT_EQ(form.Hotarus[0].IsHotaruOnKaitoran, c.inRow);
@@ -330,7 +330,7 @@ TEST(Saving, EachWriteFailureShowsItsOwnMessageOnceAndTheOtherFileIsStillWritten
         SCOPED_TRACE(c.name);
         FakeServices fs;
         useRealRandom(fs, 16);
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         pose(fs, form, 2);
         click(form, 0);
         c.spoil(fs);
@@ -377,7 +377,7 @@ TEST(Saving, AWriteThatStopsEarlyLeavesThePreviousFileWhole) {
                 other += "Key" + QByteArray::number(k) + "=some words to fill the file\r\n";
             writeBytes(iniPath(fs), other + "\r\n");
         }
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         pose(fs, form, 3);
         bool canClose = false;
         form.SaveGame();
@@ -410,7 +410,7 @@ TEST(Saving, AClearedGameIsSavedAndTheNextStartShowsItsHighScoreWithoutAnOffer) 
     FakeServices fs;
     useRealRandom(fs, 18);
     {
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         pose(fs, form, 4);
         form.Game.SeikaiCount = 29;
         form.Game.Score = 2990;
@@ -426,7 +426,7 @@ TEST(Saving, AClearedGameIsSavedAndTheNextStartShowsItsHighScoreWithoutAnOffer) 
         EXPECT_TRUE(form.close());
     }
     fs.dialogs.answer = true;
-    TForm1 next(fs.services);
+    TForm1 next(fs.services, fs.playerFolder);
     EXPECT_EQ(next.LblHighScore->text(), QStringLiteral("HIGHSCORE:3000"));
     endTitle(fs, next);
     EXPECT_TRUE(fs.dialogs.questions.isEmpty());
@@ -438,7 +438,7 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
     useRealRandom(fs, 19);
     QByteArray savedRecord, savedSettings;
     {
-        TForm1 first(fs.services);
+        TForm1 first(fs.services, fs.playerFolder);
         pose(fs, first, 5);
         click(first, 0);
         EXPECT_TRUE(first.close());
@@ -447,7 +447,7 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
         ASSERT_EQ(savedRecord.size(), 2032);
     }
     {
-        TForm1 second(fs.services); // declines the offer, plays to a game over and closes
+        TForm1 second(fs.services, fs.playerFolder); // declines the offer, plays to a game over and closes
         endTitle(fs, second);
         ASSERT_EQ(fs.dialogs.questions.size(), 1);
         pose(fs, second, 6);
@@ -460,7 +460,7 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
     EXPECT_EQ(readBytes(recordPath(fs)), savedRecord);
     EXPECT_EQ(readBytes(iniPath(fs)), savedSettings);
     fs.dialogs.answer = true;
-    TForm1 third(fs.services);
+    TForm1 third(fs.services, fs.playerFolder);
     endTitle(fs, third);
     EXPECT_EQ(fs.dialogs.questions.size(), 2);
     EXPECT_EQ(third.Round.MondaiNo, 5);
@@ -478,7 +478,7 @@ TEST(Saving, SaveFilesThatAreLinksAreWrittenThroughAndStayLinks) {
         const QByteArray target = QByteArray("synced/") + name;
         ASSERT_EQ(symlink(target.constData(), QFile::encodeName(data + u'/' + QString::fromLatin1(name)).constData()), 0);
     }
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     pose(fs, form, 3);
     click(form, 0);
     EXPECT_TRUE(form.close());

@@ -133,7 +133,7 @@ TEST(SessionEnd, AModalWindowThatIsNoDialogIsClosedFirst) {
 TEST(SessionEnd, TheSessionManagersRequestSavesTheGameInProgressAndPlayGoesOn) {
     FakeServices fs;
     useRealRandom(fs, 41);
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     form.SaveForSessionEnd(); // on the title: nothing to save
     EXPECT_FALSE(QFileInfo::exists(recordPath(fs)));
 

@@ -33,7 +33,7 @@ struct Soak {
         fs.random.fallback = [engine = std::mt19937(99)](int n) mutable {
             return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
         };
-        form = std::make_unique<TForm1>(fs.services);
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         pass(7000);
     }
     int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(dice); }

@@ -60,7 +60,7 @@ void runEventsFor(int ms) {
 
 TEST(SoundSwitch, OffSilencesEffectsAndSpeech) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     form.SpeakMoji = {QByteArray(), sjis(QStringLiteral("おに'に/かなぼう"))};
     form.Round.MondaiNo = 1;
     form.CheckBoxSound->setChecked(false);
@@ -80,7 +80,7 @@ TEST(SoundSwitch, OffSilencesEffectsAndSpeech) {
 
 TEST(SoundSwitch, EffectPathIsTheProgramsDataFolderAndTheName) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     form.CheckBoxSound->setChecked(true);
     form.PlayEffect(SoundEffect::RenzokuSeikai);
     EXPECT_EQ(fs.sounds.playedPaths,
@@ -89,7 +89,7 @@ TEST(SoundSwitch, EffectPathIsTheProgramsDataFolderAndTheName) {
 
 TEST(SoundSwitch, TheEightEffectsAndTheVoiceAreMadeReadyOnceTheFirstFrameIsShown) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     // Nothing that would hold back the first frame.
     EXPECT_TRUE(fs.sounds.preloaded.isEmpty());
     EXPECT_EQ(fs.speech.prepared, 0);
@@ -108,7 +108,7 @@ TEST(SoundSwitch, TheEightEffectsAndTheVoiceAreMadeReadyOnceTheFirstFrameIsShown
 
 TEST(SoundSwitch, AWindowNeverPaintedStillGetsItsSoundReady) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fs.speech.prepared == 1; }, 5000));
     EXPECT_EQ(fs.sounds.preloaded.size(), 8);
 }
@@ -134,7 +134,7 @@ TEST(SpeakMondai, SpeaksOnlyAnExistingNonEmptyEntryAtSpeed100) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServices fs;
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         form.CheckBoxSound->setChecked(true);
         form.SpeakMoji = {QByteArray(), builtIn, QByteArray(), added};
         form.Round.MondaiNo = c.mondaiNo;

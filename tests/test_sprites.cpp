@@ -16,7 +16,7 @@ using P = FloatAnimation::Property;
 
 struct Sprites : ::testing::Test {
     FakeServices fs;
-    TForm1 form{fs.services};
+    TForm1 form{fs.services, fs.playerFolder};
 
     // Ends every flight without letting a finish event start a new leg.
     void groundAll() {

@@ -42,7 +42,7 @@ QByteArray recordWith(int32_t highScore, bool isSound) {
 TEST(StartUp, FirstStartCreatesTheDataFolderUnderANonAsciiDocumentsFolder) {
     FakeServices fs;
     ASSERT_FALSE(QFileInfo(fs.folders.dataFolder()).exists());
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_TRUE(QFileInfo(fs.folders.dataFolder()).isDir());
     EXPECT_EQ(form.DataFolda, fs.folders.dataFolder());
     EXPECT_TRUE(form.Folda.endsWith(u'/'));
@@ -56,7 +56,7 @@ TEST(StartUp, FirstStartCreatesTheDataFolderUnderANonAsciiDocumentsFolder) {
 TEST(StartUp, SetsTheTitleScreenState) {
     FakeServices fs;
     fs.clock.now = 123456;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_TRUE(form.Title);
     EXPECT_EQ(form.TitleStartTime, 123456u);
     EXPECT_EQ(form.Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
@@ -108,7 +108,7 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         SCOPED_TRACE(c.name);
         FakeServices fs;
         if (c.present) writeFile(fs.folders.dataFolder() + QStringLiteral("/record1.dat"), c.bytes);
-        TForm1 form(fs.services);
+        TForm1 form(fs.services, fs.playerFolder);
         EXPECT_EQ(form.Game.HighScore, c.highScore);
         EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:") + ZeroPad(c.highScore, 4));
         EXPECT_EQ(form.CheckBoxSound->isChecked(), c.sound);
@@ -120,7 +120,7 @@ TEST(StartUp, TreatsARecordThatCannotBeReadAsAbsent) {
     const QString path = fs.folders.dataFolder() + QStringLiteral("/record1.dat");
     // A folder in the record's place exists but cannot be read as a file.
     QDir().mkpath(path);
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_EQ(form.Game.HighScore, 2000);
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
@@ -150,7 +150,7 @@ TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
             ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
         }
     }
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     for (const char* name : old) EXPECT_FALSE(QFileInfo::exists(data + u'/' + QString::fromLatin1(name))) << name;
     for (const char* name : kept) EXPECT_TRUE(QFileInfo::exists(data + u'/' + QString::fromLatin1(name))) << name;
     QFile f(data + QStringLiteral("/record1.dat"));
@@ -188,7 +188,7 @@ TEST(MainWindow, IsCentredOnTheScreenFrameAndAll) {
 
 TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ひらり文字玉2"));
     EXPECT_EQ(form.minimumSize(), QSize(755, 600));
     EXPECT_EQ(form.maximumSize(), QSize(755, 600));
@@ -209,7 +209,7 @@ TEST(MainWindow, HasTheDesignedFixedSizeCaptionAndBar) {
 
 TEST(MainWindow, TabWalksTheBarFromHintToSoundToTheCollectionAndRoundAgain) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     for (QWidget* b : {static_cast<QWidget*>(form.BtnShutudai), static_cast<QWidget*>(form.BtnHint),
                        static_cast<QWidget*>(form.BtnUndo), static_cast<QWidget*>(form.BtnTuikaMondai)})
         b->setEnabled(true);
@@ -232,7 +232,7 @@ TEST(MainWindow, TabWalksTheBarFromHintToSoundToTheCollectionAndRoundAgain) {
 
 TEST(MainWindow, TheSoundBoxShowsARealBoxTickedOrEmpty) {
     FakeServices fs;
-    TForm1 form(fs.services);
+    TForm1 form(fs.services, fs.playerFolder);
     auto* box = qobject_cast<TickBox*>(form.CheckBoxSound);
     ASSERT_NE(box, nullptr);
     const auto inkIn = [&](bool ticked, auto isInk) {

@@ -67,7 +67,7 @@ struct Start {
         writeBytes(playerPath(), bytes);
     }
     void setTemplate(const QByteArray& bytes) { writeBytes(templatePath(), bytes); }
-    void run() { form = std::make_unique<TForm1>(fs.services); }
+    void run() { form = std::make_unique<TForm1>(fs.services, fs.playerFolder); }
 };
 
 } // namespace

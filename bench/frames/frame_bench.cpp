@@ -23,6 +23,7 @@
 #include "app/real_services.h"
 #include "platform/animation_clock.h"
 #include "platform/font_warm_up.h"
+#include "platform/player_folder.h"
 #include "platform/random_source.h"
 #include "platform/shape_controls.h"
 #include "platform/stage_view.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
 
     RealServices real;
 
-    TForm1 form(real.services);
+    TForm1 form(real.services, PlayerFolder::inDocuments(real.services.folders.documentsFolder()));
     const double atWindow = realtimeSeconds();
     real.dialogs.setOwner(&form);
     PaintCounter counter;

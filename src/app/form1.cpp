@@ -40,6 +40,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,8 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
 
 } // namespace
 
-TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
+TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
+    : QWidget(parent), services(s), playerFolder(std::move(folder)) {
     Mode = std::make_unique<NormalGame>(Game, Round, [this] { return TuikaJukugos; });
     setWindowTitle(QStringLiteral("ひらり文字玉2"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -77,12 +79,12 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     // copies: a resumed game may add a question. Entry 0 of the built-in table is no question.
     Form2 = new TForm2(
         services.dialogs,
-        {DataFolda + QStringLiteral("/NewTuikamondai.txt"), Folda + QStringLiteral("Data/tuikamondai.txt")},
+        {playerFolder.file(PlayerFolder::questionsName()), Folda + QStringLiteral("Data/tuikamondai.txt")},
         ReadingLookup(std::span<const QString>(Seikai).subspan(1), std::span<const QString>(Q).subspan(1),
                       TuikaJukugo, TuikaYomi, services.reading),
         this);
 
-    History = std::make_unique<HistoryStore>(DataFolda + u'/' + HistoryStore::fileName());
+    History = std::make_unique<HistoryStore>(playerFolder.file(HistoryStore::fileName()));
     const auto questionKey = [this](int n) {
         return n < FirstTuikaNo ? QuestionKey{n, {}, {}} : QuestionKey{0, MondaiSeikai(n), MondaiYomi(n)};
     };
@@ -99,7 +101,7 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     // The history's name for the saved game, in a small file of its own beside record1.dat (the
     // record and the settings file keep their layout), so that a resumed game's answers stay one
     // game with those before the close.
-    const QString gameIdFile = DataFolda + QStringLiteral("/record1.history");
+    const QString gameIdFile = playerFolder.file(PlayerFolder::gameIdName());
     connect(this, &TForm1::gameSaved, this, [this, gameIdFile] {
         WholeFile::replace(gameIdFile, QByteArray::number(Recorder->gameId()));
     });
@@ -134,7 +136,7 @@ TForm1::TForm1(Services& s, QWidget* parent) : QWidget(parent), services(s) {
     BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
 
     // Furigana over the written form: on unless the player turned them off in the collection.
-    const QString settings = DataFolda + QStringLiteral("/Settei.ini");
+    const QString settings = playerFolder.file(SavePair::settingsName());
     KanjiReadings = new FuriganaCaption(
         LblSeikaiBun,
         [this, furigana = std::make_shared<QuestionFurigana>(services.reading)] {
@@ -366,10 +368,6 @@ void TForm1::CreateControls() {
     Timer1->start();
 }
 
-QString TForm1::DataFolderIn(const QString& documents) {
-    return documents + QStringLiteral("/夜長ラボ/ひらり文字玉2Data");
-}
-
 QString TForm1::PicturePath(const QString& name) const {
     return Folda + QStringLiteral("Data/") + name;
 }
@@ -378,7 +376,7 @@ void TForm1::FormCreate() {
     // The folders first: everything below reads from them. The data folder is created with its
     // parents; a failure shows later as a save failure.
     Folda = services.folders.programFolder();
-    DataFolda = DataFolderIn(services.folders.documentsFolder());
+    DataFolda = playerFolder.path();
     if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
     // Before the record is read: a save that died after both its files were complete is
     // finished, one that died before is dropped. The folder is this game's alone by now.
@@ -388,7 +386,7 @@ void TForm1::FormCreate() {
                                {SavePair::recordName(), SavePair::settingsName(),
                                 SavePair::recordName() + SavePair::pendingSuffix(),
                                 SavePair::settingsName() + SavePair::pendingSuffix(), SavePair::markerName(),
-                                QStringLiteral("NewTuikamondai.txt"), QStringLiteral("record1.history")});
+                                PlayerFolder::questionsName(), PlayerFolder::gameIdName()});
     // Sound is first needed when the title period is over: it is made ready after the first
     // frame, so as not to hold the window back, or after half a second if none is painted.
     connect(View, &StageView::firstFramePainted, this, &TForm1::PrepareSound);

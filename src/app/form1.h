@@ -18,6 +18,7 @@
 #include "game/question_round.h"
 #include "game/sound_effect.h"
 #include "history/answer_result.h"
+#include "platform/player_folder.h"
 #include "platform/services.h"
 #include "save/data_rec.h"
 #include "sprites/hotaru.h"
@@ -65,10 +66,12 @@ public:
     static constexpr int BuiltinSlots = BuiltinProverbCount + 1;
     static constexpr int FirstTuikaNo = BuiltinProverbCount + 1;
 
-    explicit TForm1(Services& services, QWidget* parent = nullptr);
+    // The player's folder is the one every file of the game is read from and written to.
+    TForm1(Services& services, PlayerFolder playerFolder, QWidget* parent = nullptr);
     ~TForm1() override;
 
     Services& services;
+    const PlayerFolder playerFolder;
 
     // ---- controls (app/form1.cpp) ----
     QGraphicsScene* Scene = nullptr;
@@ -122,7 +125,7 @@ public:
 
     // ---- folders ----
     QString Folda;     // program folder, ends with '/'
-    QString DataFolda; // documents folder + "/夜長ラボ/ひらり文字玉2Data", no trailing '/'
+    QString DataFolda; // the player's folder, no trailing '/'
 
     // ---- catalogue (catalogue/) ----
     std::array<QString, BuiltinSlots> Q;      // readings of the built-in questions
@@ -151,8 +154,6 @@ public:
     // Always leaves CanClose true: the window always closes.
     void FormCloseQuery(bool& CanClose);
     QString PicturePath(const QString& name) const; // Folda + "Data/" + name
-    // The data folder within a documents folder.
-    static QString DataFolderIn(const QString& documents);
 
     // ---- sprites/ ----
     void CreateHotaru();

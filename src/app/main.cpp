@@ -3,6 +3,7 @@
 #include "instance/one_game_per_folder.h"
 #include "platform/folders.h"
 #include "platform/font_warm_up.h"
+#include "platform/player_folder.h"
 #include "platform/session_end.h"
 #include "platform/system_folders.h"
 #include "platform/termination_signals.h"
@@ -19,11 +20,13 @@ int main(int argc, char** argv) {
     RealServices::setUpApplication();
     RealServices real;
 
+    // Found once, here: the lock and the window are handed the same folder.
+    const PlayerFolder playerFolder = PlayerFolder::inDocuments(real.services.folders.documentsFolder());
     // Before the window, which would clean and write the folder: a second game leaves at once.
-    OneGamePerFolder oneGame(TForm1::DataFolderIn(real.services.folders.documentsFolder()));
+    OneGamePerFolder oneGame(playerFolder.path());
     if (!oneGame.claim(real.dialogs)) return 0;
 
-    TForm1 form(real.services);
+    TForm1 form(real.services, playerFolder);
     QObject::connect(&oneGame, &OneGamePerFolder::comeForwardRequested, &form, [&form] {
         if (form.isMinimized()) form.showNormal();
         form.raise();
