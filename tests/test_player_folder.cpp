@@ -6,7 +6,6 @@
 #include "editor/form2.h"
 #include "fakes.h"
 #include "history/history_store.h"
-#include "instance/folder_lock.h"
 #include "instance/one_game_per_folder.h"
 #include "platform/cp932.h"
 #include "platform/face_button.h"
@@ -21,9 +20,12 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace SaveHelpers;
 
@@ -39,6 +41,23 @@ QStringList everythingIn(const QString& folder) {
         found << root.relativeFilePath(it.next());
     found.sort();
     return found;
+}
+
+// How a start in a process of its own (tests/instance_helper.cpp) claims the folder.
+std::string claimInAnotherProcess(const QString& folder) {
+    QProcess helper;
+    helper.start(QStringLiteral(HIRARI_INSTANCE_HELPER), {folder});
+    const auto nextLine = [&helper] {
+        // Waiting runs this process's events, so that its game can take the request to come forward.
+        QTest::qWaitFor([&helper] { return helper.canReadLine(); }, 30'000);
+        return helper.readLine().trimmed().toStdString();
+    };
+    if (!helper.waitForStarted(10'000) || nextLine() != "ready") return "not started";
+    helper.write("go\n");
+    const std::string start = nextLine();
+    helper.closeWriteChannel();
+    if (!helper.waitForFinished(10'000)) helper.kill();
+    return start;
 }
 
 // A folder that is not under the documents folder, as another player's would be.
@@ -101,9 +120,8 @@ TEST(PlayerFolder, EveryFileTheGameWritesLandsInTheFolderItIsHandedAndNoneInTheD
     EXPECT_EQ(everythingIn(fs.folders.documents).join(u' ').toStdString(), "");
     EXPECT_TRUE(fs.dialogs.messages.isEmpty()) << fs.dialogs.messages.join(u' ').toStdString();
 
-    // The lock is the handed folder's: a second start on it finds it held.
-    FolderLock again(fs.playerFolder.file(QString::fromLatin1(OneGamePerFolder::LockName)));
-    EXPECT_EQ(again.tryLock(), FolderLock::Result::Held);
+    // The lock is the handed folder's: a second start on it, a real process, finds it held.
+    EXPECT_EQ(claimInAnotherProcess(folder), "another-came-forward");
 }
 
 TEST(PlayerFolder, TheWindowReadsAndCreatesOnlyTheFolderItIsHanded) {

@@ -66,7 +66,8 @@ public:
     static constexpr int BuiltinSlots = BuiltinProverbCount + 1;
     static constexpr int FirstTuikaNo = BuiltinProverbCount + 1;
 
-    // The player's folder is the one every file of the game is read from and written to.
+    // Every file the player keeps (the saved game, the settings, their questions, the history) is
+    // read from and written to `playerFolder`, found once by the caller; nothing here finds it again.
     TForm1(Services& services, PlayerFolder playerFolder, QWidget* parent = nullptr);
     ~TForm1() override;
 
