@@ -49,7 +49,7 @@ std::string claimInAnotherProcess(const QString& folder) {
     helper.start(QStringLiteral(HIRARI_INSTANCE_HELPER), {folder});
     const auto nextLine = [&helper] {
         // Waiting runs this process's events, so that its game can take the request to come forward.
-        QTest::qWaitFor([&helper] { return helper.canReadLine(); }, 30'000);
+        if (!QTest::qWaitFor([&helper] { return helper.canReadLine(); }, 30'000)) return std::string("silent");
         return helper.readLine().trimmed().toStdString();
     };
     if (!helper.waitForStarted(10'000) || nextLine() != "ready") return "not started";
