@@ -148,10 +148,7 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     ShowScore();
     ShowHintCount();
     ShowHintButton();
-    if (Round.TimeCount == 0 || Round.rowFull()) {
-        LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
-        LblMsg->setVisible(true);
-    }
+    if (Round.TimeCount == 0 || Round.rowFull()) ShowStartMessage();
 
     // Fireflies in the row keep their places; the others pulse, and from stage 2 breathe and fly
     // off as a posed question's do.
