@@ -1,5 +1,5 @@
-// The review round as a way of playing, with no window: its progress, its limits and that it
-// leaves the interrupted game as it found it.
+// The review round as a way of playing, with no window: its progress and its limits. That it
+// leaves the interrupted game as it found it is shown through the window (test_review_window.cpp).
 #include "fakes.h"
 #include "game/game_state.h"
 #include "game/normal_game.h"
@@ -127,34 +127,6 @@ TEST(ReviewRound, ASkipOfTheLastQuestionEndsTheRoundWithNothingLeftBeingAnswered
     ASSERT_EQ(r.answers().size(), 2);
     EXPECT_EQ(r.answers()[1].mondaiNo, 9);
     EXPECT_EQ(r.answers()[1].result, AnswerResult::Skipped);
-}
-
-TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
-    Review t;
-    const GameState before = t.game;
-    const QString score = t.normal.counterText(Counter::Score);
-    ReviewRound r(t.round, {3, 4, 5, 6}, t.normal);
-    t.pose(r);
-    r.hintUsed();
-    r.judged(true);
-    t.pose(r);
-    r.missed();
-    t.pose(r);
-    t.pose(r, true);
-    r.judged(false);
-    EXPECT_EQ(r.counterText(Counter::Score), score);
-    const GameState& g = t.game;
-    EXPECT_EQ(g.SeikaiCount, before.SeikaiCount);
-    EXPECT_EQ(g.RenzokuSeikaiCount, before.RenzokuSeikaiCount);
-    EXPECT_EQ(g.FuseikaiCount, before.FuseikaiCount);
-    EXPECT_EQ(g.Score, before.Score);
-    EXPECT_EQ(g.HighScore, before.HighScore);
-    EXPECT_EQ(g.UseHintCount, before.UseHintCount);
-    EXPECT_EQ(g.IsUseHint, before.IsUseHint);
-    EXPECT_EQ(g.Bonus, before.Bonus);
-    EXPECT_EQ(g.ShutudaiSumi, before.ShutudaiSumi);
-    EXPECT_EQ(g.ShutudaiCount, before.ShutudaiCount);
-    EXPECT_EQ(t.gameRound.MondaiNo, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "game/normal_game.h"
+#include "game_fixture.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "learning/furigana_caption.h"
@@ -39,14 +40,17 @@ constexpr qint64 Day = 86'400'000;
 // Romaji that spells the readings of the proverbs the tests make due.
 const QHash<int, QString> Romaji = {{3, QStringLiteral("sumebamiyako")}, {4, QStringLiteral("tamanikizu")}};
 
-// The real window on fakes, with a history in which the given proverbs were missed two days ago.
+// The real window on fakes, with a history in which the given proverbs were missed two days ago,
+// and the player's own questions if any are given.
 struct ReviewGame {
     FakeServices fs;
     std::unique_ptr<TForm1> form;
 
-    explicit ReviewGame(QList<int> missedTwoDaysAgo) {
+    explicit ReviewGame(QList<int> missedTwoDaysAgo,
+                        const QList<std::pair<QString, QString>>& ownQuestions = {}) {
         fs.folders.copyBuiltData();
         QDir().mkpath(fs.folders.dataFolder());
+        if (!ownQuestions.isEmpty()) writeBytes(tuikaPath(fs), tuikaBytes(ownQuestions));
         {
             HistoryStore store(fs.folders.dataFolder() + u'/' + HistoryStore::fileName());
             qint64 at = QDateTime::currentMSecsSinceEpoch() - 2 * Day;
@@ -662,4 +666,195 @@ TEST(ReviewInWindow, SkippingTheLastQuestionLaysNothingOutAgain) {
         if (h->RectHotaru->isVisible()) shown << h->TextMoji->text();
     EXPECT_EQ(shown.join(QString()).toStdString(), "") << "the skipped question's fireflies";
     EXPECT_FALSE(f.LblSeikaiBun->isVisible());
+}
+
+namespace {
+
+// The interrupted game's state, its question and what the screen shows of them, as text: a
+// difference names the part a round left changed.
+QString gameText(const GameState& g) {
+    QString asked, tuika;
+    for (int k = 1; k <= BuiltinProverbCount; ++k)
+        if (g.ShutudaiSumi[k]) asked += QString::number(k) + u',';
+    for (bool a : g.TuikaShutudaiSumi)
+        tuika += a ? u'1' : u'0';
+    return QStringLiteral(
+               "right %1 streak %2 wrong %3 score %4 high %5 hints %6 usedHint %7 bonus %8 over %9 "
+               "clear %10 asked %11 [%12] tuika %13 [%14]")
+        .arg(g.SeikaiCount)
+        .arg(g.RenzokuSeikaiCount)
+        .arg(g.FuseikaiCount)
+        .arg(g.Score)
+        .arg(g.HighScore)
+        .arg(g.UseHintCount)
+        .arg(g.IsUseHint)
+        .arg(g.Bonus)
+        .arg(g.GameOver)
+        .arg(g.GameClear)
+        .arg(g.ShutudaiCount)
+        .arg(asked)
+        .arg(g.TuikaShutudaiCount)
+        .arg(tuika);
+}
+
+QString questionText(const QuestionRound& r) {
+    QString inRow;
+    for (int32_t f : r.HotaruNoOnKaitoran)
+        if (f >= 0) inRow += QString::number(f) + u',';
+    return QStringLiteral(
+               "no %1 [%2] of %3 row [%4] slots [%5] hint %6 answering %7 since %8 limit %9 left %10")
+        .arg(r.MondaiNo)
+        .arg(r.ShutudaiBun)
+        .arg(r.ShutudaiMojiCount)
+        .arg(r.KaitoranText, inRow)
+        .arg(r.HintClicked)
+        .arg(r.Kaitochu)
+        .arg(r.KaitoStartTime)
+        .arg(r.KaitoLimitTime)
+        .arg(r.TimeCount);
+}
+
+QString screenText(TForm1& f) {
+    QStringList lines;
+    QStringList counters;
+    for (Counter c : {Counter::Seikai, Counter::RenzokuSeikai, Counter::Fuseikai, Counter::Score,
+                      Counter::HighScore, Counter::Hint, Counter::Time})
+        counters << f.CounterLabel(c)->text();
+    lines << counters.join(u' ');
+    lines << QStringLiteral("title %1 blink %2 zone %3")
+                 .arg(f.Title)
+                 .arg(f.FloatAniFuseikaiCount->isRunning())
+                 .arg(f.RectClickZone->isVisible());
+    const auto shown = [](const Control* c, const QString& text) {
+        return c->isVisible() ? text : QStringLiteral("-");
+    };
+    lines << QStringLiteral("written %1 message %2")
+                 .arg(shown(f.LblSeikaiBun, f.LblSeikaiBun->text()), shown(f.LblMsg, f.LblMsg->text()));
+    lines << QStringLiteral("picture %1 at %2 logo %3")
+                 .arg(shown(f.ImgTitle, f.EventPictureName))
+                 .arg(f.ImgTitle->rotationAngle())
+                 .arg(f.ImgLogo->isVisible());
+    lines << QStringLiteral("出題 %1 ヒント %2 戻す %3 問題追加 %4 図鑑 %5")
+                 .arg(f.BtnShutudai->isEnabled())
+                 .arg(f.BtnHint->isEnabled())
+                 .arg(f.BtnUndo->isEnabled())
+                 .arg(f.BtnTuikaMondai->isEnabled())
+                 .arg(f.BtnZukan->graphicsProxyWidget()->isVisible() && f.BtnZukan->isEnabled());
+    for (const Hotaru* h : f.Hotarus) {
+        const RectangleControl* r = h->RectHotaru;
+        if (!r->isVisible()) continue;
+        lines << QStringLiteral("firefly %1 %2 %3 at %4,%5 size %6x%7 from %8,%9")
+                     .arg(h->index())
+                     .arg(h->TextMoji->text(),
+                          h->IsHotaruOnKaitoran ? QStringLiteral("in the row") : QStringLiteral("free"))
+                     .arg(r->positionX())
+                     .arg(r->positionY())
+                     .arg(r->width())
+                     .arg(r->height())
+                     .arg(h->HotaruOldPosX)
+                     .arg(h->HotaruOldPosY);
+    }
+    return lines.join(u'\n');
+}
+
+// Draws from the seeded engine, with no bonus question unless one is asked for.
+void noBonusUnlessAsked(FakeServices& fs, const bool& bonusWanted) {
+    fs.random.fallback = [&bonusWanted, engine = std::mt19937(11)](int n) mutable {
+        if (n == 20 || n == 10) return bonusWanted ? 0 : 1;
+        return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
+    };
+}
+
+} // namespace
+
+TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
+    // Two questions of the player's own, so that the cycle's flags for them are in play.
+    ReviewGame g({3, 4, 5, 6}, {{QStringLiteral("朝の川"), QStringLiteral("あさのかわ")},
+                                {QStringLiteral("夜の森"), QStringLiteral("よるのもり")}});
+    TForm1& f = g.f();
+    ASSERT_EQ(f.TuikaJukugos, 2);
+    bool bonusWanted = false;
+    noBonusUnlessAsked(g.fs, bonusWanted);
+    // A second passes after posing, so that a right answer scores its time.
+    const auto poseAndTick = [&](int n) {
+        pose(g.fs, f, n);
+        g.fs.clock.now += 1000;
+        f.Timer1Timer();
+    };
+    const auto take = [&] {
+        while (f.Round.Kaitochu && f.Round.rowLength() < f.Round.ShutudaiMojiCount)
+            click(f, FireflyFor(f, f.Round.rowLength()));
+    };
+    const auto wrong = [&] {
+        const int n = f.Round.ShutudaiMojiCount;
+        click(f, n - 1);
+        for (int i = 0; i < n - 1; ++i)
+            click(f, i);
+    };
+
+    // A game under way: right and wrong answers, hints, a question of the player's, the
+    // wrong-answer counter blinking, and last a bonus question that ran out of time after a hint
+    // (it stays a bonus question, and its hint counts, until the next).
+    poseAndTick(BuiltinProverbCount + 1);
+    wrong();
+    poseAndTick(20);
+    f.BtnHint->click();
+    take();
+    poseAndTick(22);
+    wrong();
+    poseAndTick(23);
+    wrong();
+    poseAndTick(24);
+    take();
+    bonusWanted = true;
+    poseAndTick(25);
+    bonusWanted = false;
+    f.BtnHint->click();
+    g.fs.clock.now += f.Round.KaitoLimitTime;
+    f.Timer1Timer();
+    ASSERT_FALSE(f.Round.Kaitochu);
+    const GameState& s = f.Game;
+    ASSERT_TRUE(s.SeikaiCount > 0 && s.FuseikaiCount >= GameState::BlinkFrom && s.Score > 0 &&
+                s.UseHintCount > 0)
+        << gameText(s).toStdString();
+    ASSERT_TRUE(s.Bonus && s.IsUseHint && s.TuikaShutudaiCount == 1) << gameText(s).toStdString();
+    ASSERT_TRUE(f.FloatAniFuseikaiCount->isRunning());
+
+    const QString game = gameText(f.Game);
+    const QString question = questionText(f.Round);
+    const QString screen = screenText(f);
+    const QByteArray record = g.gameRecord();
+    const QImage background = f.View->backgroundPicture();
+    const QString score = f.LblScore->text();
+
+    // A whole round: a hint and a right answer, a wrong answer, a skip and a time-out.
+    g.startFromCollection();
+    ASSERT_TRUE(g.review().running());
+    ASSERT_EQ(g.review().round()->questionCount(), 4);
+    f.BtnHint->click();
+    take();
+    f.BtnShutudai->click();
+    wrong();
+    f.BtnShutudai->click();
+    f.BtnShutudai->click();
+    g.fs.clock.now += f.Round.KaitoLimitTime;
+    f.Timer1Timer();
+    ASSERT_TRUE(g.review().round()->ended());
+    QList<AnswerResult> results;
+    for (const AnswerEntry& e : g.reviewAnswers())
+        results << e.result;
+    ASSERT_EQ(results, QList<AnswerResult>({AnswerResult::Right, AnswerResult::Wrong, AnswerResult::Skipped,
+                                            AnswerResult::TimedOut}));
+    EXPECT_EQ(f.LblScore->text(), score) << "the game's score stays in view";
+    EXPECT_EQ(gameText(f.Game), game) << "the round touched the game's state";
+
+    ASSERT_TRUE(g.waitForSummary());
+    g.review().summary()->backButton()->click();
+    ASSERT_FALSE(g.review().running());
+    EXPECT_NE(dynamic_cast<NormalGame*>(f.Mode.get()), nullptr);
+    EXPECT_EQ(gameText(f.Game), game);
+    EXPECT_EQ(questionText(f.Round), question);
+    EXPECT_EQ(screenText(f), screen);
+    EXPECT_EQ(g.gameRecord(), record);
+    EXPECT_EQ(f.View->backgroundPicture(), background);
 }

@@ -8,20 +8,25 @@
 #include "platform/text_control.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
-#include <cstdio>
+#include <optional>
 #include <random>
 
 namespace {
 
-long residentKb() {
+// None when the system does not tell: then nothing can be said about the memory.
+std::optional<long> residentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
+    if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+        if (!line.startsWith("VmRSS:")) continue;
+        bool ok = false;
+        const long kb = line.mid(6).trimmed().split(' ').front().toLong(&ok);
+        if (ok) return kb;
     }
-    return 0;
+    return std::nullopt;
 }
 
 struct Soak {
@@ -121,7 +126,7 @@ TEST(Soak, TenThousandMixedQuestionsKeepTheStateWholeAndMemoryFlat) {
         s.oneQuestion();
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "question " << q;
     }
-    const long before = residentKb();
+    const std::optional<long> before = residentKb();
     int clears = 0, overs = 0, rights = 0;
     for (int q = warmUp; q < questions; ++q) {
         const int seikai = s.form->Game.SeikaiCount;
@@ -131,17 +136,24 @@ TEST(Soak, TenThousandMixedQuestionsKeepTheStateWholeAndMemoryFlat) {
         overs += s.form->Game.GameOver ? 1 : 0;
         rights += s.form->Game.SeikaiCount > seikai ? 1 : 0;
     }
-    const long grown = residentKb() - before;
+    const std::optional<long> after = residentKb();
+    EXPECT_GT(overs, 0);
+    EXPECT_GT(rights, questions / 4);
+    RecordProperty("game_clears", clears);
+    if (!before || !after) {
+        std::printf("%d questions: %d right, %d game overs, %d game clears\n", questions, rights, overs,
+                    clears);
+        GTEST_SKIP()
+            << "the resident memory cannot be read from /proc/self/status: the game's state was checked, "
+               "its memory was not";
+    }
+    const long grown = *after - *before;
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed memory back on purpose; the memory figure means nothing there.
-    (void)grown;
 #else
     EXPECT_LT(grown, 5 * 1024) << "resident memory grew by " << grown << " kB";
 #endif
-    EXPECT_GT(overs, 0);
-    EXPECT_GT(rights, questions / 4);
     RecordProperty("rss_growth_kb", static_cast<int>(grown));
-    RecordProperty("game_clears", clears);
-    std::printf("%d questions: %d right, %d game overs, %d game clears, memory grew %ld kB\n", questions, rights,
-                overs, clears, grown);
+    std::printf("%d questions: %d right, %d game overs, %d game clears, memory grew %ld kB\n", questions,
+                rights, overs, clears, grown);
 }

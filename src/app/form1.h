@@ -188,6 +188,9 @@ public:
     // click zone, edges included.
     bool PressCounts(float x, float y) const;
     void Timer1Timer();
+    // Tells the player that 出題 starts the play: after the title, and on a resumed game with no
+    // question being answered.
+    void ShowStartMessage();
 
     // ---- save/ ----
     // Whether a file that could not be written is told with a box.

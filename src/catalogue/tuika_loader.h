@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/firefly_count.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,7 @@
 namespace TuikaLoader {
 
 // The most letters a reading may have: one per firefly.
-constexpr qsizetype MaxYomiLength = 40;
+constexpr qsizetype MaxYomiLength = FireflyCount;
 // Lines 1 to 14 are the header; the questions start on the line after.
 constexpr qsizetype HeaderLines = 14;
 

@@ -1,6 +1,7 @@
 #include "collection/proverb_collection.h"
 
 #include "catalogue/builtin_proverbs.h"
+#include "game/game_state.h"
 #include "history/history_store.h"
 #include "review/memory_model.h"
 #include "text/kana.h"
@@ -52,12 +53,12 @@ QString ProverbCollection::foldKana(const QString& text) {
 
 double ProverbCollection::secondsGivenOf(const AnswerEntry& e) {
     if (e.secondsGiven > 0) return e.secondsGiven;
-    // Older entries did not keep it: five seconds a letter of the reading.
+    // Older entries did not keep it: the first stage's time for each letter of the reading.
     const QuestionKey& q = e.question;
     const qsizetype letters = q.builtinNo >= 1 && q.builtinNo <= BuiltinProverbCount
                                   ? qsizetype(BuiltinProverbs[q.builtinNo - 1].reading.size())
                                   : q.reading.size();
-    return double(letters) * 5.0;
+    return double(letters) * (GameState::LetterTime / 1000.0);
 }
 
 QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,

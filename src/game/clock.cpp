@@ -14,14 +14,18 @@ int64_t elapsedAbs(uint32_t now, uint32_t since) {
 }
 } // namespace
 
+void TForm1::ShowStartMessage() {
+    LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
+    LblMsg->setVisible(true);
+}
+
 void TForm1::Timer1Timer() {
     uint32_t now = services.clock.milliseconds();
 
     if (Title && elapsedAbs(now, TitleStartTime) >= 7000) {
         BtnShutudai->setEnabled(true);
         BtnTuikaMondai->setEnabled(true);
-        LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
-        LblMsg->setVisible(true);
+        ShowStartMessage();
         LblMsg->setPositionY(ImgTitle->positionY() + ImgTitle->height() + 10 + LblSeikaiBun->height());
         LblMsg->bringToFront();
         if (!GameLoaded) {

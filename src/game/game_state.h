@@ -52,6 +52,7 @@ struct GameState {
     int32_t stage() const;
     bool firefliesFly() const { return SeikaiCount >= FlightFrom; }
     bool onlyZoneCounts() const { return SeikaiCount >= ZoneFrom; }
+    bool fuseikaiBlinks() const { return FuseikaiCount >= BlinkFrom; }
     // Stage 3 takes a quarter second off each letter for every right answer from the 20th.
     uint32_t timePerLetter() const;
     int32_t hintsLeft() const { return HintsPerStage - UseHintCount; }

@@ -1,6 +1,7 @@
 #include "game/normal_game.h"
 
 #include "game/question_round.h"
+#include "game/stage_scenery.h"
 #include "platform/random_source.h"
 
 #include <algorithm>
@@ -34,8 +35,9 @@ PlayOutcome NormalGame::beforePosing(bool skipping) {
 
     // New game. The asked-question flags stay: the cycle of questions runs on across games.
     if (g.ended()) {
-        out.background = QStringLiteral("Haikei0.jpg");
-        out.clickZone = false;
+        const StageScenery first = StageScenery::of(1);
+        out.background = first.background;
+        out.clickZone = first.clickZone;
         g.SeikaiCount = 0;
         g.RenzokuSeikaiCount = 0;
         g.FuseikaiCount = 0;
@@ -49,12 +51,9 @@ PlayOutcome NormalGame::beforePosing(bool skipping) {
 
     // New stage: the clear zeroed the counters without touching their labels.
     if (g.stageClearedBeforeNext() && !skipping) {
-        if (g.stage() == 2) {
-            out.background = QStringLiteral("Haikei1.jpg");
-        } else {
-            out.background = QStringLiteral("Haikei2.jpg");
-            out.clickZone = true;
-        }
+        const StageScenery scenery = StageScenery::of(g.stage());
+        out.background = scenery.background;
+        if (scenery.clickZone) out.clickZone = true;
         out.blink = PlayOutcome::Blink::Stop;
         show(out, Counter::Fuseikai);
         show(out, Counter::RenzokuSeikai);
@@ -112,7 +111,7 @@ PlayOutcome NormalGame::judged(bool right) {
         }
         g.FuseikaiCount = std::max(0, g.FuseikaiCount - 1);
         show(out, Counter::Fuseikai);
-        if (g.FuseikaiCount < GameState::BlinkFrom) out.blink = PlayOutcome::Blink::Stop;
+        if (!g.fuseikaiBlinks()) out.blink = PlayOutcome::Blink::Stop;
         g.Score += GameState::StreakBonus;
     } else if (!roundTen) {
         out.effect = SoundEffect::Seikai;
@@ -171,11 +170,12 @@ PlayOutcome NormalGame::missed() {
     }
     g.RenzokuSeikaiCount = 0;
     show(out, Counter::RenzokuSeikai);
+    const bool wasBlinking = g.fuseikaiBlinks();
     g.FuseikaiCount = f + 1;
     show(out, Counter::Fuseikai);
     g.Score = std::max(0, g.Score - GameState::WrongPenalty);
     show(out, Counter::Score);
-    if (g.FuseikaiCount == GameState::BlinkFrom) out.blink = PlayOutcome::Blink::Start;
+    if (g.fuseikaiBlinks() && !wasBlinking) out.blink = PlayOutcome::Blink::Start;
     if (g.FuseikaiCount == GameState::WrongLimit) {
         out.effect = SoundEffect::GameOver;
         g.GameOver = true;

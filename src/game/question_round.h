@@ -1,13 +1,15 @@
 #pragma once
 // One question being answered: the reading posed on the fireflies, the answer row filling up, and
 // its countdown. What the answer changes is the play mode's business.
+#include "platform/firefly_count.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 class QuestionRound {
 public:
-    static constexpr int MaxLetters = 40; // one letter per firefly
+    static constexpr int MaxLetters = FireflyCount; // one letter per firefly
 
     int32_t MondaiNo = 0;                 // the question's number (0 on the title screen)
     QString ShutudaiBun;                  // its reading, one letter per firefly

@@ -13,7 +13,6 @@ class ReviewRound : public PlayMode {
 public:
     static constexpr int MostQuestions = 10;
     static constexpr int HintsPerRound = 3;
-    static constexpr uint32_t LetterTime = 5000; // milliseconds per letter, as in the first stage
 
     struct Answer {
         int32_t mondaiNo = 0;
@@ -33,7 +32,8 @@ public:
     // being answered.
     PlayOutcome afterPosing(RandomSource&) override;
 
-    uint32_t timePerLetter() const override { return LetterTime; }
+    // The first stage's pace.
+    uint32_t timePerLetter() const override { return GameState::LetterTime; }
     bool firefliesFly() const override { return false; }
     bool onlyZoneCounts() const override { return false; }
     bool hintsRemain() const override { return !ended() && m_hints < HintsPerRound; }

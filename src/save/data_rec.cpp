@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -33,6 +34,25 @@ constexpr int Bonus = 2016;
 constexpr int UseHintCount = 2020;
 constexpr int IsUseHint = 2024;
 constexpr int IsSound = 2025;
+
+// The firefly arrays lie back to back, each as long as the record's arrays; a record for another
+// number of fireflies would move every field after them and no saved game would load.
+template <typename Array> constexpr bool holdsEveryFirefly = std::tuple_size_v<Array> == FireflyCount;
+static_assert(holdsEveryFirefly<decltype(TDataRec::HotaruX)> &&
+              holdsEveryFirefly<decltype(TDataRec::HotaruY)> &&
+              holdsEveryFirefly<decltype(TDataRec::HotaruNoOnKaitoran)> &&
+              holdsEveryFirefly<decltype(TDataRec::IsHotaruOnKaitoran)> &&
+              holdsEveryFirefly<decltype(TDataRec::HotaruOldPosX)> &&
+              holdsEveryFirefly<decltype(TDataRec::HotaruOldPosY)>);
+constexpr int Extended = 10;
+static_assert(HotaruY == HotaruX + Extended * FireflyCount);
+static_assert(HotaruNoOnKaitoran == HotaruY + Extended * FireflyCount);
+static_assert(IsHotaruOnKaitoran == HotaruNoOnKaitoran + 4 * FireflyCount);
+static_assert(HotaruOldPosX == IsHotaruOnKaitoran + FireflyCount);
+static_assert(HotaruOldPosY == HotaruOldPosX + Extended * FireflyCount);
+static_assert(SeikaiCount == HotaruOldPosY + Extended * FireflyCount);
+// The last field ends inside the record; the rest up to its size is padding.
+static_assert(IsSound + 1 <= TDataRec::Size);
 } // namespace Offset
 
 using Bytes = unsigned char*;
@@ -126,7 +146,7 @@ QByteArray DataRecCodec::encode(const TDataRec& r) {
     for (int k = 1; k <= BuiltinProverbCount; ++k) putBool(b, Offset::ShutudaiSumi + k - 1, r.ShutudaiSumi[k]);
     putI32(b, Offset::ShutudaiCount, r.ShutudaiCount);
     putU32(b, Offset::ShutudaiMojiCount, r.ShutudaiMojiCount);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < FireflyCount; ++i) {
         encodeExtended(r.HotaruX[i], b + Offset::HotaruX + 10 * i);
         encodeExtended(r.HotaruY[i], b + Offset::HotaruY + 10 * i);
         putI32(b, Offset::HotaruNoOnKaitoran + 4 * i, r.HotaruNoOnKaitoran[i]);
@@ -158,7 +178,7 @@ TDataRec DataRecCodec::decode(const QByteArray& bytes) {
     for (int k = 1; k <= BuiltinProverbCount; ++k) r.ShutudaiSumi[k] = getBool(b, Offset::ShutudaiSumi + k - 1);
     r.ShutudaiCount = getI32(b, Offset::ShutudaiCount);
     r.ShutudaiMojiCount = getU32(b, Offset::ShutudaiMojiCount);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < FireflyCount; ++i) {
         r.HotaruX[i] = decodeExtended(b + Offset::HotaruX + 10 * i);
         r.HotaruY[i] = decodeExtended(b + Offset::HotaruY + 10 * i);
         r.HotaruNoOnKaitoran[i] = getI32(b, Offset::HotaruNoOnKaitoran + 4 * i);

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/builtin_proverbs.h"
+#include "platform/firefly_count.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,12 +16,12 @@ struct TDataRec {
     std::array<bool, BuiltinProverbCount + 1> ShutudaiSumi{};
     int32_t ShutudaiCount = 0;
     uint32_t ShutudaiMojiCount = 0;
-    std::array<float, 40> HotaruX{};
-    std::array<float, 40> HotaruY{};
-    std::array<int32_t, 40> HotaruNoOnKaitoran{};
-    std::array<bool, 40> IsHotaruOnKaitoran{};
-    std::array<float, 40> HotaruOldPosX{};
-    std::array<float, 40> HotaruOldPosY{};
+    std::array<float, FireflyCount> HotaruX{};
+    std::array<float, FireflyCount> HotaruY{};
+    std::array<int32_t, FireflyCount> HotaruNoOnKaitoran{};
+    std::array<bool, FireflyCount> IsHotaruOnKaitoran{};
+    std::array<float, FireflyCount> HotaruOldPosX{};
+    std::array<float, FireflyCount> HotaruOldPosY{};
     int32_t SeikaiCount = 0;
     int32_t RenzokuSeikaiCount = 0;
     int32_t FuseikaiCount = 0;

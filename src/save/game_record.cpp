@@ -6,6 +6,11 @@
 
 #include <QCheckBox>
 #include <algorithm>
+#include <tuple>
+
+// Firefly i, its slot in the answer row and its place in the record share one index.
+static_assert(std::tuple_size_v<decltype(TDataRec::HotaruX)> == TForm1::HotaruCount);
+static_assert(std::tuple_size_v<decltype(QuestionRound::HotaruNoOnKaitoran)> == TForm1::HotaruCount);
 
 void TForm1::GameToDataRec(TDataRec& rec) const {
     const GameState& g = Game;

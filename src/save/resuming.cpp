@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "game/stage_scenery.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
@@ -134,25 +135,20 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     ShowSeikaiCount();
     // The last answer just judged right at 10 or 20: the stage changes when the next question comes.
     const bool justCleared = Round.right() && g.SeikaiCount % GameState::StageLength == 0;
-    if (g.stage() == 2) {
-        if (!justCleared) LoadHaikei(QStringLiteral("Haikei1.jpg"));
-    } else if (g.stage() == 3) {
-        if (!justCleared) {
-            LoadHaikei(QStringLiteral("Haikei2.jpg"));
-            RectClickZone->setVisible(true);
-        }
+    // A resumed first stage keeps the scenery the start drew.
+    if (g.stage() > 1 && !justCleared) {
+        const StageScenery scenery = StageScenery::of(g.stage());
+        LoadHaikei(scenery.background);
+        if (scenery.clickZone) RectClickZone->setVisible(true);
     }
     ShowRenzokuSeikaiCount();
     ShowFuseikaiCount();
-    if (g.FuseikaiCount >= GameState::BlinkFrom) FloatAniFuseikaiCount->start();
+    if (g.fuseikaiBlinks()) FloatAniFuseikaiCount->start();
     ShowTimeCount();
     ShowScore();
     ShowHintCount();
     ShowHintButton();
-    if (Round.TimeCount == 0 || Round.rowFull()) {
-        LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
-        LblMsg->setVisible(true);
-    }
+    if (Round.TimeCount == 0 || Round.rowFull()) ShowStartMessage();
 
     // Fireflies in the row keep their places; the others pulse, and from stage 2 breathe and fly
     // off as a posed question's do.

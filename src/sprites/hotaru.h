@@ -1,6 +1,8 @@
 #pragma once
 // One firefly: a clickable frame with its body, light and letter, its five animations, and the
 // rules that move one firefly. The game decides when; the firefly knows how.
+#include "platform/firefly_count.h"
+
 #include <QObject>
 #include <QPointF>
 #include <array>
@@ -96,7 +98,7 @@ private:
 // The fixed pool of fireflies the window owns; firefly j carries letter j of a posed text.
 class HotaruPool {
 public:
-    static constexpr int Count = 40;
+    static constexpr int Count = FireflyCount;
 
     void create(QGraphicsScene& scene, AnimationClock& clock, const QImage& body, const QImage& light,
                 QObject* owner);
