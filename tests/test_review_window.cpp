@@ -49,7 +49,7 @@ struct ReviewGame {
         QDir().mkpath(fs.folders.dataFolder());
         {
             HistoryStore store(fs.folders.dataFolder() + u'/' + HistoryStore::fileName());
-            qint64 at = QDateTime::currentMSecsSinceEpoch() - 2 * Day;
+            qint64 at = fs.wallClock.now - 2 * Day;
             for (int n : missedTwoDaysAgo)
                 EXPECT_TRUE(store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, false, 30.0}));
         }
@@ -378,6 +378,7 @@ TEST_P(ReviewRoundEnding, RecordsEachQuestionPosedOnceWithItsResult) {
     };
 
     for (const char* p = c.played; *p; ++p) {
+        g.fs.wallClock.now += 5000; // a question takes the player a while
         if (!f.Round.Kaitochu) f.BtnShutudai->click();
         ASSERT_TRUE(f.Round.Kaitochu) << "question " << (p - c.played + 1);
         switch (*p) {

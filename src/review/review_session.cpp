@@ -277,7 +277,7 @@ void ReviewSession::showSummary() {
 
     m_scheduler->refresh();
     const qint64 now = m_scheduler->nowMs();
-    const int offset = QDateTime::currentDateTime().offsetFromUtc();
+    const int offset = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
     QList<ReviewSummary::Line> lines;
     for (const Settled& s : m_settled) {
         const std::optional<qint64> due = m_scheduler->dueMs(s.mondaiNo);
