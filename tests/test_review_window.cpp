@@ -75,8 +75,19 @@ struct ReviewGame {
         return text;
     }
     void typeReading() { QTest::keyClicks(form->View, Romaji.value(form->Round.MondaiNo)); }
-    bool waitForSummary() {
-        return QTest::qWaitFor([&] { return review().summaryShown(); }, 10'000);
+    // Lets the pause after the last answer pass as the game's clock runs it, frame by frame:
+    // true when the summary comes as the pause ends, not a frame before. The date moves on too.
+    bool passSummaryPause() {
+        constexpr int Frames = 90; // 1.5 s at 60 frames a second
+        const auto frame = [&] {
+            fs.animations.advance(1.0 / 60);
+            fs.wallClock.now += 1000 / 60;
+        };
+        for (int i = 0; i < Frames - 1; ++i)
+            frame();
+        if (review().summaryShown()) return false;
+        frame();
+        return review().summaryShown();
     }
     QStringList counterTexts() {
         QStringList texts;
@@ -138,7 +149,7 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     EXPECT_LT(answers[0].gameId, 0) << "a round of its own, never the game's";
     EXPECT_EQ(f.Recorder->gameId(), gameId);
 
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     const QList<QStringList> rows = g.review().summary()->rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0], QStringLiteral("玉にきず"));
@@ -296,7 +307,7 @@ TEST(ReviewInWindow, ARoundStartedOnTheTitleScreenGoesBackToIt) {
     EXPECT_FALSE(f.Title);
     EXPECT_FALSE(f.ImgLogo->isVisible());
     g.typeReading();
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     QTest::keyClick(f.View, Qt::Key_Escape);
     EXPECT_FALSE(g.review().running());
     EXPECT_TRUE(f.Title);
@@ -401,7 +412,9 @@ TEST_P(ReviewRoundEnding, RecordsEachQuestionPosedOnceWithItsResult) {
         case End::Back: g.review().summary()->backButton()->click(); break;
         case End::Collection: g.review().summary()->collectionButton()->click(); break;
         case End::Again: g.review().summary()->againButton()->click(); break;
-        case End::Wait: ASSERT_TRUE(g.waitForSummary()); break;
+        case End::Wait:
+            ASSERT_TRUE(g.passSummaryPause());
+            break;
         case End::Close: {
             bool canClose = false;
             f.FormCloseQuery(canClose);
@@ -486,7 +499,7 @@ TEST(ReviewInWindow, OnceTheTenthIsSkippedNothingIsLeftToAnswerUnderTheSummary) 
     EXPECT_EQ(f.CounterLabel(Counter::Time)->text().toStdString(), time) << "no countdown runs on";
     EXPECT_EQ(g.reviewAnswers().size(), 10) << "neither running out of time nor an answer adds a row";
 
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     EXPECT_EQ(g.review().summary()->rows().size(), 10);
     EXPECT_FALSE(f.Round.Kaitochu);
 }
@@ -600,7 +613,9 @@ TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
         g.review().stopButton()->click();
         break;
     }
-    ASSERT_TRUE(g.waitForSummary());
+    // A stop shows the summary at once; the last answer, after the pause.
+    const bool stopped = c.last == LastQuestion::Escape || c.last == LastQuestion::Stop;
+    ASSERT_TRUE(stopped ? g.review().summaryShown() : g.passSummaryPause());
     QGraphicsProxyWidget* panel = g.review().summary()->graphicsProxyWidget();
     ASSERT_NE(panel, nullptr);
 
