@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
+#include "platform/wall_clock.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -34,6 +35,13 @@ class FakeClock final : public Clock {
 public:
     uint32_t now = 1000;
     uint32_t milliseconds() override { return now; }
+};
+
+// A date the tests choose: 15 June 2026, 12:00 UTC, unless a test sets another.
+class FakeWallClock final : public WallClock {
+public:
+    qint64 now = 1'781'524'800'000;
+    qint64 msecsSinceEpoch() override { return now; }
 };
 
 // Answers from a script first; after that from `fallback` (0 by default).
@@ -161,7 +169,9 @@ struct FakeServices {
     RecordingSounds sounds;
     RecordingSpeech speech;
     FakeReading reading;
-    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+    FakeWallClock wallClock;
+    Services services{clock,      random, dialogs, folders, events,
+                      animations, sounds, speech,  reading, wallClock};
     // Handed to a window as the program hands it: found once in the documents folder.
     PlayerFolder playerFolder = PlayerFolder::inDocuments(folders.documentsFolder());
 };

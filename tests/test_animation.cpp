@@ -1,4 +1,5 @@
 #include "platform/animation_clock.h"
+#include "platform/animation_delay.h"
 #include "platform/control.h"
 #include "platform/float_animation.h"
 
@@ -375,6 +376,79 @@ TEST(FloatAnimation, WidthAndHeightBreathingTogetherResizeOncePerTickToTheSameVa
             ASSERT_FLOAT_EQ(child->height(), breathing.height() * 0.4f) << where;
         }
     }
+}
+
+TEST(AnimationDelay, RunsOutOnceOnTheTickThatReachesItsLength) {
+    struct Case {
+        const char* name;
+        double tick;    // seconds per advance()
+        int ticksToEnd; // the advance() on which the 1.5 s run out
+    };
+    const Case cases[] = {
+        {"display rate", 1.0 / 60, 90},
+        {"one step of the whole length", 1.5, 1},
+        {"late ticks that overshoot", 0.4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationClock clock;
+        AnimationDelay delay(clock);
+        int elapsed = 0;
+        QObject::connect(&delay, &AnimationDelay::elapsed, [&] { ++elapsed; });
+        delay.start(1.5);
+        for (int i = 1; i < c.ticksToEnd; ++i)
+            clock.advance(c.tick);
+        EXPECT_EQ(elapsed, 0);
+        EXPECT_TRUE(delay.isWaiting());
+        clock.advance(c.tick);
+        EXPECT_EQ(elapsed, 1);
+        EXPECT_FALSE(delay.isWaiting());
+        clock.advance(5);
+        EXPECT_EQ(elapsed, 1);
+    }
+}
+
+TEST(AnimationDelay, StartedAgainCountsFromTheStartAndStoppedSaysNothing) {
+    AnimationClock clock;
+    AnimationDelay delay(clock);
+    int elapsed = 0;
+    QObject::connect(&delay, &AnimationDelay::elapsed, [&] { ++elapsed; });
+    delay.start(1);
+    clock.advance(0.75);
+    delay.start(1);
+    clock.advance(0.75);
+    EXPECT_EQ(elapsed, 0);
+    clock.advance(0.25);
+    EXPECT_EQ(elapsed, 1);
+
+    delay.start(1);
+    clock.advance(0.5);
+    delay.stop();
+    clock.advance(1);
+    EXPECT_EQ(elapsed, 1);
+    EXPECT_FALSE(delay.isWaiting());
+}
+
+TEST(AnimationDelay, OneStartedOrDestroyedByAFinishHandlerIsLeftAloneInThatTick) {
+    AnimationClock clock;
+    Control target;
+    FloatAnimation fade(&target, clock, FloatAnimation::Property::Opacity);
+    fade.setDuration(1);
+    AnimationDelay started(clock);
+    auto destroyed = std::make_unique<AnimationDelay>(clock);
+    int elapsed = 0;
+    QObject::connect(&started, &AnimationDelay::elapsed, [&] { ++elapsed; });
+    QObject::connect(&fade, &FloatAnimation::finished, [&] {
+        started.start(0.5);
+        destroyed.reset();
+    });
+    destroyed->start(1);
+    fade.start();
+    clock.advance(1); // the animations come first in a tick
+    EXPECT_EQ(elapsed, 0) << "begun during the tick, it counts from the next";
+    EXPECT_EQ(destroyed, nullptr);
+    clock.advance(0.5);
+    EXPECT_EQ(elapsed, 1);
 }
 
 TEST(ProportionalLayout, TheLetterBoxKeepsItsShareOfTheLightWithoutDrift) {

@@ -64,7 +64,7 @@ struct CollectionFixture {
     QList<QByteArray> speech;
     FakeServices fs;
     QCheckBox sound;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = fs.wallClock.now;
     qint64 at = now - 3'600'000;
 
     CollectionFixture() {
@@ -338,7 +338,7 @@ TEST(CollectionWindow, TheChartShowsTheLastThirtyDaysEndingToday) {
     w->open(ThisGame);
     const QList<DayStats>& days = w->chart()->days();
     ASSERT_EQ(days.size(), 30);
-    EXPECT_EQ(days.last().day, QDate::currentDate());
+    EXPECT_EQ(days.last().day, QDateTime::fromMSecsSinceEpoch(fx.now).date());
     int answered = 0, right = 0;
     for (const DayStats& d : days) {
         answered += d.answered;

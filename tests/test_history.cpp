@@ -467,10 +467,14 @@ TEST(HistoryStore, ADamagedFileIsMovedAsideUnderADatedNameAndAFreshOneMade) {
         QTemporaryDir dir;
         const QString path = historyPath(dir.path());
         const QByteArray original = c.damage(path);
-        HistoryStore store(path);
+        FakeWallClock clock;
+        clock.now = QDateTime(QDate(2026, 3, 9), QTime(7, 5, 4)).toMSecsSinceEpoch();
+        HistoryStore store(path, clock);
         EXPECT_TRUE(store.isAvailable());
         const QString aside = store.movedAsidePath();
         EXPECT_TRUE(dated.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+        EXPECT_EQ(QFileInfo(aside).fileName(), QStringLiteral("history.sqlite.damaged-20260309-070504"))
+            << "dated by the game's clock, in local time";
         EXPECT_EQ(readBytes(aside), original);
         EXPECT_TRUE(store.questionStats().isEmpty());
         EXPECT_TRUE(store.record(entry(Dec16, builtin(1), AnswerResult::Right)));
@@ -1049,6 +1053,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
     qint64 game = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        g.fs.wallClock.now += 60'000; // each answer a minute after the one before
         const QList<AnswerEntry> before = g.answers();
         n = questionWithTwoDifferentFirstLetters(f, n + 1);
         ASSERT_GT(n, 0);
@@ -1088,7 +1093,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         EXPECT_DOUBLE_EQ(a.secondsUsed, c.play == Play::TimeOut ? limit / 1000.0 : c.waitMs / 1000.0);
         EXPECT_DOUBLE_EQ(a.secondsGiven, limit / 1000.0); // stage 3 gives less per letter
         EXPECT_FALSE(a.fromReview);
-        EXPECT_LE(std::llabs(a.answeredAtMs - QDateTime::currentMSecsSinceEpoch()), 60'000);
+        EXPECT_EQ(a.answeredAtMs, g.fs.wallClock.now);
         if (c.play == Play::Wrong) {
             EXPECT_EQ(f.Game.FuseikaiCount, 1);
         }
@@ -1113,6 +1118,7 @@ TEST(HistoryGame, APlayersQuestionIsRecordedByItsWordsAndANewGameByANewId) {
     f.Game.GameOver = true;
     pose(g.fs, f, 10);
     g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.wallClock.now += f.Round.KaitoLimitTime;
     f.Timer1Timer();
     EXPECT_NE(f.Recorder->gameId(), first);
     ASSERT_EQ(g.answers().size(), 1);

@@ -53,7 +53,7 @@ struct ReviewGame {
         if (!ownQuestions.isEmpty()) writeBytes(tuikaPath(fs), tuikaBytes(ownQuestions));
         {
             HistoryStore store(fs.folders.dataFolder() + u'/' + HistoryStore::fileName());
-            qint64 at = QDateTime::currentMSecsSinceEpoch() - 2 * Day;
+            qint64 at = fs.wallClock.now - 2 * Day;
             for (int n : missedTwoDaysAgo)
                 EXPECT_TRUE(store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, false, 30.0}));
         }
@@ -79,8 +79,19 @@ struct ReviewGame {
         return text;
     }
     void typeReading() { QTest::keyClicks(form->View, Romaji.value(form->Round.MondaiNo)); }
-    bool waitForSummary() {
-        return QTest::qWaitFor([&] { return review().summaryShown(); }, 10'000);
+    // Lets the pause after the last answer pass as the game's clock runs it, frame by frame:
+    // true when the summary comes as the pause ends, not a frame before. The date moves on too.
+    bool passSummaryPause() {
+        constexpr int Frames = 90; // 1.5 s at 60 frames a second
+        const auto frame = [&] {
+            fs.animations.advance(1.0 / 60);
+            fs.wallClock.now += 1000 / 60;
+        };
+        for (int i = 0; i < Frames - 1; ++i)
+            frame();
+        if (review().summaryShown()) return false;
+        frame();
+        return review().summaryShown();
     }
     QStringList counterTexts() {
         QStringList texts;
@@ -142,7 +153,7 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     EXPECT_LT(answers[0].gameId, 0) << "a round of its own, never the game's";
     EXPECT_EQ(f.Recorder->gameId(), gameId);
 
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     const QList<QStringList> rows = g.review().summary()->rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0], QStringLiteral("玉にきず"));
@@ -300,7 +311,7 @@ TEST(ReviewInWindow, ARoundStartedOnTheTitleScreenGoesBackToIt) {
     EXPECT_FALSE(f.Title);
     EXPECT_FALSE(f.ImgLogo->isVisible());
     g.typeReading();
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     QTest::keyClick(f.View, Qt::Key_Escape);
     EXPECT_FALSE(g.review().running());
     EXPECT_TRUE(f.Title);
@@ -382,6 +393,7 @@ TEST_P(ReviewRoundEnding, RecordsEachQuestionPosedOnceWithItsResult) {
     };
 
     for (const char* p = c.played; *p; ++p) {
+        g.fs.wallClock.now += 5000; // a question takes the player a while
         if (!f.Round.Kaitochu) f.BtnShutudai->click();
         ASSERT_TRUE(f.Round.Kaitochu) << "question " << (p - c.played + 1);
         switch (*p) {
@@ -404,7 +416,9 @@ TEST_P(ReviewRoundEnding, RecordsEachQuestionPosedOnceWithItsResult) {
         case End::Back: g.review().summary()->backButton()->click(); break;
         case End::Collection: g.review().summary()->collectionButton()->click(); break;
         case End::Again: g.review().summary()->againButton()->click(); break;
-        case End::Wait: ASSERT_TRUE(g.waitForSummary()); break;
+        case End::Wait:
+            ASSERT_TRUE(g.passSummaryPause());
+            break;
         case End::Close: {
             bool canClose = false;
             f.FormCloseQuery(canClose);
@@ -489,7 +503,7 @@ TEST(ReviewInWindow, OnceTheTenthIsSkippedNothingIsLeftToAnswerUnderTheSummary) 
     EXPECT_EQ(f.CounterLabel(Counter::Time)->text().toStdString(), time) << "no countdown runs on";
     EXPECT_EQ(g.reviewAnswers().size(), 10) << "neither running out of time nor an answer adds a row";
 
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     EXPECT_EQ(g.review().summary()->rows().size(), 10);
     EXPECT_FALSE(f.Round.Kaitochu);
 }
@@ -603,7 +617,9 @@ TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
         g.review().stopButton()->click();
         break;
     }
-    ASSERT_TRUE(g.waitForSummary());
+    // A stop shows the summary at once; the last answer, after the pause.
+    const bool stopped = c.last == LastQuestion::Escape || c.last == LastQuestion::Stop;
+    ASSERT_TRUE(stopped ? g.review().summaryShown() : g.passSummaryPause());
     QGraphicsProxyWidget* panel = g.review().summary()->graphicsProxyWidget();
     ASSERT_NE(panel, nullptr);
 
@@ -848,7 +864,7 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     EXPECT_EQ(f.LblScore->text(), score) << "the game's score stays in view";
     EXPECT_EQ(gameText(f.Game), game) << "the round touched the game's state";
 
-    ASSERT_TRUE(g.waitForSummary());
+    ASSERT_TRUE(g.passSummaryPause());
     g.review().summary()->backButton()->click();
     ASSERT_FALSE(g.review().running());
     EXPECT_NE(dynamic_cast<NormalGame*>(f.Mode.get()), nullptr);

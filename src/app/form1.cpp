@@ -5,12 +5,12 @@
 #include "collection/proverb_collection.h"
 #include "editor/form2.h"
 #include "game/normal_game.h"
-#include "learning/furigana_caption.h"
-#include "learning/meaning_caption.h"
-#include "learning/question_furigana.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "input/keyboard_play.h"
+#include "learning/furigana_caption.h"
+#include "learning/meaning_caption.h"
+#include "learning/question_furigana.h"
 #include "platform/animation_clock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -25,6 +25,7 @@
 #include "platform/stage_view.h"
 #include "platform/text_control.h"
 #include "platform/tick_box.h"
+#include "platform/wall_clock.h"
 #include "platform/whole_file.h"
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
@@ -33,7 +34,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +84,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
                       TuikaJukugo, TuikaYomi, services.reading),
         this);
 
-    History = std::make_unique<HistoryStore>(playerFolder.file(HistoryStore::fileName()));
+    History = std::make_unique<HistoryStore>(playerFolder.file(HistoryStore::fileName()), services.wallClock);
     const auto questionKey = [this](int n) {
         return n < FirstTuikaNo ? QuestionKey{n, {}, {}} : QuestionKey{0, MondaiSeikai(n), MondaiYomi(n)};
     };
@@ -94,9 +94,10 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000,
                                       static_cast<double>(Round.KaitoLimitTime) / 1000};
     };
-    Recorder = new AnswerRecorder(*History, questionKey, moment, &QDateTime::currentMSecsSinceEpoch, this);
-    auto* reviewRecorder = new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment,
-                                              &QDateTime::currentMSecsSinceEpoch, this);
+    const auto now = [this] { return services.wallClock.msecsSinceEpoch(); };
+    Recorder = new AnswerRecorder(*History, questionKey, moment, now, this);
+    auto* reviewRecorder =
+        new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment, now, this);
     connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
     // The history's name for the saved game, in a small file of its own beside record1.dat (the
     // record and the settings file keep their layout), so that a resumed game's answers stay one
@@ -170,7 +171,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
             }
             return 0; // no longer in the player's file
         },
-        &ProverbCollection::secondsGivenOf, &QDateTime::currentMSecsSinceEpoch);
+        &ProverbCollection::secondsGivenOf, now);
     Review = new ReviewSession(*this, std::move(scheduler), *reviewRecorder, *Recorder, this);
     Collection->setReviewOffer([this] {
         const int round = Review->roundSize(); // reads the history afresh

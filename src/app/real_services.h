@@ -8,6 +8,7 @@
 #include "platform/sound_module.h"
 #include "platform/steady_clock.h"
 #include "platform/system_folders.h"
+#include "platform/system_wall_clock.h"
 
 // The services the game runs on, for the program and for whatever measures it. Made after the
 // application object.
@@ -22,7 +23,9 @@ struct RealServices {
     DeferredSoundEffects sounds{soundModule};
     DeferredSpeech speech{soundModule};
     MecabReading reading;
-    Services services{clock, random, dialogs, folders, events, animations, sounds, speech, reading};
+    SystemWallClock wallClock;
+    Services services{clock,      random, dialogs, folders, events,
+                      animations, sounds, speech,  reading, wallClock};
 
     // The id of the game's desktop entry (packaging/), which desktops match its windows to.
     static constexpr const char* DesktopEntryId = "invalid.yonaga_lab.hirari_mojidama";

@@ -11,6 +11,7 @@
 #include "platform/reading_converter.h"
 #include "platform/services.h"
 #include "platform/tick_box.h"
+#include "platform/wall_clock.h"
 #include "platform/window_centring.h"
 #include "text/u16_text.h"
 
@@ -325,7 +326,7 @@ void CollectionWindow::refresh(qint64 gameId) {
     m_notice->setVisible(!notice.isEmpty());
 
     const int selected = selectedNumber();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_services.wallClock.localNow();
     QList<ProverbRow> rows =
         ProverbCollection::read(m_history, gameId, m_sources, now.toMSecsSinceEpoch(), now.offsetFromUtc());
     m_board->setRows(rows);

@@ -1,6 +1,7 @@
 #include "history/history_store.h"
 #include "history/history_file_check.h"
 #include "history/sqlite_result.h"
+#include "platform/system_wall_clock.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -20,6 +21,12 @@ using SqliteResult::isHeld;
 using SqliteResult::primaryCode;
 
 namespace {
+
+// For the stores made without a clock of their own.
+WallClock& systemWallClock() {
+    static SystemWallClock clock;
+    return clock;
+}
 
 // Entries kept in memory while the file is locked by someone else; the oldest go first.
 constexpr int MaxPending = 1000;
@@ -164,7 +171,10 @@ static_assert(HistoryStore::SchemaVersion == HistoryFileCheck::NewestVersion);
 
 } // namespace
 
-HistoryStore::HistoryStore(const QString& path) : m_path(path), m_connection(uniqueConnectionName()) {}
+HistoryStore::HistoryStore(const QString& path, WallClock& wallClock)
+    : m_path(path), m_wallClock(wallClock), m_connection(uniqueConnectionName()) {}
+
+HistoryStore::HistoryStore(const QString& path) : HistoryStore(path, systemWallClock()) {}
 
 void HistoryStore::ensureOpen(const QDeadlineTimer& deadline) {
     // Opened at first use, not with the window: the driver, the file and its check stay off the
@@ -327,7 +337,7 @@ void HistoryStore::close() {
 }
 
 bool HistoryStore::moveAside() {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = m_wallClock.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = m_path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = m_path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);

@@ -11,6 +11,7 @@
 
 class QSqlError;
 class QSqlQuery;
+class WallClock;
 
 // A question as the history knows it: a built-in question by its number; a player's question
 // by its written form and reading, since its number changes with the player's file.
@@ -70,6 +71,9 @@ public:
     static constexpr int AnswerWaitMs = 200;
     static constexpr int ClosingWaitMs = 3000;
 
+    // `wallClock` dates a damaged file moved aside.
+    HistoryStore(const QString& path, WallClock& wallClock);
+    // On the system's clock.
     explicit HistoryStore(const QString& path);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -128,6 +132,7 @@ private:
     bool readable();
 
     QString m_path;
+    WallClock& m_wallClock;
     QString m_connection;
     QSqlDatabase m_db;
     std::unique_ptr<QSqlQuery> m_insert;

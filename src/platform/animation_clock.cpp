@@ -1,5 +1,6 @@
 #include "platform/animation_clock.h"
 
+#include "platform/animation_delay.h"
 #include "platform/control.h"
 #include "platform/float_animation.h"
 
@@ -14,6 +15,8 @@ AnimationClock::AnimationClock(QObject* parent) : QObject(parent) {
 
 AnimationClock::~AnimationClock() {
     for (FloatAnimation* a : m_running) a->detachClock();
+    for (AnimationDelay* d : m_delays)
+        d->detachClock();
 }
 
 void AnimationClock::startTimer() {
@@ -47,6 +50,12 @@ void AnimationClock::advance(double seconds) {
     Walk snapshot;
     snapshot.reserve(m_running.size());
     for (FloatAnimation* a : m_running) snapshot.emplace_back(a, a->runNumber());
+    // The waits are taken at the same moment: one begun by a handler during this tick starts
+    // counting at the next. A handler may destroy one.
+    std::vector<std::pair<QPointer<AnimationDelay>, quint64>> waits;
+    waits.reserve(m_delays.size());
+    for (AnimationDelay* d : m_delays)
+        waits.emplace_back(d, d->runNumber());
     m_walks.push_back(&snapshot);
     const auto done = qScopeGuard([this] { m_walks.pop_back(); });
     // Running means listed here: a stopped run is no longer due, nor one started anew, nor one
@@ -75,6 +84,10 @@ void AnimationClock::advance(double seconds) {
         }
         a->advance(seconds);
     }
+    // After the animations, so that a wait's end sees the frame it ends on.
+    for (const auto& [d, run] : waits) {
+        if (d && d->runNumber() == run && d->isWaiting()) d->advance(seconds);
+    }
 }
 
 void AnimationClock::add(FloatAnimation* a) {
@@ -89,4 +102,12 @@ void AnimationClock::remove(FloatAnimation* a) {
             if (animation == a) animation = nullptr;
         }
     }
+}
+
+void AnimationClock::addDelay(AnimationDelay* d) {
+    if (std::find(m_delays.begin(), m_delays.end(), d) == m_delays.end()) m_delays.push_back(d);
+}
+
+void AnimationClock::removeDelay(AnimationDelay* d) {
+    std::erase(m_delays, d);
 }

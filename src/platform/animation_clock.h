@@ -1,9 +1,11 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <vector>
 
+class AnimationDelay;
 class FloatAnimation;
 
 // Advances every running animation. The game drives it from a timer at display rate;
@@ -22,6 +24,10 @@ public:
     void remove(FloatAnimation* a);
     int runningCount() const { return static_cast<int>(m_running.size()); }
 
+    // The waits under way; each runs out in the tick that reaches its end.
+    void addDelay(AnimationDelay* d);
+    void removeDelay(AnimationDelay* d);
+
 private:
     void tick();
     // Waits for the next sixtieth of a second; a late tick skips the frames it missed.
@@ -32,6 +38,7 @@ private:
 
     std::vector<FloatAnimation*> m_running;
     std::vector<Walk*> m_walks; // the advance() calls under way, innermost last
+    std::vector<AnimationDelay*> m_delays;
     QTimer m_timer;
     QElapsedTimer m_elapsed;
     qint64 m_lastNs = 0;

@@ -9,6 +9,7 @@ class RandomSource;
 class ReadingConverter;
 class SoundEffects;
 class Speech;
+class WallClock;
 
 // Everything the game asks of the platform. The program passes the real services; tests pass fakes.
 struct Services {
@@ -21,4 +22,5 @@ struct Services {
     SoundEffects& sounds;
     Speech& speech;
     ReadingConverter& reading;
+    WallClock& wallClock;
 };

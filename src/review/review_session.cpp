@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "history/answer_recorder.h"
+#include "platform/animation_delay.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/glow_effect.h"
@@ -20,13 +21,12 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 
 namespace {
 // What the summary waits after the last answer: its written form and picture are seen first.
-constexpr int SummaryDelayMs = 1500;
+constexpr double SummaryDelaySeconds = 1.5;
 
 // Above every other item of the scene as it stands. No fixed height holds: a control brought to
 // the front goes above every other item, the round's own included.
@@ -134,6 +134,11 @@ ReviewSession::ReviewSession(TForm1& form, std::unique_ptr<ReviewScheduler> sche
     m_form.View->installEventFilter(this);
     m_form.installEventFilter(this);
 
+    // On the animation clock, as the last answer's animations are.
+    m_summaryDelay = new AnimationDelay(m_form.services.animations, this);
+    connect(m_summaryDelay, &AnimationDelay::elapsed, this, [this] {
+        if (running() && !summaryShown()) showSummary();
+    });
     connect(&m_form, &TForm1::roundOver, this, &ReviewSession::roundOver);
     connect(&m_form, &TForm1::closing, this, &ReviewSession::putGameBackForClosing);
 }
@@ -247,9 +252,7 @@ void ReviewSession::roundOver() {
     // Nothing more to pose; the summary follows once the last answer has been seen.
     m_form.BtnShutudai->setEnabled(false);
     m_form.BtnHint->setEnabled(false);
-    QTimer::singleShot(SummaryDelayMs, this, [this] {
-        if (running() && !summaryShown()) showSummary();
-    });
+    m_summaryDelay->start(SummaryDelaySeconds);
 }
 
 void ReviewSession::stop() {
@@ -277,7 +280,7 @@ void ReviewSession::showSummary() {
 
     m_scheduler->refresh();
     const qint64 now = m_scheduler->nowMs();
-    const int offset = QDateTime::currentDateTime().offsetFromUtc();
+    const int offset = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
     QList<ReviewSummary::Line> lines;
     for (const Settled& s : m_settled) {
         const std::optional<qint64> due = m_scheduler->dueMs(s.mondaiNo);

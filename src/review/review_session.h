@@ -10,6 +10,7 @@
 
 class QGraphicsProxyWidget;
 class QPushButton;
+class AnimationDelay;
 class AnswerRecorder;
 class ReviewRound;
 class ReviewScheduler;
@@ -81,5 +82,6 @@ private:
     QGraphicsProxyWidget* m_stopProxy;
     ReviewSummary* m_summary;
     QGraphicsProxyWidget* m_summaryProxy;
+    AnimationDelay* m_summaryDelay;
     QList<QMetaObject::Connection> m_listening;
 };
