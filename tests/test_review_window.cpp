@@ -185,6 +185,27 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     EXPECT_EQ(f.Recorder->gameId(), gameId);
 }
 
+TEST(ReviewInWindow, ThePauseCutShortByEscapeDoesNotBringTheSummaryOverTheNextRound) {
+    ReviewGame g({3, 4});
+    TForm1& f = g.f();
+    g.answerRight(20);
+    g.startFromCollection();
+    g.typeReading();
+    f.BtnShutudai->click();
+    f.BtnShutudai->click(); // the last one skipped: the pause before the summary begins
+    ASSERT_FALSE(g.review().summaryShown());
+    QTest::keyClick(f.View, Qt::Key_Escape);
+    ASSERT_TRUE(g.review().summaryShown()) << "Escape does not wait for the pause";
+
+    g.review().summary()->againButton()->click();
+    ASSERT_TRUE(g.review().running());
+    ASSERT_FALSE(g.review().summaryShown());
+    for (int frame = 0; frame < 120; ++frame) // two seconds of the game's clock
+        g.fs.animations.advance(1.0 / 60);
+    EXPECT_FALSE(g.review().summaryShown()) << "the summary came over the next round's question";
+    EXPECT_TRUE(f.Round.Kaitochu);
+}
+
 TEST(ReviewInWindow, EscapeEndsTheRoundWithTheRestSkippedAndAgainOffersWhatIsStillDue) {
     ReviewGame g({3, 4});
     TForm1& f = g.f();

@@ -272,6 +272,8 @@ void ReviewSession::skipQuestionOnShow() {
 
 void ReviewSession::showSummary() {
     TForm1& f = m_form;
+    // Escape may cut the pause short: it must not run out over the next round.
+    m_summaryDelay->stop();
     for (QPushButton* b : {static_cast<QPushButton*>(f.BtnShutudai), static_cast<QPushButton*>(f.BtnHint),
                            static_cast<QPushButton*>(f.BtnUndo)})
         b->setEnabled(false);
