@@ -11,11 +11,20 @@
 #include <QTimer>
 #include <optional>
 
+namespace {
+
+// The title, a game over and a game clear leave nothing to save: the record keeps the last game.
+bool hasGameToSave(const TForm1& f) {
+    return !f.Mode->ended() && !f.Title;
+}
+
+} // namespace
+
 void TForm1::FormCloseQuery(bool& CanClose) {
     CanClose = true;
     // A round played beside the game puts the game back first: it is the game that is saved.
     emit closing();
-    if (Mode->ended() || Title) return;
+    if (!hasGameToSave(*this)) return;
     Timer1->stop();
     // Set before the flights stop, so the finish events they raise start no new leg.
     GameSaving = true;
@@ -56,6 +65,6 @@ void TForm1::SaveForSessionEnd() {
     History->flush(HistoryStore::ClosingWaitMs);
     // As on closing, a round played beside the game gives the game back, which is what is saved.
     emit closing();
-    if (Mode->ended() || Title) return;
+    if (!hasGameToSave(*this)) return;
     SaveGame(SaveFailures::Quiet);
 }
