@@ -52,50 +52,45 @@ def answer_to_continue(s):
     time.sleep(1)
 
 
-def main():
-    s = play.Session()
+def scenario(s):
     history = os.path.join(s.data_folder, "history.sqlite")
+    # First start: held after the first answer, let go while the window closes.
+    s.start_game()
+    s.sleep_until(8)
+    skip(s, 2)  # the first question is posed, then skipped
+    play.check(skipped(history) == 1, f"the first skip is not in the history: {play.history_answers(history)}")
+    other = hold(history)
+    skip(s, 3)
+    s.request_close(s.main_window)
+    time.sleep(0.5)
+    other.commit()
+    other.close()
     try:
-        # First start: held after the first answer, let go while the window closes.
-        s.start_game()
-        s.sleep_until(8)
-        skip(s, 2)  # the first question is posed, then skipped
-        play.check(skipped(history) == 1, f"the first skip is not in the history: {play.history_answers(history)}")
-        other = hold(history)
-        skip(s, 3)
-        s.request_close(s.main_window)
-        time.sleep(0.5)
-        other.commit()
-        other.close()
-        try:
-            s.game.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            s.close_game()  # the request was dropped (see close_window); ask again
-        play.check(skipped(history) == 4,
-                   f"the history holds {play.history_answers(history)}, not the four skips, each once")
+        s.game.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        s.close_game()  # the request was dropped (see close_window); ask again
+    play.check(skipped(history) == 4,
+               f"the history holds {play.history_answers(history)}, not the four skips, each once")
 
-        # Second start: the ordinary journal, held from before the first answer of the session.
-        db = sqlite3.connect(history, isolation_level=None)
-        db.execute("PRAGMA journal_mode = DELETE")
-        db.close()
-        other = hold(history)
-        s.start_game()
-        answer_to_continue(s)
-        skip(s, 3)  # the resumed question and two more, while held
-        other.commit()
-        other.close()
-        skip(s, 2)  # after it let go
-        s.close_game()
-        play.check(skipped(history) == 4 + 5,
-                   f"the history holds {play.history_answers(history)}, not the nine skips, each once")
-        print("answers kept through another program's hold: ok")
-        return 0
-    except play.Failure as e:
-        path = s.screenshot("failure")
-        print(f"FAILED: {e}\nscreenshots in {play.ARTIFACTS} (last: {path})")
-        return 1
-    finally:
-        s.close()
+    # Second start: the ordinary journal, held from before the first answer of the session.
+    db = sqlite3.connect(history, isolation_level=None)
+    db.execute("PRAGMA journal_mode = DELETE")
+    db.close()
+    other = hold(history)
+    s.start_game()
+    answer_to_continue(s)
+    skip(s, 3)  # the resumed question and two more, while held
+    other.commit()
+    other.close()
+    skip(s, 2)  # after it let go
+    s.close_game()
+    play.check(skipped(history) == 4 + 5,
+               f"the history holds {play.history_answers(history)}, not the nine skips, each once")
+    print("answers kept through another program's hold: ok")
+
+
+def main():
+    return play.run(scenario)
 
 
 if __name__ == "__main__":

@@ -136,43 +136,38 @@ def bad_locks(s):
     play.check(os.path.isdir(os.path.join(lock_path(s), "inside")), "the folder in the lock's place was touched")
 
 
-def main():
-    s = play.Session()
+def scenario(s):
+    two_at_once(s)
+    s.start_game()
+    s.sleep_until(7.5)
+    s.click(256 + 50, 525 + 32)  # 出題
+    time.sleep(1)
+    before = snapshot(s.data_folder)
+    play.check(any(name.endswith(".lock") for name in before), "the first game holds no lock in its folder")
+
+    second = subprocess.Popen([play.GAME], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        two_at_once(s)
-        s.start_game()
-        s.sleep_until(7.5)
-        s.click(256 + 50, 525 + 32)  # 出題
-        time.sleep(1)
-        before = snapshot(s.data_folder)
-        play.check(any(name.endswith(".lock") for name in before), "the first game holds no lock in its folder")
+        code = second.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise play.Failure("the second start did not leave within three seconds")
+    play.check(code == 0, f"the second start ended with {code}")
+    time.sleep(0.5)
+    play.check(len(s.windows()) == 1, f"{len(s.windows())} windows after the second start")
+    play.check(snapshot(s.data_folder) == before, "the second start changed a file of the data folder")
+    s.screenshot("first-game-only")
 
-        second = subprocess.Popen([play.GAME], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        try:
-            code = second.wait(timeout=3)
-        except subprocess.TimeoutExpired:
-            second.kill()
-            raise play.Failure("the second start did not leave within three seconds")
-        play.check(code == 0, f"the second start ended with {code}")
-        time.sleep(0.5)
-        play.check(len(s.windows()) == 1, f"{len(s.windows())} windows after the second start")
-        play.check(snapshot(s.data_folder) == before, "the second start changed a file of the data folder")
-        s.screenshot("first-game-only")
+    s.close_game()
+    record = play.read_record(os.path.join(s.data_folder, "record1.dat"))
+    play.check(record["Kaitochu"] == 1, "the first game did not save its question")
+    # Not going on with it: the boxes at the next starts are then only the lock's.
+    os.remove(os.path.join(s.data_folder, "record1.dat"))
+    bad_locks(s)
+    print("one game per data folder: ok")
 
-        s.close_game()
-        record = play.read_record(os.path.join(s.data_folder, "record1.dat"))
-        play.check(record["Kaitochu"] == 1, "the first game did not save its question")
-        # Not going on with it: the boxes at the next starts are then only the lock's.
-        os.remove(os.path.join(s.data_folder, "record1.dat"))
-        bad_locks(s)
-        print("one game per data folder: ok")
-        return 0
-    except play.Failure as e:
-        path = s.screenshot("failure")
-        print(f"FAILED: {e}\nscreenshots in {play.ARTIFACTS} (last: {path})")
-        return 1
-    finally:
-        s.close()
+
+def main():
+    return play.run(scenario)
 
 
 if __name__ == "__main__":

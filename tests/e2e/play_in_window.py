@@ -307,160 +307,12 @@ def check(condition, message):
         raise Failure(message)
 
 
-def main():
+def run(scenario):
+    """Plays scenario(session) in a session of its own: 0 when every check holds, 1 with a
+    screenshot of the moment one failed."""
     s = Session()
     try:
-        # First start: the title screen, then the buttons come alive.
-        s.start_game()
-        time.sleep(2)
-        button_bar = (256, 525, 400, 64)
-        grey = s.region_saturation(*button_bar)
-        s.screenshot("title")
-        # Sound loads after the first frame, not with the program.
-        with open(f"/proc/{s.game.pid}/maps") as maps:
-            loaded = maps.read()
-        check("libhirari_sound.so" in loaded and "libespeak-ng" in loaded,
-              "the sound module was not loaded after the first frame")
-        s.sleep_until(8)
-        alive = s.region_saturation(*button_bar)
-        s.screenshot("title-after-7s")
-        check(alive > grey + 0.1, f"the buttons did not come alive (saturation {grey:.2f} -> {alive:.2f})")
-
-        # The editor's title bar reads its own title and nothing more; Escape with nothing typed
-        # closes it at once.
-        check(s.net_wm_name(s.main_window) == TITLE, f"main window titled {s.net_wm_name(s.main_window)!r}")
-        s.click(256 + 350, 525 + 32)
-        editor = s.wait_for_named("追加問題の編集")
-        name = s.net_wm_name(editor)
-        check(name == "追加問題の編集", f"the editor is titled {name!r}")
-        s.xdotool("windowfocus", "--sync", str(editor))
-        s.press_key("Escape")
-        end = time.monotonic() + 10
-        while [int(w) for w in s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集")] and time.monotonic() < end:
-            time.sleep(0.2)
-        check(not s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集"), "Escape did not close the editor")
-
-        # The question button poses a question; closing saves it.
-        s.click(256 + 50, 525 + 32)
-        time.sleep(1.5)
-        s.screenshot("question")
-        s.close_game()
-        record = os.path.join(s.data_folder, "record1.dat")
-        check(os.path.exists(record), "closing did not write record1.dat")
-        check(os.path.exists(os.path.join(s.data_folder, "Settei.ini")), "closing did not write Settei.ini")
-        saved = read_record(record)
-        check(1 <= saved["MondaiNo"] <= 170, f"no built-in question saved: {saved['MondaiNo']}")
-        check(saved["asked"] == 1, "the posed question is not marked as asked")
-        check(saved["Kaitochu"] == 1, "the saved game is not marked as being answered")
-        check(all(slot == -1 for slot in saved["slots"]), "the answer row should be empty")
-
-        # Second start: the offer to continue; Yes restores the same question.
-        s.start_game()
-        s.sleep_until(7.5)
-        windows = s.wait_for_windows(2, timeout=10)
-        box = [w for w in windows if w != s.main_window][0]
-        check(s.net_wm_name(box) == TITLE, f"the offer's box is titled {s.net_wm_name(box)!r}")
-        s.screenshot("offer")
-        s.xdotool("windowactivate", "--sync", str(box))
-        s.xdotool("windowfocus", "--sync", str(box))
-        s.press_key("Return")  # Yes is the default button
-        end = time.monotonic() + 10
-        while len(s.windows()) > 1 and time.monotonic() < end:
-            time.sleep(0.2)
-        check(len(s.windows()) == 1, "the confirmation box did not go away")
-        time.sleep(1)
-        s.screenshot("restored")
-        s.close_game()
-        restored = read_record(record)
-        check(restored["MondaiNo"] == saved["MondaiNo"], "the restored game saved another question")
-        check(restored["Kaitochu"] == 1, "the restored game is not being answered")
-
-        # Third start: continue once more and let the time run out. The answer goes to the history
-        # and shows in the collection.
-        mondai = restored["MondaiNo"]
-        s.start_game()
-        s.sleep_until(7.5)
-        windows = s.wait_for_windows(2, timeout=10)
-        box = [w for w in windows if w != s.main_window][0]
-        s.xdotool("windowactivate", "--sync", str(box))
-        s.xdotool("windowfocus", "--sync", str(box))
-        s.press_key("Return")
-        history = os.path.join(s.data_folder, "history.sqlite")
-        # Five seconds a letter at most, and a little for the tick and the speech.
-        end = time.monotonic() + restored["ShutudaiMojiCount"] * 5 + 10
-        while not history_answers(history) and time.monotonic() < end:
-            time.sleep(0.5)
-        check(history_answers(history) == [(mondai, "timeout")],
-              f"the history holds {history_answers(history)}, not question {mondai} out of time")
-        time.sleep(1)
-        s.click(150 + 50, 525 + 32)
-        collection = s.wait_for_named(COLLECTION_TITLE)
-        time.sleep(1)
-        width, height, pixels = s.window_shot(collection, "collection")
-        cells = board_cells(width, height, pixels)
-        missed = [n for n, c in cells.items() if c == MISSED]
-        check(missed == [mondai], f"the board shows {missed} as missed, not question {mondai}")
-        check(all(c in (UNANSWERED, MISSED) for c in cells.values()), "a cell of the board has another colour")
-        # Escape closes it, as a dialog. While it shows, the main window is blocked and would not
-        # take the close request.
-        s.xdotool("windowfocus", "--sync", str(collection))
-        s.press_key("Escape")
-        end = time.monotonic() + 5
-        while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
-            time.sleep(0.2)
-        check(not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE), "Escape did not close the collection")
-        s.screenshot("after-collection")
-        s.close_game()
-
-        # Fourth start: a proverb missed two days ago is due. The badge and the collection offer
-        # a review round; typing its reading answers it; the game then goes on as it was.
-        review_no, romaji = (3, "sumebamiyako") if mondai == 4 else (4, "tamanikizu")
-        add_old_miss(history, review_no, days_ago=2)
-        before = read_record(record)
-        s.start_game()
-        s.sleep_until(7.5)
-        windows = s.wait_for_windows(2, timeout=10)
-        box = [w for w in windows if w != s.main_window][0]
-        s.xdotool("windowactivate", "--sync", str(box))
-        s.xdotool("windowfocus", "--sync", str(box))
-        s.press_key("Return")
-        time.sleep(1.5)
-        width, height, pixels = s.window_shot(s.main_window, "badge")
-        badge = pixel(width, pixels, 150 + 83, 525 + 6)
-        check(badge[0] > 200 and badge[1] < 130 and badge[2] < 110, f"no red badge on the collection button: {badge}")
-        s.click(150 + 50, 525 + 32)
-        collection = s.wait_for_named(COLLECTION_TITLE)
-        time.sleep(1)
-        width, height, pixels = s.window_shot(collection, "collection-review")
-        button = gold_button(width, height, pixels)
-        check(button is not None, "the collection offers no review round")
-        s.xdotool("mousemove", "--window", str(collection), str(button[0]), str(button[1]), "click", "1")
-        end = time.monotonic() + 5
-        while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
-            time.sleep(0.2)
-        time.sleep(1)
-        s.screenshot("review-question")
-        s.xdotool("windowfocus", "--sync", str(s.main_window))
-        s.xdotool("type", "--delay", "150", romaji)
-        end = time.monotonic() + 10
-        while (review_no, "right") not in review_answers(history) and time.monotonic() < end:
-            time.sleep(0.3)
-        check(review_answers(history) == [(review_no, "right")],
-              f"the review answers are {review_answers(history)}, not question {review_no} right")
-        time.sleep(2.5)
-        s.screenshot("review-summary")
-        s.press_key("Escape")
-        time.sleep(1)
-        s.screenshot("back-to-game")
-        s.press_key("Return")  # 出題: the game's next question
-        time.sleep(1)
-        s.close_game()
-        after = read_record(record)
-        for field in ("Seikai", "Fuseikai", "Score"):
-            check(after[field] == before[field], f"the game's {field} went from {before[field]} to {after[field]}")
-        check(after["ShutudaiCount"] == before["ShutudaiCount"] + 1, "the game did not pose its next question")
-        check(after["Kaitochu"] == 1, "the game's next question is not being answered")
-        print("played, saved, resumed, answer in the collection, reviewed: ok")
+        scenario(s)
         return 0
     except Failure as e:
         path = s.screenshot("failure")
@@ -468,6 +320,164 @@ def main():
         return 1
     finally:
         s.close()
+
+
+def scenario(s):
+    # First start: the title screen, then the buttons come alive.
+    s.start_game()
+    time.sleep(2)
+    button_bar = (256, 525, 400, 64)
+    grey = s.region_saturation(*button_bar)
+    s.screenshot("title")
+    # Sound loads after the first frame, not with the program.
+    with open(f"/proc/{s.game.pid}/maps") as maps:
+        loaded = maps.read()
+    check("libhirari_sound.so" in loaded and "libespeak-ng" in loaded,
+          "the sound module was not loaded after the first frame")
+    s.sleep_until(8)
+    alive = s.region_saturation(*button_bar)
+    s.screenshot("title-after-7s")
+    check(alive > grey + 0.1, f"the buttons did not come alive (saturation {grey:.2f} -> {alive:.2f})")
+
+    # The editor's title bar reads its own title and nothing more; Escape with nothing typed
+    # closes it at once.
+    check(s.net_wm_name(s.main_window) == TITLE, f"main window titled {s.net_wm_name(s.main_window)!r}")
+    s.click(256 + 350, 525 + 32)
+    editor = s.wait_for_named("追加問題の編集")
+    name = s.net_wm_name(editor)
+    check(name == "追加問題の編集", f"the editor is titled {name!r}")
+    s.xdotool("windowfocus", "--sync", str(editor))
+    s.press_key("Escape")
+    end = time.monotonic() + 10
+    while [int(w) for w in s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集")] and time.monotonic() < end:
+        time.sleep(0.2)
+    check(not s.xdotool("search", "--onlyvisible", "--name", "追加問題の編集"), "Escape did not close the editor")
+
+    # The question button poses a question; closing saves it.
+    s.click(256 + 50, 525 + 32)
+    time.sleep(1.5)
+    s.screenshot("question")
+    s.close_game()
+    record = os.path.join(s.data_folder, "record1.dat")
+    check(os.path.exists(record), "closing did not write record1.dat")
+    check(os.path.exists(os.path.join(s.data_folder, "Settei.ini")), "closing did not write Settei.ini")
+    saved = read_record(record)
+    check(1 <= saved["MondaiNo"] <= 170, f"no built-in question saved: {saved['MondaiNo']}")
+    check(saved["asked"] == 1, "the posed question is not marked as asked")
+    check(saved["Kaitochu"] == 1, "the saved game is not marked as being answered")
+    check(all(slot == -1 for slot in saved["slots"]), "the answer row should be empty")
+
+    # Second start: the offer to continue; Yes restores the same question.
+    s.start_game()
+    s.sleep_until(7.5)
+    windows = s.wait_for_windows(2, timeout=10)
+    box = [w for w in windows if w != s.main_window][0]
+    check(s.net_wm_name(box) == TITLE, f"the offer's box is titled {s.net_wm_name(box)!r}")
+    s.screenshot("offer")
+    s.xdotool("windowactivate", "--sync", str(box))
+    s.xdotool("windowfocus", "--sync", str(box))
+    s.press_key("Return")  # Yes is the default button
+    end = time.monotonic() + 10
+    while len(s.windows()) > 1 and time.monotonic() < end:
+        time.sleep(0.2)
+    check(len(s.windows()) == 1, "the confirmation box did not go away")
+    time.sleep(1)
+    s.screenshot("restored")
+    s.close_game()
+    restored = read_record(record)
+    check(restored["MondaiNo"] == saved["MondaiNo"], "the restored game saved another question")
+    check(restored["Kaitochu"] == 1, "the restored game is not being answered")
+
+    # Third start: continue once more and let the time run out. The answer goes to the history
+    # and shows in the collection.
+    mondai = restored["MondaiNo"]
+    s.start_game()
+    s.sleep_until(7.5)
+    windows = s.wait_for_windows(2, timeout=10)
+    box = [w for w in windows if w != s.main_window][0]
+    s.xdotool("windowactivate", "--sync", str(box))
+    s.xdotool("windowfocus", "--sync", str(box))
+    s.press_key("Return")
+    history = os.path.join(s.data_folder, "history.sqlite")
+    # Five seconds a letter at most, and a little for the tick and the speech.
+    end = time.monotonic() + restored["ShutudaiMojiCount"] * 5 + 10
+    while not history_answers(history) and time.monotonic() < end:
+        time.sleep(0.5)
+    check(history_answers(history) == [(mondai, "timeout")],
+          f"the history holds {history_answers(history)}, not question {mondai} out of time")
+    time.sleep(1)
+    s.click(150 + 50, 525 + 32)
+    collection = s.wait_for_named(COLLECTION_TITLE)
+    time.sleep(1)
+    width, height, pixels = s.window_shot(collection, "collection")
+    cells = board_cells(width, height, pixels)
+    missed = [n for n, c in cells.items() if c == MISSED]
+    check(missed == [mondai], f"the board shows {missed} as missed, not question {mondai}")
+    check(all(c in (UNANSWERED, MISSED) for c in cells.values()), "a cell of the board has another colour")
+    # Escape closes it, as a dialog. While it shows, the main window is blocked and would not
+    # take the close request.
+    s.xdotool("windowfocus", "--sync", str(collection))
+    s.press_key("Escape")
+    end = time.monotonic() + 5
+    while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
+        time.sleep(0.2)
+    check(not s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE), "Escape did not close the collection")
+    s.screenshot("after-collection")
+    s.close_game()
+
+    # Fourth start: a proverb missed two days ago is due. The badge and the collection offer
+    # a review round; typing its reading answers it; the game then goes on as it was.
+    review_no, romaji = (3, "sumebamiyako") if mondai == 4 else (4, "tamanikizu")
+    add_old_miss(history, review_no, days_ago=2)
+    before = read_record(record)
+    s.start_game()
+    s.sleep_until(7.5)
+    windows = s.wait_for_windows(2, timeout=10)
+    box = [w for w in windows if w != s.main_window][0]
+    s.xdotool("windowactivate", "--sync", str(box))
+    s.xdotool("windowfocus", "--sync", str(box))
+    s.press_key("Return")
+    time.sleep(1.5)
+    width, height, pixels = s.window_shot(s.main_window, "badge")
+    badge = pixel(width, pixels, 150 + 83, 525 + 6)
+    check(badge[0] > 200 and badge[1] < 130 and badge[2] < 110, f"no red badge on the collection button: {badge}")
+    s.click(150 + 50, 525 + 32)
+    collection = s.wait_for_named(COLLECTION_TITLE)
+    time.sleep(1)
+    width, height, pixels = s.window_shot(collection, "collection-review")
+    button = gold_button(width, height, pixels)
+    check(button is not None, "the collection offers no review round")
+    s.xdotool("mousemove", "--window", str(collection), str(button[0]), str(button[1]), "click", "1")
+    end = time.monotonic() + 5
+    while s.xdotool("search", "--onlyvisible", "--name", COLLECTION_TITLE) and time.monotonic() < end:
+        time.sleep(0.2)
+    time.sleep(1)
+    s.screenshot("review-question")
+    s.xdotool("windowfocus", "--sync", str(s.main_window))
+    s.xdotool("type", "--delay", "150", romaji)
+    end = time.monotonic() + 10
+    while (review_no, "right") not in review_answers(history) and time.monotonic() < end:
+        time.sleep(0.3)
+    check(review_answers(history) == [(review_no, "right")],
+          f"the review answers are {review_answers(history)}, not question {review_no} right")
+    time.sleep(2.5)
+    s.screenshot("review-summary")
+    s.press_key("Escape")
+    time.sleep(1)
+    s.screenshot("back-to-game")
+    s.press_key("Return")  # 出題: the game's next question
+    time.sleep(1)
+    s.close_game()
+    after = read_record(record)
+    for field in ("Seikai", "Fuseikai", "Score"):
+        check(after[field] == before[field], f"the game's {field} went from {before[field]} to {after[field]}")
+    check(after["ShutudaiCount"] == before["ShutudaiCount"] + 1, "the game did not pose its next question")
+    check(after["Kaitochu"] == 1, "the game's next question is not being answered")
+    print("played, saved, resumed, answer in the collection, reviewed: ok")
+
+
+def main():
+    return run(scenario)
 
 
 if __name__ == "__main__":

@@ -71,44 +71,39 @@ def check_pair(s, what):
     return files, record
 
 
+def scenario(s):
+    s.start_game()
+    s.sleep_until(7.5)
+    s.click(256 + 50, 525 + 32)  # 出題
+    time.sleep(1.5)
+    end_with(s, signal.SIGTERM)
+    files, record = check_pair(s, "after SIGTERM")
+
+    s.start_game()
+    take_offer(s, answer_yes=False)
+    s.screenshot("offer-open")
+    end_with(s, signal.SIGTERM)
+    play.check(saved_files(s.data_folder) == (files, []), "a SIGTERM during the offer changed the saved game")
+
+    s.start_game()
+    take_offer(s, answer_yes=True)
+    s.screenshot("taken-up")
+    end_with(s, signal.SIGTERM, signal.SIGTERM)
+    again, resaved = check_pair(s, "after two SIGTERMs")
+    # Written again (the time left has moved on), and still the same question.
+    play.check(again != files, "the game taken up was not saved again")
+    play.check(resaved["MondaiNo"] == record["MondaiNo"], "the game taken up saved another question")
+
+    s.start_game()
+    take_offer(s, answer_yes=True)
+    end_with(s, signal.SIGINT)
+    last, final = check_pair(s, "after SIGINT")
+    play.check(last != again and final["MondaiNo"] == record["MondaiNo"], "the game was not taken up again")
+    print("SIGTERM, SIGTERM during the offer, two SIGTERMs, SIGINT: saved and offered each time: ok")
+
+
 def main():
-    s = play.Session()
-    try:
-        s.start_game()
-        s.sleep_until(7.5)
-        s.click(256 + 50, 525 + 32)  # 出題
-        time.sleep(1.5)
-        end_with(s, signal.SIGTERM)
-        files, record = check_pair(s, "after SIGTERM")
-
-        s.start_game()
-        take_offer(s, answer_yes=False)
-        s.screenshot("offer-open")
-        end_with(s, signal.SIGTERM)
-        play.check(saved_files(s.data_folder) == (files, []), "a SIGTERM during the offer changed the saved game")
-
-        s.start_game()
-        take_offer(s, answer_yes=True)
-        s.screenshot("taken-up")
-        end_with(s, signal.SIGTERM, signal.SIGTERM)
-        again, resaved = check_pair(s, "after two SIGTERMs")
-        # Written again (the time left has moved on), and still the same question.
-        play.check(again != files, "the game taken up was not saved again")
-        play.check(resaved["MondaiNo"] == record["MondaiNo"], "the game taken up saved another question")
-
-        s.start_game()
-        take_offer(s, answer_yes=True)
-        end_with(s, signal.SIGINT)
-        last, final = check_pair(s, "after SIGINT")
-        play.check(last != again and final["MondaiNo"] == record["MondaiNo"], "the game was not taken up again")
-        print("SIGTERM, SIGTERM during the offer, two SIGTERMs, SIGINT: saved and offered each time: ok")
-        return 0
-    except play.Failure as e:
-        path = s.screenshot("failure")
-        print(f"FAILED: {e}\nscreenshots in {play.ARTIFACTS} (last: {path})")
-        return 1
-    finally:
-        s.close()
+    return play.run(scenario)
 
 
 if __name__ == "__main__":
