@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/question_key.h"
 #include "history/answer_result.h"
 
 #include <QDate>
@@ -12,15 +13,6 @@
 class QSqlError;
 class QSqlQuery;
 class WallClock;
-
-// A question as the history knows it: a built-in question by its number; a player's question
-// by its written form and reading, since its number changes with the player's file.
-struct QuestionKey {
-    int builtinNo = 0; // 1.. for a built-in question, 0 for a player's
-    QString written;   // a player's question only
-    QString reading;   // a player's question only
-    bool operator==(const QuestionKey&) const = default;
-};
 
 struct AnswerEntry {
     qint64 answeredAtMs = 0; // UTC, milliseconds since the epoch
