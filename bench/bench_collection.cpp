@@ -2,6 +2,7 @@
 // window built, filled, shown and painted.
 #include "app/real_services.h"
 #include "catalogue/builtin_proverbs.h"
+#include "catalogue/question_catalogue.h"
 #include "collection/collection_model.h"
 #include "collection/collection_window.h"
 #include "history/history_store.h"
@@ -40,18 +41,19 @@ void BM_CollectionOpen10000(benchmark::State& state) {
     const QString path = dir.filePath(HistoryStore::fileName());
     const qint64 lastGame = 42;
     writeHistory(path, lastGame);
-    QStringList written, reading;
-    QList<QByteArray> speech(BuiltinProverbCount + 1);
+    QuestionCatalogue catalogue;
+    catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots);
     for (int i = 0; i < 40; ++i) {
-        written << QStringLiteral("急がば回れ%1").arg(i);
-        reading << QStringLiteral("いそがばまわれ%1").arg(i);
-        speech << reading.last().toUtf8();
+        catalogue.TuikaJukugo << QStringLiteral("急がば回れ%1").arg(i);
+        catalogue.TuikaYomi << QStringLiteral("いそがばまわれ%1").arg(i);
+        catalogue.SpeakMoji << catalogue.TuikaYomi.last().toUtf8();
     }
+    catalogue.TuikaJukugos = 40;
     QCheckBox sound;
     sound.setChecked(true);
     for (auto _ : state) {
         HistoryStore store(path);
-        CollectionWindow window(store, {written, reading, speech}, real.services, &sound);
+        CollectionWindow window(store, catalogue, real.services, &sound);
         window.open(lastGame);
         QApplication::processEvents();
         window.repaint();

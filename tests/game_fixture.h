@@ -30,10 +30,11 @@ struct GameFixture {
     // Poses built-in question n with the given reading, written form and speech, as answering.
     void pose(int n, const QString& yomi, const QString& seikai, const QString& speech = {}) {
         TForm1& f = *form;
-        f.Q[n] = yomi;
-        f.Seikai[n] = seikai;
-        if (f.SpeakMoji.size() < TForm1::BuiltinSlots) f.SpeakMoji.resize(TForm1::BuiltinSlots);
-        f.SpeakMoji[n] = Cp932::encode(speech);
+        f.Catalogue.Q[n] = yomi;
+        f.Catalogue.Seikai[n] = seikai;
+        if (f.Catalogue.SpeakMoji.size() < QuestionCatalogue::BuiltinSlots)
+            f.Catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots);
+        f.Catalogue.SpeakMoji[n] = Cp932::encode(speech);
         f.Round.MondaiNo = n;
         f.Round.ShutudaiBun = yomi;
         f.Round.ShutudaiMojiCount = static_cast<int32_t>(yomi.size());

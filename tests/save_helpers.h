@@ -120,7 +120,7 @@ inline void useRealRandom(FakeServices& fs, uint32_t seed) {
 // Presses the question button so that question `n` comes (if it is not asked yet). The draw of
 // the question is singled out by its range: finish events of stopped flights may draw first.
 inline void pose(FakeServices& fs, TForm1& form, int n) {
-    const int total = BuiltinProverbCount + form.TuikaJukugos;
+    const int total = BuiltinProverbCount + form.Catalogue.TuikaJukugos;
     std::function<int(int)> plain = fs.random.fallback;
     bool drawn = false;
     fs.random.fallback = [&](int k) {

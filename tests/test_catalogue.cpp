@@ -134,16 +134,16 @@ TEST(Catalogue, StartUpFillsTheBuiltInQuestionsOnTheMainWindow) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
 
-    EXPECT_EQ(form.Q[1], QStringLiteral("おににかなぼう"));
-    EXPECT_EQ(form.Seikai[164], QStringLiteral("紺屋の白袴"));
-    EXPECT_EQ(form.Q[170], QStringLiteral("Boys,be ambitious!"));
-    EXPECT_EQ(form.MondaiYomi(120), QStringLiteral("おおおとこそうみにちえがまわりかね"));
-    EXPECT_EQ(form.MondaiSeikai(120), QStringLiteral("大男総身に知恵が回りかね"));
+    EXPECT_EQ(form.Catalogue.Q[1], QStringLiteral("おににかなぼう"));
+    EXPECT_EQ(form.Catalogue.Seikai[164], QStringLiteral("紺屋の白袴"));
+    EXPECT_EQ(form.Catalogue.Q[170], QStringLiteral("Boys,be ambitious!"));
+    EXPECT_EQ(form.Catalogue.MondaiYomi(120), QStringLiteral("おおおとこそうみにちえがまわりかね"));
+    EXPECT_EQ(form.Catalogue.MondaiSeikai(120), QStringLiteral("大男総身に知恵が回りかね"));
 
-    ASSERT_EQ(form.SpeakMoji.size(), TForm1::BuiltinSlots);
-    EXPECT_EQ(form.SpeakMoji[6], Cp932::encode(QStringLiteral("たなからぼたもち")));
+    ASSERT_EQ(form.Catalogue.SpeakMoji.size(), QuestionCatalogue::BuiltinSlots);
+    EXPECT_EQ(form.Catalogue.SpeakMoji[6], Cp932::encode(QStringLiteral("たなからぼたもち")));
     for (const int silent : {0, 167, 168, 169, 170})
-        EXPECT_TRUE(form.SpeakMoji[silent].isEmpty()) << silent;
+        EXPECT_TRUE(form.Catalogue.SpeakMoji[silent].isEmpty()) << silent;
 }
 
 TEST(BuiltinProverbs, EveryRowHasOneShortPlainJapaneseSentenceOfMeaningAndNoTwoAreAlike) {
@@ -186,9 +186,9 @@ TEST(Catalogue, EverySpeechStringSurvivesTheTripToShiftJis) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
     for (const BuiltinProverb& p : BuiltinProverbs) {
-        EXPECT_EQ(form.Q[p.number], str(p.reading)) << p.number;
-        EXPECT_EQ(form.Seikai[p.number], str(p.written)) << p.number;
+        EXPECT_EQ(form.Catalogue.Q[p.number], str(p.reading)) << p.number;
+        EXPECT_EQ(form.Catalogue.Seikai[p.number], str(p.written)) << p.number;
         // An unencodable character would come back as '?'.
-        EXPECT_EQ(Cp932::decode(form.SpeakMoji[p.number]), str(p.speech)) << p.number;
+        EXPECT_EQ(Cp932::decode(form.Catalogue.SpeakMoji[p.number]), str(p.speech)) << p.number;
     }
 }

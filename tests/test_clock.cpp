@@ -17,7 +17,7 @@ void poseByButton(GameFixture& g, const QString& yomi) {
         return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine);
     };
     for (int n = 1; n <= BuiltinProverbCount; ++n)
-        g.form->Q[n] = yomi;
+        g.form->Catalogue.Q[n] = yomi;
     g.form->BtnShutudaiClick();
 }
 

@@ -1,4 +1,5 @@
 #include "catalogue/builtin_proverbs.h"
+#include "catalogue/question_catalogue.h"
 #include "collection/collection_launcher.h"
 #include "collection/collection_model.h"
 #include "collection/collection_window.h"
@@ -46,7 +47,7 @@ using namespace SaveHelpers;
 namespace {
 
 constexpr qint64 ThisGame = 500;
-constexpr int PlayersNo = BuiltinProverbCount + 1;
+constexpr int PlayersNo = QuestionCatalogue::FirstTuikaNo;
 
 QuestionKey builtin(int n) {
     return {n, {}, {}};
@@ -59,19 +60,15 @@ const QuestionKey Neko{0, QStringLiteral("ネコに小判"), QStringLiteral("ね
 struct CollectionFixture {
     QTemporaryDir dir;
     HistoryStore store{dir.filePath(HistoryStore::fileName())};
-    QStringList playersWritten{Neko.written};
-    QStringList playersReading{Neko.reading};
-    QList<QByteArray> speech;
+    QuestionCatalogue catalogue;
     FakeServices fs;
     QCheckBox sound;
     const qint64 now = fs.wallClock.now;
     qint64 at = now - 3'600'000;
 
     CollectionFixture() {
-        speech.resize(PlayersNo);
-        for (const BuiltinProverb& p : BuiltinProverbs)
-            speech[p.number] = Cp932::encode(QString::fromUtf16(p.speech.data(), qsizetype(p.speech.size())));
-        speech.append(Cp932::encode(Neko.reading));
+        catalogue.FillCatalogue();
+        catalogue.appendPlayersQuestion(Neko.written, Neko.reading);
         sound.setChecked(true);
 
         using R = AnswerResult;
@@ -94,9 +91,8 @@ struct CollectionFixture {
         // Another question of the player's that is no longer in their file.
         answers({0, QStringLiteral("消えた問題"), QStringLiteral("きえたもんだい")}, {R::Wrong}, ThisGame);
     }
-    CollectionSources sources() { return {playersWritten, playersReading, speech}; }
     std::unique_ptr<CollectionWindow> window() {
-        return std::make_unique<CollectionWindow>(store, sources(), fs.services, &sound);
+        return std::make_unique<CollectionWindow>(store, catalogue, fs.services, &sound);
     }
 };
 
@@ -111,7 +107,7 @@ QList<int> all(std::initializer_list<int> except = {}) {
 
 TEST(ProverbCollection, TheMarkGoesToThreeRightAnswersWithTheLastOneRight) {
     CollectionFixture fx;
-    const QList<ProverbRow> rows = ProverbCollection::read(fx.store, ThisGame, fx.sources(), fx.now, 0);
+    const QList<ProverbRow> rows = ProverbCollection::read(fx.store, ThisGame, fx.catalogue, fx.now, 0);
     ASSERT_EQ(rows.size(), BuiltinProverbCount + 1) << "every built-in proverb and the player's one";
     struct Case {
         int number;
@@ -145,7 +141,7 @@ TEST(ProverbCollection, TheMarkGoesToThreeRightAnswersWithTheLastOneRight) {
 TEST(ProverbCollection, FiltersAndTheSearchLetThroughTheRightRows) {
     CollectionFixture fx;
     CollectionModel model;
-    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.sources(), fx.now, 0));
+    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.catalogue, fx.now, 0));
     CollectionFilterModel filtered(&model);
     filtered.sort(CollectionModel::Number);
     struct Case {
@@ -195,7 +191,7 @@ TEST(ProverbCollection, TheNextReviewComesFromTheMemoryOverTheWholeHistory) {
     ASSERT_TRUE(fx.store.record({fx.now - 1000, 3, builtin(12), R::Right, 0, 4.0, 1}));
     constexpr int Tokyo = 9 * 3600;
     CollectionModel model;
-    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.sources(), fx.now, Tokyo));
+    model.setRows(ProverbCollection::read(fx.store, ThisGame, fx.catalogue, fx.now, Tokyo));
     const auto shown = [&](int number) {
         return model.data(model.index(model.rowOfNumber(number), CollectionModel::NextReview)).toString();
     };
@@ -611,13 +607,13 @@ TEST(CollectionWindow, SpeaksAsTheGameDoesTheMeaningOnlyOnRequestAndNothingWitho
     w->selectProverb(1);
     w->speakButton()->click();
     ASSERT_EQ(fx.fs.speech.spoken.size(), 1u);
-    EXPECT_EQ(fx.fs.speech.spoken[0], fx.speech[1]);
+    EXPECT_EQ(fx.fs.speech.spoken[0], fx.catalogue.SpeakMoji[1]);
     EXPECT_EQ(fx.fs.speech.lastSpeed, 100);
     EXPECT_TRUE(fx.fs.reading.asked.isEmpty()) << "the meaning is not spoken unasked";
 
     w->speakMeaningButton()->click();
     ASSERT_EQ(fx.fs.speech.spoken.size(), 4u);
-    EXPECT_EQ(fx.fs.speech.spoken[1], fx.speech[1]);
+    EXPECT_EQ(fx.fs.speech.spoken[1], fx.catalogue.SpeakMoji[1]);
     // The engine reads kana: the meaning and then the example are spoken as they are read.
     const std::u16string_view meaning = BuiltinMeaning(1);
     EXPECT_EQ(fx.fs.reading.asked, QStringList({QString::fromUtf16(meaning.data(), qsizetype(meaning.size())),

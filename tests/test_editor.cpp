@@ -685,8 +685,8 @@ TEST_F(EditorWiring, TheButtonOpensTheEditorOverTheMainWindowOnTheGamesFiles) {
 
 TEST_F(EditorWiring, TheEditorFindsTheMainWindowsQuestionsAndThoseAddedAfterIt) {
     // As a resumed game adds a question the file no longer has.
-    form->TuikaJukugo.append(QStringLiteral("花より団子"));
-    form->TuikaYomi.append(QStringLiteral("はなよりだんご"));
+    form->Catalogue.TuikaJukugo.append(QStringLiteral("花より団子"));
+    form->Catalogue.TuikaYomi.append(QStringLiteral("はなよりだんご"));
     fs.reading.result = QStringLiteral("まちがい");
     editor->Memo1->setPlainText(headerText() + QStringLiteral("鬼に金棒\n紺屋の白袴\n花より団子\n猫に小判"));
     for (const int line : {14, 16, 18, 20})

@@ -46,7 +46,7 @@ struct Entry : ::testing::Test {
     // would (20 and more: the click zone counts).
     void pose(const QString& yomi, int seikai = 0, int hintsUsed = 0) {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
-            form->Q[n] = yomi;
+            form->Catalogue.Q[n] = yomi;
         form->Game.SeikaiCount = seikai;
         form->Game.UseHintCount = hintsUsed;
         form->Round.Kaitochu = false;
@@ -541,7 +541,7 @@ namespace {
 std::unique_ptr<TForm1> windowOfInu(FakeServices& fs) {
     auto form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
     for (int n = 1; n <= BuiltinProverbCount; ++n)
-        form->Q[n] = QStringLiteral("いぬ");
+        form->Catalogue.Q[n] = QStringLiteral("いぬ");
     return form;
 }
 

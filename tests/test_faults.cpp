@@ -91,8 +91,8 @@ TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
     }
     writeBytes(fs.folders.dataFolder() + QStringLiteral("/NewTuikamondai.txt"), file);
     TForm1 form(fs.services, fs.playerFolder);
-    EXPECT_EQ(form.TuikaJukugos, 49993);
-    EXPECT_EQ(form.SpeakMoji.size(), TForm1::BuiltinSlots + 49993);
+    EXPECT_EQ(form.Catalogue.TuikaJukugos, 49993);
+    EXPECT_EQ(form.Catalogue.SpeakMoji.size(), QuestionCatalogue::BuiltinSlots + 49993);
     EXPECT_EQ(fs.dialogs.messages, QStringList{QStringLiteral("49993個の追加問題を読み込みました。")});
     fs.random.fallback = [](int n) { return n - 1; }; // the last additional question
     fs.clock.now += 7000;
@@ -138,7 +138,7 @@ TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
             const QStringList loaded{QStringLiteral("%1個の追加問題を読み込みました。").arg(questions ? 0 : 1)};
             EXPECT_EQ(fs.dialogs.messages,
                       questions ? (kind == Kind::DanglingLink ? QStringList() : QStringList{Unreadable}) : loaded);
-            EXPECT_EQ(form->TuikaJukugos, questions ? 0 : 1);
+            EXPECT_EQ(form->Catalogue.TuikaJukugos, questions ? 0 : 1);
             EXPECT_EQ(fs.dialogs.questions, record ? QStringList() : QStringList{Offer});
             // Without its settings the row cannot be restored: the restore is abandoned.
             EXPECT_EQ(form->Title, record || settings);

@@ -135,7 +135,7 @@ struct FullGame : ::testing::Test {
         return true;
     }
 
-    QByteArray spokenFor(int mondai) const { return form->SpeakMoji.value(mondai); }
+    QByteArray spokenFor(int mondai) const { return form->Catalogue.SpeakMoji.value(mondai); }
 };
 
 } // namespace
@@ -174,7 +174,7 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
         EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:") + ZeroPad(q, 2));
         EXPECT_EQ(form->Game.Score, score);
         EXPECT_EQ(form->LblScore->text(), QStringLiteral("SCORE:") + ZeroPad(score, 4));
-        EXPECT_EQ(form->LblSeikaiBun->text(), form->MondaiSeikai(mondai));
+        EXPECT_EQ(form->LblSeikaiBun->text(), form->Catalogue.MondaiSeikai(mondai));
         EXPECT_TRUE(form->LblSeikaiBun->isVisible());
         if (!spokenFor(mondai).isEmpty()) {
             ASSERT_EQ(fs.speech.spoken.size(), spoken + 1);
@@ -297,7 +297,7 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
         EXPECT_EQ(form->EventPictureName,
                   w < 5 ? QStringLiteral("fuseikai.png") : QStringLiteral("GameOver.png"));
         EXPECT_FLOAT_EQ(form->ImgTitle->rotationAngle(), 20);
-        EXPECT_EQ(form->LblSeikaiBun->text(), form->MondaiSeikai(mondai));
+        EXPECT_EQ(form->LblSeikaiBun->text(), form->Catalogue.MondaiSeikai(mondai));
         EXPECT_TRUE(form->LblSeikaiBun->isVisible());
         if (!spokenFor(mondai).isEmpty()) {
             ASSERT_EQ(fs.speech.spoken.size(), spoken + 1);

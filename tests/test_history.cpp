@@ -1016,7 +1016,7 @@ struct HistoryGame {
 // A built-in question whose first two letters differ, so that swapping them is wrong.
 int questionWithTwoDifferentFirstLetters(const TForm1& form, int from) {
     for (int n = from; n <= BuiltinProverbCount; ++n)
-        if (form.Q[n].size() > 4 && form.Q[n][0] != form.Q[n][1]) return n;
+        if (form.Catalogue.Q[n].size() > 4 && form.Catalogue.Q[n][0] != form.Catalogue.Q[n][1]) return n;
     return 0;
 }
 
@@ -1106,8 +1106,8 @@ TEST(HistoryGame, APlayersQuestionIsRecordedByItsWordsAndANewGameByANewId) {
                    tuikaBytes({{QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}}));
     });
     TForm1& f = *g.form;
-    ASSERT_EQ(f.TuikaJukugos, 1);
-    pose(g.fs, f, TForm1::FirstTuikaNo);
+    ASSERT_EQ(f.Catalogue.TuikaJukugos, 1);
+    pose(g.fs, f, QuestionCatalogue::FirstTuikaNo);
     g.clickRight();
     const qint64 first = f.Recorder->gameId();
     ASSERT_EQ(g.answers().size(), 1);

@@ -51,7 +51,7 @@ struct Keyboard : ::testing::Test {
     // Poses `yomi`, whatever question is drawn.
     void pose(const QString& yomi, int seikai = 0) {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
-            form->Q[n] = yomi;
+            form->Catalogue.Q[n] = yomi;
         form->Game.SeikaiCount = seikai;
         form->Round.Kaitochu = false;
         form->BtnShutudaiClick();

@@ -23,12 +23,12 @@ QRectF box(const Control* c) {
 // Poses the player's first own question, as answering.
 void posePlayersQuestion(GameFixture& g) {
     TForm1& f = *g.form;
-    f.TuikaJukugo = {QStringLiteral("自作のことわざ")};
-    f.TuikaYomi = {QStringLiteral("じさくのことわざ")};
-    f.TuikaJukugos = 1;
-    f.SpeakMoji.resize(TForm1::BuiltinSlots + 1);
-    f.Round.MondaiNo = TForm1::FirstTuikaNo;
-    f.Round.ShutudaiBun = f.TuikaYomi[0];
+    f.Catalogue.TuikaJukugo = {QStringLiteral("自作のことわざ")};
+    f.Catalogue.TuikaYomi = {QStringLiteral("じさくのことわざ")};
+    f.Catalogue.TuikaJukugos = 1;
+    f.Catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots + 1);
+    f.Round.MondaiNo = QuestionCatalogue::FirstTuikaNo;
+    f.Round.ShutudaiBun = f.Catalogue.TuikaYomi[0];
     f.Round.ShutudaiMojiCount = static_cast<int32_t>(f.Round.ShutudaiBun.size());
     f.Round.KaitoranText.clear();
     f.Round.Kaitochu = true;

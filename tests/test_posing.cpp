@@ -51,20 +51,20 @@ struct Posing : ::testing::Test {
     // Distinct two-letter readings for the 170 built-in questions.
     void fillBuiltIn() {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
-            form->Q[n] = QString(QChar(0x3041 + n % 83)) + QChar(0x3041 + n / 83);
+            form->Catalogue.Q[n] = QString(QChar(0x3041 + n % 83)) + QChar(0x3041 + n / 83);
     }
     void fillBuiltIn(const QString& r) {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
-            form->Q[n] = r;
+            form->Catalogue.Q[n] = r;
     }
     void addTuika(const QStringList& readings) {
-        form->TuikaJukugos = static_cast<int32_t>(readings.size());
-        form->TuikaYomi = readings;
-        form->TuikaJukugo.clear();
+        form->Catalogue.TuikaJukugos = static_cast<int32_t>(readings.size());
+        form->Catalogue.TuikaYomi = readings;
+        form->Catalogue.TuikaJukugo.clear();
         for (const QString& r : readings)
-            form->TuikaJukugo << QStringLiteral("書") + r;
+            form->Catalogue.TuikaJukugo << QStringLiteral("書") + r;
         form->Game.TuikaShutudaiSumi = QList<bool>(readings.size(), false);
-        form->SpeakMoji.resize(TForm1::BuiltinSlots + readings.size());
+        form->Catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots + readings.size());
     }
 
     QImage picture(const char* name) const { return QImage(form->PicturePath(QString::fromLatin1(name))); }
@@ -87,7 +87,7 @@ TEST_F(Posing, OneHundredSeventyQuestionsComeWithoutRepeatThenTheCycleStartsOver
     for (int q = 1; q <= BuiltinProverbCount; ++q) {
         form->SetMondai();
         EXPECT_TRUE(seen.insert(form->Round.MondaiNo).second) << "question " << form->Round.MondaiNo << " came twice";
-        EXPECT_EQ(form->Round.ShutudaiBun, form->Q[form->Round.MondaiNo]);
+        EXPECT_EQ(form->Round.ShutudaiBun, form->Catalogue.Q[form->Round.MondaiNo]);
         EXPECT_EQ(form->Round.ShutudaiMojiCount, 2);
         EXPECT_EQ(form->Game.ShutudaiCount, q == 170 ? 0 : q);
     }
@@ -524,7 +524,7 @@ TEST(PosingWithoutData, MissingBackgroundAndPictureFilesLeaveTheCurrentOnesAndTh
     FakeServices fs; // the program folder has an empty Data folder
     TForm1 form(fs.services, fs.playerFolder);
     for (int n = 1; n <= BuiltinProverbCount; ++n)
-        form.Q[n] = QStringLiteral("いぬ");
+        form.Catalogue.Q[n] = QStringLiteral("いぬ");
     fs.random.fallback = [engine = std::mt19937(5)](int n) mutable {
         return n == 20 ? 0 : std::uniform_int_distribution<int>(0, std::max(n, 1) - 1)(engine);
     };

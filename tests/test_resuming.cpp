@@ -59,7 +59,7 @@ struct Resume {
         EXPECT_EQ(f.Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
         EXPECT_TRUE(f.Round.KaitoranText.isEmpty());
         EXPECT_EQ(f.Game.SeikaiCount, 0);
-        EXPECT_EQ(f.TuikaJukugos, 0);
+        EXPECT_EQ(f.Catalogue.TuikaJukugos, 0);
         EXPECT_TRUE(f.Hotarus[0].FloatAniX->isRunning()); // the title word still flies
     }
 };
@@ -82,7 +82,7 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         std::array<float, 40> x{}, y{}, oldX{}, oldY{};
         std::array<int32_t, 40> rowSlots{};
         std::array<bool, 40> inRow{};
-        std::array<bool, TForm1::BuiltinSlots> asked{};
+        std::array<bool, QuestionCatalogue::BuiltinSlots> asked{};
     } saved;
     {
         TForm1 a(fs.services, fs.playerFolder);
@@ -398,9 +398,10 @@ TEST(Resuming, WithoutASettingsFileTheTitleWordAndAnEmptyRowAreTaken) {
         ASSERT_FALSE(b.Title);
         EXPECT_EQ(b.Round.ShutudaiBun, c.yomi);
         EXPECT_TRUE(b.Round.KaitoranText.isEmpty());
-        EXPECT_EQ(b.MondaiSeikai(b.Round.MondaiNo),
-                  c.mondaiNo > BuiltinProverbCount ? QStringLiteral("ひらり文字玉") : QStringLiteral("鬼に金棒"));
-        EXPECT_EQ(b.TuikaJukugos, c.mondaiNo > BuiltinProverbCount ? 1 : 0);
+        EXPECT_EQ(b.Catalogue.MondaiSeikai(b.Round.MondaiNo), c.mondaiNo > BuiltinProverbCount
+                                                                  ? QStringLiteral("ひらり文字玉")
+                                                                  : QStringLiteral("鬼に金棒"));
+        EXPECT_EQ(b.Catalogue.TuikaJukugos, c.mondaiNo > BuiltinProverbCount ? 1 : 0);
         EXPECT_FALSE(QFileInfo::exists(iniPath(s.fs))); // reading never creates it
     }
 }
@@ -422,11 +423,11 @@ TEST(Resuming, AnAdditionalQuestionTakesTheNumberOfItsReadingInTheNewOrder) {
     TForm1& b = *s.form;
     EXPECT_EQ(b.Round.MondaiNo, 171);
     EXPECT_EQ(b.Round.ShutudaiBun, hana.second);
-    EXPECT_EQ(b.MondaiSeikai(b.Round.MondaiNo), hana.first);
-    EXPECT_EQ(b.TuikaJukugos, 2);
+    EXPECT_EQ(b.Catalogue.MondaiSeikai(b.Round.MondaiNo), hana.first);
+    EXPECT_EQ(b.Catalogue.TuikaJukugos, 2);
     EXPECT_EQ(b.Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
     EXPECT_EQ(b.Game.TuikaShutudaiCount, 1);
-    EXPECT_EQ(b.SpeakMoji.size(), 173);
+    EXPECT_EQ(b.Catalogue.SpeakMoji.size(), 173);
     EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("は"));
 }
 
@@ -460,15 +461,15 @@ TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
         s.start();
         TForm1& b = *s.form;
         const int before = static_cast<int>(c.nextRun.size());
-        EXPECT_EQ(b.TuikaJukugos, before + 1);
-        EXPECT_EQ(b.Round.MondaiNo, TForm1::FirstTuikaNo + before);
-        EXPECT_EQ(b.TuikaYomi.last(), hana.second);
-        EXPECT_EQ(b.TuikaJukugo.last(), hana.first); // from the settings file
+        EXPECT_EQ(b.Catalogue.TuikaJukugos, before + 1);
+        EXPECT_EQ(b.Round.MondaiNo, QuestionCatalogue::FirstTuikaNo + before);
+        EXPECT_EQ(b.Catalogue.TuikaYomi.last(), hana.second);
+        EXPECT_EQ(b.Catalogue.TuikaJukugo.last(), hana.first); // from the settings file
         EXPECT_EQ(b.Game.TuikaShutudaiSumi.size(), before + 1);
         EXPECT_TRUE(b.Game.TuikaShutudaiSumi.last());
         EXPECT_EQ(b.Game.TuikaShutudaiCount, 1);
-        ASSERT_EQ(b.SpeakMoji.size(), 172 + before);
-        EXPECT_EQ(b.SpeakMoji.last(), Cp932::encode(hana.second));
+        ASSERT_EQ(b.Catalogue.SpeakMoji.size(), 172 + before);
+        EXPECT_EQ(b.Catalogue.SpeakMoji.last(), Cp932::encode(hana.second));
         EXPECT_EQ(b.Round.ShutudaiBun, hana.second);
         EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("は"));
 
@@ -765,7 +766,8 @@ TEST(Resuming, ARestoredCycleWithEveryQuestionAskedStartsANewOne) {
         s.start();
         TForm1& b = *s.form;
         ASSERT_FALSE(b.Title);
-        ASSERT_LT(b.Game.ShutudaiCount + b.Game.TuikaShutudaiCount, BuiltinProverbCount + b.TuikaJukugos)
+        ASSERT_LT(b.Game.ShutudaiCount + b.Game.TuikaShutudaiCount,
+                  BuiltinProverbCount + b.Catalogue.TuikaJukugos)
             << "no question is left to pose";
         EXPECT_EQ(b.Game.ShutudaiCount, 0);
         EXPECT_EQ(b.Game.TuikaShutudaiCount, 0);

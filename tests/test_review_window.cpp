@@ -677,7 +677,7 @@ TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
     EXPECT_FALSE(g.review().running());
     EXPECT_EQ(f.Round.MondaiNo, 20);
     EXPECT_TRUE(f.LblSeikaiBun->isVisible());
-    EXPECT_EQ(f.LblSeikaiBun->text(), f.MondaiSeikai(20));
+    EXPECT_EQ(f.LblSeikaiBun->text(), f.Catalogue.MondaiSeikai(20));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -809,7 +809,7 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     ReviewGame g({3, 4, 5, 6}, {{QStringLiteral("朝の川"), QStringLiteral("あさのかわ")},
                                 {QStringLiteral("夜の森"), QStringLiteral("よるのもり")}});
     TForm1& f = g.f();
-    ASSERT_EQ(f.TuikaJukugos, 2);
+    ASSERT_EQ(f.Catalogue.TuikaJukugos, 2);
     bool bonusWanted = false;
     noBonusUnlessAsked(g.fs, bonusWanted);
     // A second passes after posing, so that a right answer scores its time.

@@ -110,7 +110,8 @@ struct Soak {
         ASSERT_LE(t.Game.FuseikaiCount, 5);
         ASSERT_LE(t.Game.SeikaiCount, 30);
         ASSERT_LE(t.Game.UseHintCount, 10);
-        ASSERT_LT(t.Game.ShutudaiCount + t.Game.TuikaShutudaiCount, BuiltinProverbCount + t.TuikaJukugos);
+        ASSERT_LT(t.Game.ShutudaiCount + t.Game.TuikaShutudaiCount,
+                  BuiltinProverbCount + t.Catalogue.TuikaJukugos);
     }
 };
 

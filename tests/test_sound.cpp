@@ -61,7 +61,7 @@ void runEventsFor(int ms) {
 TEST(SoundSwitch, OffSilencesEffectsAndSpeech) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
-    form.SpeakMoji = {QByteArray(), sjis(QStringLiteral("おに'に/かなぼう"))};
+    form.Catalogue.SpeakMoji = {QByteArray(), sjis(QStringLiteral("おに'に/かなぼう"))};
     form.Round.MondaiNo = 1;
     form.CheckBoxSound->setChecked(false);
 
@@ -136,7 +136,7 @@ TEST(SpeakMondai, SpeaksOnlyAnExistingNonEmptyEntryAtSpeed100) {
         FakeServices fs;
         TForm1 form(fs.services, fs.playerFolder);
         form.CheckBoxSound->setChecked(true);
-        form.SpeakMoji = {QByteArray(), builtIn, QByteArray(), added};
+        form.Catalogue.SpeakMoji = {QByteArray(), builtIn, QByteArray(), added};
         form.Round.MondaiNo = c.mondaiNo;
         form.SpeakMondai();
         if (c.spoken) {

@@ -107,18 +107,18 @@ TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
         s.run();
         const TForm1& f = *s.form;
         const auto n = static_cast<int32_t>(c.yomi.size());
-        EXPECT_EQ(f.TuikaJukugos, n);
-        EXPECT_EQ(f.TuikaJukugo, c.jukugo);
-        EXPECT_EQ(f.TuikaYomi, c.yomi);
+        EXPECT_EQ(f.Catalogue.TuikaJukugos, n);
+        EXPECT_EQ(f.Catalogue.TuikaJukugo, c.jukugo);
+        EXPECT_EQ(f.Catalogue.TuikaYomi, c.yomi);
         EXPECT_EQ(f.Game.TuikaShutudaiSumi, QList<bool>(n, false));
         EXPECT_EQ(f.Game.TuikaShutudaiCount, 0);
-        ASSERT_EQ(f.SpeakMoji.size(), TForm1::BuiltinSlots + n);
+        ASSERT_EQ(f.Catalogue.SpeakMoji.size(), QuestionCatalogue::BuiltinSlots + n);
         for (int k = 0; k < n; ++k) {
-            EXPECT_EQ(f.MondaiSeikai(TForm1::FirstTuikaNo + k), c.jukugo[k]);
-            EXPECT_EQ(f.MondaiYomi(TForm1::FirstTuikaNo + k), c.yomi[k]);
-            EXPECT_EQ(f.SpeakMoji[TForm1::FirstTuikaNo + k], Cp932::encode(c.yomi[k]));
+            EXPECT_EQ(f.Catalogue.MondaiSeikai(QuestionCatalogue::FirstTuikaNo + k), c.jukugo[k]);
+            EXPECT_EQ(f.Catalogue.MondaiYomi(QuestionCatalogue::FirstTuikaNo + k), c.yomi[k]);
+            EXPECT_EQ(f.Catalogue.SpeakMoji[QuestionCatalogue::FirstTuikaNo + k], Cp932::encode(c.yomi[k]));
         }
-        EXPECT_EQ(f.MondaiYomi(TForm1::FirstTuikaNo + n), QString());
+        EXPECT_EQ(f.Catalogue.MondaiYomi(QuestionCatalogue::FirstTuikaNo + n), QString());
         EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(n) + Loaded});
     }
 }
@@ -166,12 +166,12 @@ TEST(TuikaLoader, ReadsThePlayersFileInTheEncodingItWasSavedIn) {
         s.setTemplate(crlf(c.tmpl));
         s.setPlayer(c.file);
         s.run();
-        EXPECT_EQ(s.form->TuikaJukugo, c.jukugo);
-        EXPECT_EQ(s.form->TuikaYomi, c.yomi);
+        EXPECT_EQ(s.form->Catalogue.TuikaJukugo, c.jukugo);
+        EXPECT_EQ(s.form->Catalogue.TuikaYomi, c.yomi);
         QList<QByteArray> speech;
         for (const QString& yomi : c.yomi)
             speech << Cp932::encode(yomi);
-        EXPECT_EQ(s.form->SpeakMoji.mid(TForm1::FirstTuikaNo), speech);
+        EXPECT_EQ(s.form->Catalogue.SpeakMoji.mid(QuestionCatalogue::FirstTuikaNo), speech);
         EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(c.yomi.size()) + Loaded});
         EXPECT_EQ(readBytes(s.playerPath()), c.file);
     }
@@ -212,8 +212,8 @@ TEST(TuikaLoader, ANulEndsTheTextOfItsLineAndThePairsAroundItStay) {
             s.setTemplate(crlf(header()));
             s.setPlayer(utf16 ? "\xFF\xFE" + encoded(QStringConverter::Utf16LE, text) : Cp932::encode(text));
             s.run();
-            EXPECT_EQ(s.form->TuikaJukugo, c.jukugo);
-            EXPECT_EQ(s.form->TuikaYomi, c.yomi);
+            EXPECT_EQ(s.form->Catalogue.TuikaJukugo, c.jukugo);
+            EXPECT_EQ(s.form->Catalogue.TuikaYomi, c.yomi);
         }
     }
 }
@@ -222,9 +222,9 @@ TEST(TuikaLoader, WithoutAPlayersFileLoadsNothingAndSaysNothing) {
     Start s;
     s.setTemplate(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
     s.run();
-    EXPECT_EQ(s.form->TuikaJukugos, 0);
-    EXPECT_TRUE(s.form->TuikaYomi.isEmpty());
-    EXPECT_EQ(s.form->SpeakMoji.size(), TForm1::BuiltinSlots);
+    EXPECT_EQ(s.form->Catalogue.TuikaJukugos, 0);
+    EXPECT_TRUE(s.form->Catalogue.TuikaYomi.isEmpty());
+    EXPECT_EQ(s.form->Catalogue.SpeakMoji.size(), QuestionCatalogue::BuiltinSlots);
     EXPECT_TRUE(s.fs.dialogs.messages.isEmpty());
     EXPECT_FALSE(QFile::exists(s.playerPath()));
 }
@@ -238,7 +238,7 @@ TEST(TuikaLoader, AHeaderMatchingTheTemplateIsNeverRewritten) {
     s.setPlayer(player);
     s.run();
     EXPECT_EQ(readBytes(s.playerPath()), player);
-    EXPECT_EQ(s.form->TuikaYomi, QStringList{"おににかなぼう"});
+    EXPECT_EQ(s.form->Catalogue.TuikaYomi, QStringList{"おににかなぼう"});
 }
 
 TEST(TuikaLoader, ARefreshedHeaderRewritesOnlyTheChangedLineAndLeavesQuestionLinesUntrimmed) {
@@ -256,7 +256,7 @@ TEST(TuikaLoader, ARefreshedHeaderRewritesOnlyTheChangedLineAndLeavesQuestionLin
         QStringList expected = player;
         expected[changed] = tmpl[changed];
         EXPECT_EQ(readBytes(s.playerPath()), crlf(expected));
-        EXPECT_EQ(s.form->TuikaYomi, QStringList{"　おににかなぼう"});
+        EXPECT_EQ(s.form->Catalogue.TuikaYomi, QStringList{"　おににかなぼう"});
         EXPECT_EQ(s.fs.dialogs.messages, QStringList{"1" + Loaded});
     }
 }
@@ -288,7 +288,7 @@ TEST(TuikaLoader, LeavesThePlayersFileAloneWhenTheHeaderCannotBeRefreshedSafely)
         s.setPlayer(c.player);
         s.run();
         EXPECT_EQ(readBytes(s.playerPath()), c.player);
-        EXPECT_EQ(s.form->TuikaJukugos, c.questions);
+        EXPECT_EQ(s.form->Catalogue.TuikaJukugos, c.questions);
         EXPECT_EQ(s.fs.dialogs.messages, QStringList{QString::number(c.questions) + Loaded});
     }
 }
@@ -298,7 +298,7 @@ TEST(TuikaLoader, AnUnreadableTemplateStillLetsTheQuestionsLoad) {
     QDir().mkpath(s.templatePath()); // a folder where the template should be
     s.setPlayer(crlf(header() + QStringList{"鬼に金棒", "おににかなぼう"}));
     s.run();
-    EXPECT_EQ(s.form->TuikaJukugos, 1);
+    EXPECT_EQ(s.form->Catalogue.TuikaJukugos, 1);
     EXPECT_EQ(s.fs.dialogs.messages, QStringList{"1" + Loaded});
 }
 
@@ -307,8 +307,8 @@ TEST(TuikaLoader, AnUnreadablePlayersFileIsReportedAndLoadsNothing) {
     s.setTemplate(crlf(header(QStringLiteral("v3"))));
     QDir().mkpath(s.playerPath()); // exists, but cannot be read as a file
     s.run();
-    EXPECT_EQ(s.form->TuikaJukugos, 0);
-    EXPECT_EQ(s.form->SpeakMoji.size(), TForm1::BuiltinSlots);
+    EXPECT_EQ(s.form->Catalogue.TuikaJukugos, 0);
+    EXPECT_EQ(s.form->Catalogue.SpeakMoji.size(), QuestionCatalogue::BuiltinSlots);
     EXPECT_EQ(s.fs.dialogs.messages, QStringList{Unreadable});
     EXPECT_TRUE(QFileInfo(s.playerPath()).isDir());
 }

@@ -70,7 +70,7 @@ void leaveOnly(TForm1& form, int keep) {
         form.Game.ShutudaiSumi[n] = n != keep;
     form.Game.ShutudaiCount = 169;
     form.Game.TuikaShutudaiSumi.fill(true);
-    form.Game.TuikaShutudaiCount = form.TuikaJukugos;
+    form.Game.TuikaShutudaiCount = form.Catalogue.TuikaJukugos;
 }
 
 // The state a cleared first stage leaves, then the question button, as a player would press it.

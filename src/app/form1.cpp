@@ -68,7 +68,7 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
 
 TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     : QWidget(parent), services(s), playerFolder(std::move(folder)) {
-    Mode = std::make_unique<NormalGame>(Game, Round, [this] { return TuikaJukugos; });
+    Mode = std::make_unique<NormalGame>(Game, Round, [this] { return Catalogue.TuikaJukugos; });
     setWindowTitle(QStringLiteral("ひらり文字玉2"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -80,14 +80,13 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     Form2 = new TForm2(
         services.dialogs,
         {playerFolder.file(PlayerFolder::questionsName()), Folda + QStringLiteral("Data/tuikamondai.txt")},
-        ReadingLookup(std::span<const QString>(Seikai).subspan(1), std::span<const QString>(Q).subspan(1),
-                      TuikaJukugo, TuikaYomi, services.reading),
+        ReadingLookup(std::span<const QString>(Catalogue.Seikai).subspan(1),
+                      std::span<const QString>(Catalogue.Q).subspan(1), Catalogue.TuikaJukugo,
+                      Catalogue.TuikaYomi, services.reading),
         this);
 
     History = std::make_unique<HistoryStore>(playerFolder.file(HistoryStore::fileName()), services.wallClock);
-    const auto questionKey = [this](int n) {
-        return n < FirstTuikaNo ? QuestionKey{n, {}, {}} : QuestionKey{0, MondaiSeikai(n), MondaiYomi(n)};
-    };
+    const auto questionKey = [this](int n) { return Catalogue.keyOf(n); };
     const auto moment = [this] {
         // The game's own countdown: after a skip it runs on from the skipped question.
         const int64_t ms = Round.timeUsed(services.clock.milliseconds());
@@ -142,7 +141,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         LblSeikaiBun,
         [this, furigana = std::make_shared<QuestionFurigana>(services.reading)] {
             const int32_t n = Round.MondaiNo;
-            return n > 0 ? furigana->of(n, MondaiSeikai(n), MondaiYomi(n)) : QString();
+            return n > 0 ? furigana->of(n, Catalogue.MondaiSeikai(n), Catalogue.MondaiYomi(n)) : QString();
         },
         this);
     KanjiReadings->setShown(IniFile::readFlag(settings, QStringLiteral("Furigana"), QStringLiteral("Show"), true));
@@ -150,7 +149,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     Collection = new CollectionLauncher(
         BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return Mode->ended(); },
         [this, settings] {
-            auto* w = new CollectionWindow(*History, {TuikaJukugo, TuikaYomi, SpeakMoji}, services, CheckBoxSound, this);
+            auto* w = new CollectionWindow(*History, Catalogue, services, CheckBoxSound, this);
             w->setFuriganaShown(KanjiReadings->isShown());
             connect(w, &CollectionWindow::furiganaToggled, this, [this, settings](bool on) {
                 KanjiReadings->setShown(on);
@@ -162,15 +161,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         this);
 
     auto scheduler = std::make_unique<ReviewScheduler>(
-        *History,
-        [this](const QuestionKey& key) -> int32_t {
-            if (key.builtinNo > 0) return key.builtinNo <= BuiltinProverbCount ? key.builtinNo : 0;
-            for (qsizetype i = 0; i < std::min(TuikaJukugo.size(), TuikaYomi.size()); ++i) {
-                if (TuikaJukugo[i] == key.written && TuikaYomi[i] == key.reading)
-                    return FirstTuikaNo + static_cast<int32_t>(i);
-            }
-            return 0; // no longer in the player's file
-        },
+        *History, [this](const QuestionKey& key) { return Catalogue.numberOf(key); },
         &ProverbCollection::secondsGivenOf, now);
     Review = new ReviewSession(*this, std::move(scheduler), *reviewRecorder, *Recorder, this);
     Collection->setReviewOffer([this] {
@@ -396,8 +387,12 @@ void TForm1::FormCreate() {
     // The fireflies before the title word is laid on them below.
     CreateHotaru();
     // The built-in questions, then the player's, which are numbered after them.
-    FillCatalogue();
-    LoadTuikaMondai();
+    Catalogue.FillCatalogue();
+    Catalogue.LoadTuikaMondai(playerFolder.file(PlayerFolder::questionsName()),
+                              Folda + QStringLiteral("Data/tuikamondai.txt"), services.dialogs);
+    // None of the player's questions has been asked yet.
+    Game.TuikaShutudaiSumi.fill(false, Catalogue.TuikaJukugos);
+    Game.TuikaShutudaiCount = 0;
 
     // Of the saved record only the high score and sound are taken now; the rest waits for the
     // offer at the title's end. A record that is no regular file or cannot be read is treated as

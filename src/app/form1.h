@@ -7,12 +7,11 @@
 //   app/       construction, layout, wiring the other rooms, start-up, closing, opening the
 //              editor, effects and speech
 //   sprites/   firefly construction, resize rule, flight legs
-//   catalogue/ built-in table, player's questions
 //   game/      counters, posing, answer entry, judging, clock and title
 //   save/      saving and resuming
 // The rooms' own classes are in the rooms' libraries, which cannot see this header.
 // The state is public so that tests can set up and inspect any situation.
-#include "catalogue/builtin_proverbs.h"
+#include "catalogue/question_catalogue.h"
 #include "game/game_state.h"
 #include "game/play_mode.h"
 #include "game/question_round.h"
@@ -23,13 +22,9 @@
 #include "save/data_rec.h"
 #include "sprites/hotaru.h"
 
-#include <QByteArray>
 #include <QColor>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -62,9 +57,6 @@ public:
     static constexpr int ClientWidth = 755;
     static constexpr int ClientHeight = 600;
     static constexpr int HotaruCount = HotaruPool::Count;
-    // Question numbers 1..BuiltinProverbCount are built in; entry 0 of their arrays stands for none.
-    static constexpr int BuiltinSlots = BuiltinProverbCount + 1;
-    static constexpr int FirstTuikaNo = BuiltinProverbCount + 1;
 
     // Every file the player keeps (the saved game, the settings, their questions, the history) is
     // read from and written to `playerFolder`, found once by the caller; nothing here finds it again.
@@ -128,13 +120,9 @@ public:
     QString Folda;     // program folder, ends with '/'
     QString DataFolda; // the player's folder, no trailing '/'
 
-    // ---- catalogue (catalogue/) ----
-    std::array<QString, BuiltinSlots> Q;      // readings of the built-in questions
-    std::array<QString, BuiltinSlots> Seikai; // written forms of the built-in questions
-    QList<QByteArray> SpeakMoji;     // CP932 speech strings by question number
-    int32_t TuikaJukugos = 0;
-    QStringList TuikaJukugo;
-    QStringList TuikaYomi;
+    // ---- the built-in and the player's questions (catalogue/) ----
+    // The editor, the collection, speech and the history read its lists in place.
+    QuestionCatalogue Catalogue;
 
     // ---- the game (game/): its counters and rules, the question being answered, the way of playing ----
     GameState Game;
@@ -162,12 +150,6 @@ public:
     void FloatAniYFinish(FloatAnimation* Sender);
     // The flight area and answer row as the window's layout gives them now.
     HotaruLayout Layout() const;
-
-    // ---- catalogue/ ----
-    void FillCatalogue();
-    void LoadTuikaMondai();
-    QString MondaiYomi(int32_t n) const;   // reading of question n
-    QString MondaiSeikai(int32_t n) const; // written form of question n
 
     // ---- game/ ----
     void BtnShutudaiClick();

@@ -33,5 +33,5 @@ void TForm1::PreloadEffects() {
 }
 
 void TForm1::SpeakMondai() {
-    QuestionSpeech(services.speech, CheckBoxSound, SpeakMoji).speakQuestion(Round.MondaiNo);
+    QuestionSpeech(services.speech, CheckBoxSound, Catalogue.SpeakMoji).speakQuestion(Round.MondaiNo);
 }

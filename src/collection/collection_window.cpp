@@ -1,6 +1,7 @@
 #include "collection/collection_window.h"
 
 #include "catalogue/builtin_proverbs.h"
+#include "catalogue/question_catalogue.h"
 #include "collection/collection_model.h"
 #include "collection/daily_chart.h"
 #include "collection/knowledge_board.h"
@@ -58,10 +59,10 @@ QPalette duskPalette(QPalette p) {
 
 } // namespace
 
-CollectionWindow::CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
-                                   QAbstractButton* soundSwitch, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_history(history), m_sources(sources), m_services(services),
-      m_soundSwitch(soundSwitch), m_speech(services.speech, soundSwitch, m_sources.speech),
+CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogue& catalogue,
+                                   Services& services, QAbstractButton* soundSwitch, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_history(history), m_catalogue(catalogue), m_services(services),
+      m_soundSwitch(soundSwitch), m_speech(services.speech, soundSwitch, m_catalogue.SpeakMoji),
       m_questionFurigana(std::make_unique<QuestionFurigana>(services.reading)) {
     setWindowTitle(QStringLiteral("ことわざ図鑑"));
     // The game waits while the collection is open: nothing it shows can change under it.
@@ -328,7 +329,7 @@ void CollectionWindow::refresh(qint64 gameId) {
     const int selected = selectedNumber();
     const QDateTime now = m_services.wallClock.localNow();
     QList<ProverbRow> rows =
-        ProverbCollection::read(m_history, gameId, m_sources, now.toMSecsSinceEpoch(), now.offsetFromUtc());
+        ProverbCollection::read(m_history, gameId, m_catalogue, now.toMSecsSinceEpoch(), now.offsetFromUtc());
     m_board->setRows(rows);
     m_knownLabel->setText(
         QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));

@@ -18,6 +18,7 @@ class DailyChart;
 class HistoryStore;
 class KnowledgeBoard;
 class FuriganaLine;
+class QuestionCatalogue;
 class QuestionFurigana;
 struct Services;
 
@@ -27,8 +28,9 @@ struct Services;
 class CollectionWindow : public QWidget {
     Q_OBJECT
 public:
-    // `soundSwitch` is the game's sound box: without sound nothing is spoken here either.
-    CollectionWindow(HistoryStore& history, CollectionSources sources, Services& services,
+    // `soundSwitch` is the game's sound box: without sound nothing is spoken here either. The
+    // catalogue is read at each opening: a resumed game may have added a question of the player.
+    CollectionWindow(HistoryStore& history, const QuestionCatalogue& catalogue, Services& services,
                      QAbstractButton* soundSwitch, QWidget* parent = nullptr);
     ~CollectionWindow() override;
 
@@ -82,7 +84,7 @@ private:
     int dateColumnWidth() const;
 
     HistoryStore& m_history;
-    CollectionSources m_sources;
+    const QuestionCatalogue& m_catalogue;
     Services& m_services;
     QAbstractButton* m_soundSwitch;
     QuestionSpeech m_speech;

@@ -1,6 +1,7 @@
 #include "collection/proverb_collection.h"
 
 #include "catalogue/builtin_proverbs.h"
+#include "catalogue/question_catalogue.h"
 #include "game/game_state.h"
 #include "history/history_store.h"
 #include "review/memory_model.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // A player's question is known to the history by its words alone.
-QString playersKey(const QString& written, const QString& reading) {
-    return written + u'\n' + reading;
+QString playersKey(const QuestionKey& key) {
+    return key.written + u'\n' + key.reading;
 }
 
 ProverbRow makeRow(int number, const QString& written, const QString& reading, const QString& meaning) {
@@ -62,10 +63,10 @@ double ProverbCollection::secondsGivenOf(const AnswerEntry& e) {
 }
 
 QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
-                                          const CollectionSources& sources, qint64 nowMs,
+                                          const QuestionCatalogue& catalogue, qint64 nowMs,
                                           int utcOffsetSeconds) {
     QList<ProverbRow> rows;
-    const qsizetype players = std::min(sources.playersWritten.size(), sources.playersReading.size());
+    const qsizetype players = std::min(catalogue.TuikaJukugo.size(), catalogue.TuikaYomi.size());
     rows.reserve(BuiltinProverbCount + players);
     for (const BuiltinProverb& p : BuiltinProverbs) {
         rows.append(makeRow(p.number, toQString(p.written), toQString(p.reading), toQString(p.meaning)));
@@ -73,17 +74,19 @@ QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
     }
     QHash<QString, QList<qsizetype>> playersRows; // the same words may stand twice in the file
     for (qsizetype i = 0; i < players; ++i) {
-        rows.append(makeRow(BuiltinProverbCount + 1 + static_cast<int>(i), sources.playersWritten[i],
-                            sources.playersReading[i], {}));
-        playersRows[playersKey(sources.playersWritten[i], sources.playersReading[i])].append(rows.size() - 1);
+        const int number = QuestionCatalogue::FirstTuikaNo + static_cast<int>(i);
+        const QuestionKey key = catalogue.keyOf(number);
+        rows.append(makeRow(number, key.written, key.reading, {}));
+        playersRows[playersKey(key)].append(rows.size() - 1);
     }
     // The rows a history key stands for; a player's question no longer in the file has none.
     const auto rowsOf = [&](const QuestionKey& key) -> QList<qsizetype> {
         if (key.builtinNo > 0) {
-            if (key.builtinNo > BuiltinProverbCount) return {};
-            return {key.builtinNo - 1};
+            const int number = catalogue.numberOf(key);
+            if (number == 0) return {};
+            return {number - 1};
         }
-        return playersRows.value(playersKey(key.written, key.reading));
+        return playersRows.value(playersKey(key));
     };
 
     for (const QuestionStats& s : history.questionStats())

@@ -3,25 +3,16 @@
 // player, with what the answer history says about each.
 #include "history/answer_result.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 class HistoryStore;
+class QuestionCatalogue;
 struct AnswerEntry;
 struct QuestionStats;
 
 // How well the player knows a proverb, from worst to best.
 enum class Knowledge { Unanswered, Missed, Answered, Known };
-
-// The lists of the game the collection reads at each opening. They are the game's own lists, not
-// copies: a resumed game may add a question of the player.
-struct CollectionSources {
-    const QStringList& playersWritten;
-    const QStringList& playersReading;
-    const QList<QByteArray>& speech; // CP932 speech strings by question number
-};
 
 struct ProverbRow {
     int number = 0; // the game's question number: built-in ones first, then the player's
@@ -57,10 +48,10 @@ Knowledge knowledgeOf(const QuestionStats& stats);
 // Katakana as hiragana, so that a search matches either way of writing.
 QString foldKana(const QString& text);
 
-// Every row, built-in ones first, from one reading of the history (and of `gameId`'s answers).
-// When each comes back for review is told as of `nowMs`, in calendar days of a time zone
-// `utcOffsetSeconds` east of UTC.
-QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const CollectionSources& sources, qint64 nowMs,
+// Every row, built-in ones first, then the player's questions as `catalogue` holds them now,
+// from one reading of the history (and of `gameId`'s answers). When each comes back for review
+// is told as of `nowMs`, in calendar days of a time zone `utcOffsetSeconds` east of UTC.
+QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const QuestionCatalogue& catalogue, qint64 nowMs,
                        int utcOffsetSeconds);
 
 // The time a question is taken to have had when the history does not know it.

@@ -10,7 +10,7 @@
 #include "platform/shape_controls.h"
 
 void TForm1::ShowSeikaiBun() {
-    LblSeikaiBun->setText(MondaiSeikai(Round.MondaiNo));
+    LblSeikaiBun->setText(Catalogue.MondaiSeikai(Round.MondaiNo));
     LblSeikaiBun->setPositionY(ImgTitle->positionY() + ImgTitle->height() + 10);
     LblSeikaiBun->bringToFront();
     LblSeikaiBun->setVisible(true);

@@ -63,7 +63,7 @@ void TForm1::SetMondai() {
 
     if (!Title) {
         const int32_t n = Mode->nextQuestion(services.random);
-        Round.pose(n, MondaiYomi(n));
+        Round.pose(n, Catalogue.MondaiYomi(n));
     }
     const QString& reading = Round.ShutudaiBun;
     const int count = std::min<int>(Round.ShutudaiMojiCount, HotaruCount);

@@ -286,7 +286,8 @@ void ReviewSession::showSummary() {
     QList<ReviewSummary::Line> lines;
     for (const Settled& s : m_settled) {
         const std::optional<qint64> due = m_scheduler->dueMs(s.mondaiNo);
-        lines.append({f.MondaiSeikai(s.mondaiNo), s.result, due ? comesBackText(*due, now, offset) : QString()});
+        lines.append({f.Catalogue.MondaiSeikai(s.mondaiNo), s.result,
+                      due ? comesBackText(*due, now, offset) : QString()});
     }
     m_summary->setResults(lines, static_cast<int>(m_scheduler->dueQuestions(ReviewRound::MostQuestions).size()));
     const QSizeF size = m_summaryProxy->size();

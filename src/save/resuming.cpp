@@ -56,8 +56,8 @@ bool TForm1::IsRestorable(const TDataRec& r) {
 bool TForm1::ReadResumeTexts(ResumeTexts& t) const {
     IniFile ini;
     if (!ini.open(DataFolda + QStringLiteral("/Settei.ini"))) return false;
-    if (DataRec.MondaiNo < FirstTuikaNo) {
-        t.yomi = Q[DataRec.MondaiNo];
+    if (DataRec.MondaiNo < QuestionCatalogue::FirstTuikaNo) {
+        t.yomi = Catalogue.Q[DataRec.MondaiNo];
     } else {
         t.yomi = ini.readString(QStringLiteral("TuikaMondai"), QStringLiteral("Mondai"), QStringLiteral("ひらりもじたま"));
         t.seikai = ini.readString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"), QStringLiteral("ひらり文字玉"));
@@ -109,28 +109,23 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
     GameState& g = Game;
     Round.ShutudaiBun = texts.yomi;
     Round.KaitoranText = texts.kaitoran;
-    if (Round.MondaiNo >= FirstTuikaNo) {
-        const qsizetype j = TuikaYomi.indexOf(Round.ShutudaiBun);
-        if (j >= 0) {
-            // The questions may have been reordered since the save.
-            Round.MondaiNo = static_cast<int32_t>(j) + FirstTuikaNo;
-            g.TuikaShutudaiSumi[j] = true;
-            ++g.TuikaShutudaiCount;
+    if (Round.MondaiNo >= QuestionCatalogue::FirstTuikaNo) {
+        // The questions may have been reordered since the save; one gone from the file comes back
+        // after the others.
+        const int32_t n = Catalogue.numberOfReading(Round.ShutudaiBun);
+        if (n > 0) {
+            Round.MondaiNo = n;
+            g.TuikaShutudaiSumi[n - QuestionCatalogue::FirstTuikaNo] = true;
         } else {
-            ++TuikaJukugos;
-            TuikaJukugo.append(texts.seikai);
-            TuikaYomi.append(Round.ShutudaiBun);
+            Round.MondaiNo = Catalogue.appendPlayersQuestion(texts.seikai, Round.ShutudaiBun);
             g.TuikaShutudaiSumi.append(true);
-            SpeakMoji.resize(BuiltinSlots + TuikaJukugos);
-            SpeakMoji[BuiltinProverbCount + TuikaJukugos] = Cp932::encode(Round.ShutudaiBun);
-            Round.MondaiNo = TuikaJukugos + BuiltinProverbCount;
-            ++g.TuikaShutudaiCount;
         }
+        ++g.TuikaShutudaiCount;
     }
     // With every question asked no next question could ever be drawn: the cycle starts over, as
     // posing its last question would have done. (A record from a run with more additional
     // questions, or the restored additional question itself, can complete it.)
-    g.restartCycleWhenAllAsked(TuikaJukugos);
+    g.restartCycleWhenAllAsked(Catalogue.TuikaJukugos);
 
     ShowSeikaiCount();
     // The last answer just judged right at 10 or 20: the stage changes when the next question comes.

@@ -39,10 +39,10 @@ void TForm1::SaveGame(SaveFailures failures) {
     std::optional<QByteArray> settings;
     IniFile ini;
     if (ini.open(DataFolda + u'/' + SavePair::settingsName())) {
-        if (Round.MondaiNo >= FirstTuikaNo) {
+        if (Round.MondaiNo >= QuestionCatalogue::FirstTuikaNo) {
             ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Mondai"), Round.ShutudaiBun);
             ini.writeString(QStringLiteral("TuikaMondai"), QStringLiteral("Seikai"),
-                            MondaiSeikai(Round.MondaiNo));
+                            Catalogue.MondaiSeikai(Round.MondaiNo));
         }
         ini.writeString(QStringLiteral("KaitoranText"), QStringLiteral("Value"), Round.KaitoranText);
         settings = ini.bytes();
