@@ -626,7 +626,7 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
          [](FakeServices& fs) {
              auto f = windowOfInu(fs);
              poseInu(fs, *f);
-             f->Game.FuseikaiCount = GameState::WrongLimit - 1;
+             f->Game.FuseikaiCount = PlayRules{}.wrongLimit - 1;
              answerInu(*f, false);
              return f;
          },
@@ -635,7 +635,7 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
          [](FakeServices& fs) {
              auto f = windowOfInu(fs);
              poseInu(fs, *f);
-             f->Game.SeikaiCount = GameState::ClearAt - 1;
+             f->Game.SeikaiCount = PlayRules{}.clearAt() - 1;
              answerInu(*f, true);
              return f;
          },

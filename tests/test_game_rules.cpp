@@ -19,9 +19,9 @@ TEST(GameState, TheStageAndItsRulesFollowTheRightAnswers) {
         uint32_t perLetter;
     };
     const Case cases[] = {
-        {0, 1, false, false, 5000},  {9, 1, false, false, 5000}, {10, 2, true, false, 5000},
-        {19, 2, true, false, 5000},  {20, 3, true, true, 4750},  {25, 3, true, true, 3500},
-        {29, 3, true, true, 2500},
+        {0, 1, false, false, 5000}, {9, 1, false, false, 5000}, {10, 2, true, false, 5000},
+        {19, 2, true, false, 5000}, {20, 3, true, true, 4750},  {21, 3, true, true, 4500},
+        {25, 3, true, true, 3500},  {29, 3, true, true, 2500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seikai);
@@ -31,6 +31,14 @@ TEST(GameState, TheStageAndItsRulesFollowTheRightAnswers) {
         EXPECT_EQ(g.firefliesFly(), c.fly);
         EXPECT_EQ(g.onlyZoneCounts(), c.zoneOnly);
         EXPECT_EQ(g.timePerLetter(), c.perLetter);
+    }
+}
+
+TEST(GameState, TheWrongCounterBlinksFromTheThirdWrongAnswer) {
+    for (const auto& [fuseikai, blinks] : {std::pair{0, false}, {2, false}, {3, true}, {4, true}}) {
+        GameState g;
+        g.FuseikaiCount = fuseikai;
+        EXPECT_EQ(g.fuseikaiBlinks(), blinks) << fuseikai << " wrong";
     }
 }
 
@@ -339,6 +347,81 @@ TEST(NormalGame, AHintIsCountedAndMarksTheQuestion) {
     EXPECT_FALSE(n.mode.hintsRemain());
     n.mode.countdownStarted(); // the next question starts without one
     EXPECT_FALSE(n.game.IsUseHint);
+}
+
+// Rules other than the standard ones: two short stages, three wrong answers, no time limit, no
+// flight, one letter a hint. Each verdict follows the value the game holds, not the usual game.
+struct Short : Normal {
+    Short() {
+        PlayRules& r = game.Rules;
+        r.letterTime.reset();
+        r.flightFrom.reset();
+        r.stageLength = 5;
+        r.stageCount = 2;
+        r.zoneFrom = 5;
+        r.wrongLimit = 3;
+        r.blinkFrom = 2;
+        r.hintsPerStage = 4;
+        r.hintLetters = 1;
+        r.streakLength = 2;
+        r.streakBonus = 50;
+        r.wrongPenalty = 7;
+    }
+};
+
+TEST(NormalGame, TheStagesAndThePaceAreTheRulesItHolds) {
+    Short n;
+    n.game.SeikaiCount = 9;
+    EXPECT_EQ(n.mode.stage(), 2);
+    EXPECT_TRUE(n.mode.onlyZoneCounts());
+    EXPECT_EQ(n.mode.timePerLetter(), std::nullopt);
+    for (int s = 0; s <= n.game.Rules.clearAt(); ++s) {
+        n.game.SeikaiCount = s;
+        EXPECT_FALSE(n.mode.firefliesFly()) << s << " right";
+    }
+    n.round.pose(1, QStringLiteral("おに"));
+    n.round.limitTime(n.mode.timePerLetter());
+    EXPECT_EQ(n.round.KaitoLimitTime, 0u);
+
+    n.game.SeikaiCount = 4;
+    PlayOutcome out = n.mode.judged(true);
+    EXPECT_EQ(out.effect, SoundEffect::StageClear);
+    EXPECT_EQ(out.picture->name, QStringLiteral("5toppa.png"));
+    out = n.mode.beforePosing(false);
+    EXPECT_EQ(Normal::shown(out, Counter::Hint), QStringLiteral("HINT:0004"));
+    EXPECT_EQ(out.clickZone, std::nullopt) << "the scenery keeps to its stage";
+
+    n.game.SeikaiCount = 9;
+    n.game.RenzokuSeikaiCount = 1;
+    n.game.Score = 0;
+    out = n.mode.judged(true);
+    EXPECT_EQ(out.effect, SoundEffect::GameClear);
+    EXPECT_TRUE(n.game.GameClear);
+    EXPECT_EQ(n.game.Score, 10 + 50) << "the second in a row is a streak";
+}
+
+TEST(NormalGame, WrongAnswersAndHintsAreTheRulesItHolds) {
+    Short n;
+    n.game.Score = 20;
+    PlayOutcome out = n.mode.missed();
+    EXPECT_EQ(out.blink, PlayOutcome::Blink::Keep);
+    EXPECT_EQ(n.game.Score, 13);
+    out = n.mode.missed();
+    EXPECT_EQ(out.blink, PlayOutcome::Blink::Start);
+    EXPECT_FALSE(n.mode.ended());
+    out = n.mode.missed();
+    EXPECT_EQ(out.effect, SoundEffect::GameOver);
+    EXPECT_TRUE(n.mode.ended());
+
+    n.round.pose(1, QStringLiteral("おに"));
+    n.round.Kaitochu = true;
+    EXPECT_TRUE(n.mode.hintUsable(n.round));
+    n.round.take(0, QStringLiteral("お"));
+    EXPECT_FALSE(n.mode.hintUsable(n.round)) << "a hint helps with the first letter only";
+    n.game.UseHintCount = 3;
+    EXPECT_TRUE(n.mode.hintsRemain());
+    n.mode.hintUsed();
+    EXPECT_FALSE(n.mode.hintsRemain());
 }
 
 } // namespace

@@ -74,6 +74,8 @@ TEST(ReviewRound, PosesItsQuestionsInOrderAndCountsItsOwnProgress) {
 
 TEST(ReviewRound, PlaysFirstStageRulesWithThreeHints) {
     Review t;
+    // The game's own pace is shorter by now; the round keeps the first stage's.
+    t.game.SeikaiCount = 25;
     ReviewRound r(t.round, {1, 2, 3, 4}, t.normal);
     EXPECT_EQ(r.timePerLetter(), 5000u);
     EXPECT_FALSE(r.firefliesFly());

@@ -851,7 +851,7 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     f.Timer1Timer();
     ASSERT_FALSE(f.Round.Kaitochu);
     const GameState& s = f.Game;
-    ASSERT_TRUE(s.SeikaiCount > 0 && s.FuseikaiCount >= GameState::BlinkFrom && s.Score > 0 &&
+    ASSERT_TRUE(s.SeikaiCount > 0 && s.FuseikaiCount >= PlayRules{}.blinkFrom && s.Score > 0 &&
                 s.UseHintCount > 0)
         << gameText(s).toStdString();
     ASSERT_TRUE(s.Bonus && s.IsUseHint && s.TuikaShutudaiCount == 1) << gameText(s).toStdString();

@@ -321,11 +321,13 @@ void TForm1::CreateControls() {
     Scene->addItem(Rectangle1);
     Rectangle1->setBounds(583, 0, 175, 105);
     LblHintCount =
-        makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:0010"), 20, AliceBlue, Qt::AlignRight);
+        makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:") + ZeroPad(Game.Rules.hintsPerStage, 4),
+                  20, AliceBlue, Qt::AlignRight);
     LblScore =
         makeLabel(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue, Qt::AlignRight);
-    LblHighScore = makeLabel(Rectangle1, -16, 64, 181, 31, QStringLiteral("HIGHSCORE:2000"), 20, AliceBlue,
-                             Qt::AlignRight);
+    LblHighScore = makeLabel(Rectangle1, -16, 64, 181, 31,
+                             QStringLiteral("HIGHSCORE:") + ZeroPad(Game.Rules.firstHighScore, 4), 20,
+                             AliceBlue, Qt::AlignRight);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -343,7 +345,8 @@ void TForm1::CreateControls() {
 
     RectClickZone = new RectangleControl();
     Scene->addItem(RectClickZone);
-    RectClickZone->setBounds(152, 104, 457, 313);
+    const QRectF zone = Game.Rules.clickZone;
+    RectClickZone->setBounds(zone.x(), zone.y(), zone.width(), zone.height());
     RectClickZone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
     RectClickZone->setVisible(false);
 
@@ -397,7 +400,7 @@ void TForm1::FormCreate() {
     // Of the saved record only the high score and sound are taken now; the rest waits for the
     // offer at the title's end. A record that is no regular file or cannot be read is treated as
     // absent.
-    Game.HighScore = GameState::FirstHighScore;
+    Game.HighScore = Game.Rules.firstHighScore;
     QByteArray record;
     if (WholeFile::readFront(DataFolda + QStringLiteral("/record1.dat"), record, TDataRec::Size) ==
         WholeFile::ReadResult::Read) {

@@ -195,7 +195,7 @@ public:
     bool ReadResumeTexts(ResumeTexts& texts) const;
     void LoadGame(const ResumeTexts& texts);
     // False for a record that cannot be restored safely (a damaged or foreign file).
-    static bool IsRestorable(const TDataRec& rec);
+    static bool IsRestorable(const TDataRec& rec, const PlayRules& rules);
 
     // ---- editor/ ----
     void BtnTuikaMondaiClick();

@@ -2,7 +2,7 @@
 
 #include "catalogue/builtin_proverbs.h"
 #include "catalogue/question_catalogue.h"
-#include "game/game_state.h"
+#include "game/play_rules.h"
 #include "history/history_store.h"
 #include "review/memory_model.h"
 #include "text/kana.h"
@@ -59,7 +59,7 @@ double ProverbCollection::secondsGivenOf(const AnswerEntry& e) {
     const qsizetype letters = q.builtinNo >= 1 && q.builtinNo <= BuiltinProverbCount
                                   ? qsizetype(BuiltinProverbs[q.builtinNo - 1].reading.size())
                                   : q.reading.size();
-    return double(letters) * (GameState::LetterTime / 1000.0);
+    return double(letters) * (PlayRules{}.timePerLetterAt(0).value_or(0) / 1000.0);
 }
 
 QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,

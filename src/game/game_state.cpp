@@ -13,19 +13,10 @@ QString ZeroPad(int32_t Value, int32_t Width) {
     return QString(std::max(Width, 0), u'-');
 }
 
-int32_t GameState::stage() const {
-    return std::clamp(SeikaiCount / StageLength + 1, 1, StageCount);
-}
-
-uint32_t GameState::timePerLetter() const {
-    if (!onlyZoneCounts()) return LetterTime;
-    return static_cast<uint32_t>(static_cast<int32_t>(LetterTime) -
-                                 static_cast<int32_t>(LetterTimeCut) * (SeikaiCount - (ZoneFrom - 1)));
-}
-
 bool GameState::stageClearedBeforeNext() const {
     // The clear zeroes the wrong answers; a wrong answer since means the stage is under way.
-    return SeikaiCount >= StageLength && SeikaiCount % StageLength == 0 && FuseikaiCount == 0;
+    const int32_t length = Rules.stageLength;
+    return SeikaiCount >= length && SeikaiCount % length == 0 && FuseikaiCount == 0;
 }
 
 int32_t GameState::drawQuestion(RandomSource& random, int32_t tuikaCount) {

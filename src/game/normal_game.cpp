@@ -11,9 +11,6 @@ constexpr uint32_t GoldGlow = 0xFFFFD700;
 constexpr uint32_t DarkGreenGlow = 0xFF006400;
 constexpr float MissAngle = 20; // pictures of a miss and the bonus banner lean
 
-// Each stage starts with all its hints, whatever the counter said before.
-const QString FullHints = QStringLiteral("HINT:0010");
-
 PlayOutcome::Picture picture(const QString& name, float angle, uint32_t glow) {
     return {name, angle, glow, false};
 }
@@ -46,7 +43,7 @@ PlayOutcome NormalGame::beforePosing(bool skipping) {
             show(out, c);
         out.blink = PlayOutcome::Blink::Stop;
         g.UseHintCount = 0;
-        out.counters.emplace_back(Counter::Hint, FullHints);
+        showFullHints(out);
     }
 
     // New stage: the clear zeroed the counters without touching their labels.
@@ -57,7 +54,7 @@ PlayOutcome NormalGame::beforePosing(bool skipping) {
         out.blink = PlayOutcome::Blink::Stop;
         show(out, Counter::Fuseikai);
         show(out, Counter::RenzokuSeikai);
-        out.counters.emplace_back(Counter::Hint, FullHints);
+        showFullHints(out);
     }
     return out;
 }
@@ -77,7 +74,7 @@ PlayOutcome NormalGame::afterPosing(RandomSource& random) {
     g.GameClear = false;
     // Two wrong answers from the end, one question in twenty clears them all; one from the end,
     // one in ten.
-    const int32_t wrongToGo = GameState::WrongLimit - g.FuseikaiCount;
+    const int32_t wrongToGo = g.Rules.wrongLimit - g.FuseikaiCount;
     if ((wrongToGo == 2 && random.Random(20) == 0) || (wrongToGo == 1 && random.Random(10) == 0)) {
         g.Bonus = true;
         out.effect = SoundEffect::Bonus;
@@ -101,10 +98,10 @@ PlayOutcome NormalGame::judged(bool right) {
     GameState& g = m_game;
     const int32_t s = g.SeikaiCount;
     // The 10th, 20th and 30th show their own picture.
-    const bool roundTen = s % GameState::StageLength == GameState::StageLength - 1;
+    const bool roundTen = s % g.Rules.stageLength == g.Rules.stageLength - 1;
     g.RenzokuSeikaiCount = g.IsUseHint ? 0 : g.RenzokuSeikaiCount + 1;
     show(out, Counter::RenzokuSeikai);
-    if (g.RenzokuSeikaiCount >= GameState::StreakLength) {
+    if (g.RenzokuSeikaiCount >= g.Rules.streakLength) {
         if (!roundTen) {
             out.effect = SoundEffect::RenzokuSeikai;
             out.picture = picture(QStringLiteral("renzokuseikai.png"), 0, GoldGlow);
@@ -112,7 +109,7 @@ PlayOutcome NormalGame::judged(bool right) {
         g.FuseikaiCount = std::max(0, g.FuseikaiCount - 1);
         show(out, Counter::Fuseikai);
         if (!g.fuseikaiBlinks()) out.blink = PlayOutcome::Blink::Stop;
-        g.Score += GameState::StreakBonus;
+        g.Score += g.Rules.streakBonus;
     } else if (!roundTen) {
         out.effect = SoundEffect::Seikai;
         out.picture = picture(QStringLiteral("seikai.png"), 0, GoldGlow);
@@ -127,7 +124,7 @@ PlayOutcome NormalGame::judged(bool right) {
         show(out, Counter::Fuseikai);
         out.blink = PlayOutcome::Blink::Stop;
     }
-    if (g.SeikaiCount < GameState::ClearAt && g.SeikaiCount % GameState::StageLength == 0) {
+    if (g.SeikaiCount < g.Rules.clearAt() && g.SeikaiCount % g.Rules.stageLength == 0) {
         out.effect = SoundEffect::StageClear;
         out.picture = picture(QString::number(g.SeikaiCount) + QStringLiteral("toppa.png"), 0, GoldGlow);
         out.picture->raised = true;
@@ -136,7 +133,7 @@ PlayOutcome NormalGame::judged(bool right) {
         g.RenzokuSeikaiCount = 0;
         g.UseHintCount = 0;
     }
-    if (g.SeikaiCount == GameState::ClearAt) {
+    if (g.SeikaiCount == g.Rules.clearAt()) {
         g.GameClear = true;
         out.effect = SoundEffect::GameClear;
         out.blink = PlayOutcome::Blink::Stop;
@@ -164,7 +161,7 @@ PlayOutcome NormalGame::missed() {
     PlayOutcome out;
     GameState& g = m_game;
     const int32_t f = g.FuseikaiCount;
-    if (f < GameState::WrongLimit - 1) {
+    if (f < g.Rules.wrongLimit - 1) {
         out.effect = SoundEffect::Fuseikai;
         out.picture = picture(QStringLiteral("fuseikai.png"), MissAngle, DarkGreenGlow);
     }
@@ -173,10 +170,10 @@ PlayOutcome NormalGame::missed() {
     const bool wasBlinking = g.fuseikaiBlinks();
     g.FuseikaiCount = f + 1;
     show(out, Counter::Fuseikai);
-    g.Score = std::max(0, g.Score - GameState::WrongPenalty);
+    g.Score = std::max(0, g.Score - g.Rules.wrongPenalty);
     show(out, Counter::Score);
     if (g.fuseikaiBlinks() && !wasBlinking) out.blink = PlayOutcome::Blink::Start;
-    if (g.FuseikaiCount == GameState::WrongLimit) {
+    if (g.FuseikaiCount == g.Rules.wrongLimit) {
         out.effect = SoundEffect::GameOver;
         g.GameOver = true;
         out.clickZone = false;
@@ -184,6 +181,12 @@ PlayOutcome NormalGame::missed() {
         out.message = QStringLiteral("お疲れさまでした。\r\n[出題]ボタンを押すとゲームを再開します。");
     }
     return out;
+}
+
+void NormalGame::showFullHints(PlayOutcome& out) const {
+    // Each stage starts with all its hints, whatever the counter said before.
+    out.counters.emplace_back(Counter::Hint,
+                              QStringLiteral("HINT:") + ZeroPad(m_game.Rules.hintsPerStage, 4));
 }
 
 QString NormalGame::counterText(Counter counter) const {

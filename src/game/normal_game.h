@@ -19,7 +19,8 @@ public:
     void countdownStarted() override;
     PlayOutcome afterPosing(RandomSource& random) override;
 
-    uint32_t timePerLetter() const override { return m_game.timePerLetter(); }
+    const PlayRules& rules() const override { return m_game.Rules; }
+    std::optional<uint32_t> timePerLetter() const override { return m_game.timePerLetter(); }
     bool firefliesFly() const override { return m_game.firefliesFly(); }
     bool onlyZoneCounts() const override { return m_game.onlyZoneCounts(); }
     bool hintsRemain() const override { return m_game.hintsRemain(); }
@@ -35,6 +36,7 @@ public:
 
 private:
     void show(PlayOutcome& out, Counter counter) const { out.counters.emplace_back(counter, counterText(counter)); }
+    void showFullHints(PlayOutcome& out) const;
 
     GameState& m_game;
     QuestionRound& m_round;

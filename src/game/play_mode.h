@@ -3,6 +3,7 @@
 // happens around posing it, the rules while it is answered, what an answer changes, what the
 // counters show and when the play ends. The mode decides; the window shows what it returns.
 #include "game/game_state.h"
+#include "game/play_rules.h"
 #include "game/question_round.h"
 #include "game/sound_effect.h"
 
@@ -53,15 +54,17 @@ public:
     // Once the question is laid out: a bonus question may come.
     virtual PlayOutcome afterPosing(RandomSource& random) = 0;
 
-    // The rules of play.
-    virtual uint32_t timePerLetter() const = 0;
+    // The rules of play: the value played by, and what it makes of the play so far.
+    virtual const PlayRules& rules() const = 0;
+    // None when the question has no time limit.
+    virtual std::optional<uint32_t> timePerLetter() const = 0;
     virtual bool firefliesFly() const = 0;
     virtual bool onlyZoneCounts() const = 0;
     virtual bool hintsRemain() const = 0;
     // A hint gives the next letter of a question being answered, for the first letters of the
     // row only; at any other moment there is nothing it could give, and it is not used up.
     bool hintUsable(const QuestionRound& round) const {
-        return round.Kaitochu && hintsRemain() && round.rowLength() < GameState::HintLetters;
+        return round.Kaitochu && hintsRemain() && round.rowLength() < rules().hintLetters;
     }
     // A hint was given; returns what the hint counter now shows.
     virtual PlayOutcome hintUsed() = 0;

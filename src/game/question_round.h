@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QuestionRound {
 public:
@@ -37,7 +38,10 @@ public:
     bool right() const { return KaitoranText == ShutudaiBun; }
 
     // The countdown, from a clock that wraps at 2^32 (differences read as signed).
-    void limitTime(uint32_t perLetter) { KaitoLimitTime = static_cast<uint32_t>(ShutudaiMojiCount) * perLetter; }
+    // No time per letter leaves a limit of 0 for now: a round with no limit is the next step.
+    void limitTime(std::optional<uint32_t> perLetter) {
+        KaitoLimitTime = static_cast<uint32_t>(ShutudaiMojiCount) * perLetter.value_or(0);
+    }
     void startCountdown(uint32_t now) { KaitoStartTime = static_cast<int32_t>(now); }
     int32_t timeLeft(uint32_t now) const;
     // Milliseconds of the countdown spent, within 0 .. the limit.

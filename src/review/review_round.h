@@ -32,8 +32,9 @@ public:
     // being answered.
     PlayOutcome afterPosing(RandomSource&) override;
 
+    const PlayRules& rules() const override { return m_rules; }
     // The first stage's pace.
-    uint32_t timePerLetter() const override { return GameState::LetterTime; }
+    std::optional<uint32_t> timePerLetter() const override { return m_rules.timePerLetterAt(0); }
     bool firefliesFly() const override { return false; }
     bool onlyZoneCounts() const override { return false; }
     bool hintsRemain() const override { return !ended() && m_hints < HintsPerRound; }
@@ -61,6 +62,7 @@ private:
     void settle(AnswerResult result, PlayOutcome& out);
     void showProgress(PlayOutcome& out) const;
 
+    PlayRules m_rules; // the standard game's, whatever the game it interrupts plays by
     QuestionRound& m_round;
     QList<int32_t> m_questions;
     const PlayMode& m_game;

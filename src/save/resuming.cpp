@@ -20,12 +20,12 @@
 #include <set>
 
 
-bool TForm1::IsRestorable(const TDataRec& r) {
+bool TForm1::IsRestorable(const TDataRec& r, const PlayRules& rules) {
     if (r.MondaiNo < 1 || r.ShutudaiMojiCount > QuestionRound::MaxLetters) return false;
-    if (r.SeikaiCount < 0 || r.SeikaiCount >= GameState::ClearAt || r.FuseikaiCount < 0 ||
-        r.FuseikaiCount >= GameState::WrongLimit)
+    if (r.SeikaiCount < 0 || r.SeikaiCount >= rules.clearAt() || r.FuseikaiCount < 0 ||
+        r.FuseikaiCount >= rules.wrongLimit)
         return false;
-    if (r.UseHintCount < 0 || r.UseHintCount > GameState::HintsPerStage) return false;
+    if (r.UseHintCount < 0 || r.UseHintCount > rules.hintsPerStage) return false;
     if (r.RenzokuSeikaiCount < 0 || r.TimeCount < 0) return false;
     if (!IsPlayableScore(r.Score) || !IsPlayableScore(r.HighScore)) return false;
     // A count that disagrees with its flags would keep the question cycle from ever restarting.
@@ -83,8 +83,8 @@ bool TForm1::ReadResumeTexts(ResumeTexts& t) const {
 void TForm1::OfferResume() {
     if (GameLoaded) return;
     if (!QFileInfo::exists(DataFolda + QStringLiteral("/record1.dat"))) return;
-    if (!(DataRec.SeikaiCount < GameState::ClearAt && DataRec.FuseikaiCount < GameState::WrongLimit)) return;
-    if (!IsRestorable(DataRec)) return;
+    if (!(DataRec.SeikaiCount < Game.Rules.clearAt() && DataRec.FuseikaiCount < Game.Rules.wrongLimit)) return;
+    if (!IsRestorable(DataRec, Game.Rules)) return;
     GameLoaded = true;
     if (!services.dialogs.confirm(QStringLiteral("前回の続きからゲームを始めますか？"))) return;
     ResumeTexts texts;
@@ -129,7 +129,7 @@ void TForm1::LoadGame(const ResumeTexts& texts) {
 
     ShowSeikaiCount();
     // The last answer just judged right at 10 or 20: the stage changes when the next question comes.
-    const bool justCleared = Round.right() && g.SeikaiCount % GameState::StageLength == 0;
+    const bool justCleared = Round.right() && g.SeikaiCount % g.Rules.stageLength == 0;
     // A resumed first stage keeps the scenery the start drew.
     if (g.stage() > 1 && !justCleared) {
         const StageScenery scenery = StageScenery::of(g.stage());

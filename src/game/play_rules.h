@@ -1,0 +1,46 @@
+#pragma once
+// The rules of a game as one value: its pace, its stages and what the counters do. The defaults
+// are the game as it has always been played; a game or a round is handed the value it plays by.
+#include <QRectF>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+struct PlayRules {
+    // Milliseconds each letter of a reading is given, or none for no time limit.
+    std::optional<uint32_t> letterTime = 5000;
+    // Taken off each letter once only the zone counts, and again for each right answer after.
+    uint32_t letterTimeCut = 250;
+    int32_t stageLength = 10; // right answers that clear a stage
+    int32_t stageCount = 3;
+    // Right answers from which the fireflies fly and breathe, or never.
+    std::optional<int32_t> flightFrom = 10;
+    int32_t zoneFrom = 20; // right answers from which only presses in the click zone count
+    // The click zone on the stage; the window draws it from here.
+    QRectF clickZone{152, 104, 457, 313};
+    int32_t hintsPerStage = 10;
+    int32_t hintLetters = 3;  // hints help with the first letters of the row only
+    int32_t wrongLimit = 5;   // wrong answers that end a game
+    int32_t blinkFrom = 3;    // wrong answers that set their counter blinking
+    int32_t streakLength = 3; // right answers in a row without a hint
+    int32_t streakBonus = 100;
+    int32_t wrongPenalty = 10;
+    int32_t firstHighScore = 2000;
+
+    // What the rules make of the counters. The last stage's clear is the game's.
+    constexpr int32_t clearAt() const { return stageLength * stageCount; }
+    constexpr int32_t stageAt(int32_t seikai) const {
+        return std::clamp(seikai / stageLength + 1, 1, stageCount);
+    }
+    constexpr bool fliesAt(int32_t seikai) const { return flightFrom && seikai >= *flightFrom; }
+    constexpr bool onlyZoneAt(int32_t seikai) const { return seikai >= zoneFrom; }
+    constexpr bool blinksAt(int32_t fuseikai) const { return fuseikai >= blinkFrom; }
+    constexpr std::optional<uint32_t> timePerLetterAt(int32_t seikai) const {
+        if (!letterTime || !onlyZoneAt(seikai)) return letterTime;
+        return static_cast<uint32_t>(static_cast<int32_t>(*letterTime) -
+                                     static_cast<int32_t>(letterTimeCut) * (seikai - (zoneFrom - 1)));
+    }
+};
+
+// The shortened pace still leaves time for the last question of the game.
+static_assert(*PlayRules{}.timePerLetterAt(PlayRules{}.clearAt() - 1) > 0);
