@@ -10,9 +10,9 @@
 // The free firefly that carries letter `pos` of the reading. Letters may repeat: then it is the
 // one whose index is the position.
 inline int FireflyFor(const TForm1& form, int pos) {
-    const QString letter = form.Round.ShutudaiBun.mid(pos, 1);
+    const QString letter = form.Play->Round.ShutudaiBun.mid(pos, 1);
     int found = -1;
-    for (int i = 0; i < form.Round.ShutudaiMojiCount; ++i) {
+    for (int i = 0; i < form.Play->Round.ShutudaiMojiCount; ++i) {
         if (form.Hotarus[i].IsHotaruOnKaitoran || form.Hotarus[i].TextMoji->text() != letter) continue;
         if (found < 0 || i == pos) found = i;
     }
@@ -25,7 +25,7 @@ struct GameFixture {
 
     GameFixture() {
         form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
-        form->Title = false;
+        form->Play->Title = false;
     }
     // Poses built-in question n with the given reading, written form and speech, as answering.
     void pose(int n, const QString& yomi, const QString& seikai, const QString& speech = {}) {
@@ -35,16 +35,16 @@ struct GameFixture {
         if (f.Catalogue.SpeakMoji.size() < QuestionCatalogue::BuiltinSlots)
             f.Catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots);
         f.Catalogue.SpeakMoji[n] = Cp932::encode(speech);
-        f.Round.MondaiNo = n;
-        f.Round.ShutudaiBun = yomi;
-        f.Round.ShutudaiMojiCount = static_cast<int32_t>(yomi.size());
-        f.Round.KaitoranText.clear();
-        f.Round.Kaitochu = true;
-        f.Game.GameOver = f.Game.GameClear = false;
+        f.Play->Round.MondaiNo = n;
+        f.Play->Round.ShutudaiBun = yomi;
+        f.Play->Round.ShutudaiMojiCount = static_cast<int32_t>(yomi.size());
+        f.Play->Round.KaitoranText.clear();
+        f.Play->Round.Kaitochu = true;
+        f.Play->Game.GameOver = f.Play->Game.GameClear = false;
     }
     // Fills the row with `answer` and judges it.
     void answer(const QString& answer) {
-        form->Round.KaitoranText = answer;
-        form->Judge();
+        form->Play->Round.KaitoranText = answer;
+        form->Play->Judge();
     }
 };

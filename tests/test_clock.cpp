@@ -40,7 +40,7 @@ TEST(TitlePeriod, EndsAtSevenSecondsWithTheButtonsAndTheStartMessage) {
     EXPECT_TRUE(form.LblMsg->isVisible());
     EXPECT_EQ(form.LblMsg->text(), QStringLiteral("[出題]ボタンを押せば始まります。"));
     EXPECT_FLOAT_EQ(form.LblMsg->positionY(), 372);
-    EXPECT_TRUE(form.Title);
+    EXPECT_TRUE(form.Play->Title);
 }
 
 TEST(Countdown, ShowsWholeSecondsLeftEvenAcrossTheClockWrap) {
@@ -57,13 +57,13 @@ TEST(Countdown, ShowsWholeSecondsLeftEvenAcrossTheClockWrap) {
     for (const Case& c : cases) {
         GameFixture g;
         g.pose(1, QStringLiteral("あいうえおかきくけこ"), QStringLiteral("x"));
-        g.form->Round.KaitoStartTime = static_cast<int32_t>(c.start);
-        g.form->Round.KaitoLimitTime = c.limit;
+        g.form->Play->Round.KaitoStartTime = static_cast<int32_t>(c.start);
+        g.form->Play->Round.KaitoLimitTime = c.limit;
         g.fs.clock.now = c.now;
         g.form->Timer1Timer();
-        EXPECT_EQ(g.form->Round.TimeCount, c.left);
+        EXPECT_EQ(g.form->Play->Round.TimeCount, c.left);
         EXPECT_EQ(g.form->LblTimeCount->text(), QString::fromUtf8(c.shown));
-        EXPECT_TRUE(g.form->Round.Kaitochu);
+        EXPECT_TRUE(g.form->Play->Round.Kaitochu);
     }
 }
 
@@ -71,26 +71,26 @@ TEST(Countdown, TimeOutSpeaksFirstThenCountsAWrongAnswer) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, QStringLiteral("おににかなぼう"), QStringLiteral("鬼に金棒"), QStringLiteral("おに"));
-    f.Round.KaitoStartTime = 1000;
-    f.Round.KaitoLimitTime = 35000;
-    f.Round.KaitoranText = QStringLiteral("おに");
+    f.Play->Round.KaitoStartTime = 1000;
+    f.Play->Round.KaitoLimitTime = 35000;
+    f.Play->Round.KaitoranText = QStringLiteral("おに");
     bool shownWhenSpoken = true;
-    g.fs.speech.onSpeak = [&] { shownWhenSpoken = f.LblSeikaiBun->isVisible() || f.Game.FuseikaiCount != 0; };
+    g.fs.speech.onSpeak = [&] { shownWhenSpoken = f.LblSeikaiBun->isVisible() || f.Play->Game.FuseikaiCount != 0; };
     g.fs.clock.now = 1000 + 35000;
     f.Timer1Timer();
     EXPECT_FALSE(shownWhenSpoken);
     EXPECT_EQ(g.fs.speech.spoken.size(), 1u);
-    EXPECT_EQ(f.Round.TimeCount, 0);
-    EXPECT_FALSE(f.Round.Kaitochu);
-    EXPECT_EQ(f.Game.FuseikaiCount, 1);
+    EXPECT_EQ(f.Play->Round.TimeCount, 0);
+    EXPECT_FALSE(f.Play->Round.Kaitochu);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 1);
     EXPECT_EQ(f.LblTimeCount->text(), QStringLiteral("0000"));
     EXPECT_TRUE(f.LblSeikaiBun->isVisible());
     EXPECT_TRUE(f.BtnTuikaMondai->isEnabled());
-    EXPECT_EQ(f.Round.KaitoranText, QStringLiteral("おに")); // the row stays
+    EXPECT_EQ(f.Play->Round.KaitoranText, QStringLiteral("おに")); // the row stays
     // Later ticks leave the label alone.
     g.fs.clock.now += 5000;
     f.Timer1Timer();
-    EXPECT_EQ(f.Game.FuseikaiCount, 1);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 1);
 }
 
 TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsTheNewLimit) {
@@ -114,24 +114,24 @@ TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsThe
         TForm1& f = *g.form;
         g.fs.clock.now = 1000;
         poseByButton(g, QStringLiteral("あいうえおかきくけこ"));
-        EXPECT_EQ(f.Round.KaitoLimitTime, 50000u);
+        EXPECT_EQ(f.Play->Round.KaitoLimitTime, 50000u);
         g.fs.clock.now = 20500;
         f.Timer1Timer();
         EXPECT_EQ(f.LblTimeCount->text(), QStringLiteral("0030"));
         poseByButton(g, QString::fromUtf8(c.next));
-        EXPECT_EQ(f.Round.KaitoStartTime, 1000);
-        EXPECT_TRUE(f.Round.Kaitochu);
+        EXPECT_EQ(f.Play->Round.KaitoStartTime, 1000);
+        EXPECT_TRUE(f.Play->Round.Kaitochu);
         g.fs.sounds.played.clear();
         g.fs.clock.now = c.tickAt;
         f.Timer1Timer();
         EXPECT_EQ(f.LblTimeCount->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(f.Round.Kaitochu, !c.timesOut);
-        EXPECT_EQ(f.Game.FuseikaiCount, c.timesOut ? 1 : 0);
+        EXPECT_EQ(f.Play->Round.Kaitochu, !c.timesOut);
+        EXPECT_EQ(f.Play->Game.FuseikaiCount, c.timesOut ? 1 : 0);
         EXPECT_EQ(g.fs.sounds.played, c.timesOut ? QStringList{"fuseikai.wav"} : QStringList{});
 
         // After a time-out the fireflies take no clicks.
         f.HotaruMouseDown(f.Hotarus[0].RectHotaru, Qt::LeftButton, Qt::NoModifier, 1, 1);
-        EXPECT_EQ(f.Round.KaitoranText.isEmpty(), c.timesOut);
+        EXPECT_EQ(f.Play->Round.KaitoranText.isEmpty(), c.timesOut);
         EXPECT_EQ(g.fs.sounds.played.contains(QStringLiteral("click.wav")), !c.timesOut);
     }
 }
@@ -139,16 +139,16 @@ TEST(Countdown, ASkipChargesTheTimeSpentAndTimesOutAtTheNextTickWhenItExceedsThe
 TEST(BonusPicture, IsHiddenAtTheFirstTickAtLeastOneSecondLater) {
     GameFixture g;
     TForm1& f = *g.form;
-    f.Round.Kaitochu = false;
+    f.Play->Round.Kaitochu = false;
     f.ImgTitle->setVisible(true);
-    f.BonusTime = 10000;
+    f.Play->BonusTime = 10000;
     g.fs.clock.now = 10999;
     f.Timer1Timer();
     EXPECT_TRUE(f.ImgTitle->isVisible());
     g.fs.clock.now = 11000;
     f.Timer1Timer();
     EXPECT_FALSE(f.ImgTitle->isVisible());
-    EXPECT_EQ(f.BonusTime, 0u);
+    EXPECT_EQ(f.Play->BonusTime, 0u);
 }
 
 TEST(BonusPicture, ItsSecondIsMeasuredOnTheClockAfterTheSpeechOfTheTick) {
@@ -163,15 +163,15 @@ TEST(BonusPicture, ItsSecondIsMeasuredOnTheClockAfterTheSpeechOfTheTick) {
         GameFixture g;
         TForm1& f = *g.form;
         g.pose(1, QStringLiteral("おににかなぼう"), QStringLiteral("鬼に金棒"), QStringLiteral("おに"));
-        f.Game.Bonus = true;
-        f.BonusTime = 10000;
-        f.Round.KaitoStartTime = 10000 - 35000;
-        f.Round.KaitoLimitTime = 35000;
+        f.Play->Game.Bonus = true;
+        f.Play->BonusTime = 10000;
+        f.Play->Round.KaitoStartTime = 10000 - 35000;
+        f.Play->Round.KaitoLimitTime = 35000;
         g.fs.speech.onSpeak = [&] { g.fs.clock.now += c.speaking; };
         g.fs.clock.now = 10900;
         f.Timer1Timer();
         ASSERT_EQ(g.fs.speech.spoken.size(), 1u);
-        EXPECT_EQ(f.BonusTime, c.hidden ? 0u : 10000u);
+        EXPECT_EQ(f.Play->BonusTime, c.hidden ? 0u : 10000u);
         EXPECT_EQ(f.ImgTitle->isVisible(), !c.hidden);
     }
 }

@@ -663,12 +663,12 @@ struct WindowGame {
     }
     void answerRight(int n) {
         pose(fs, *form, n);
-        for (int i = static_cast<int>(form->Round.KaitoranText.size()); i < form->Round.ShutudaiMojiCount; ++i)
+        for (int i = static_cast<int>(form->Play->Round.KaitoranText.size()); i < form->Play->Round.ShutudaiMojiCount; ++i)
             click(*form, i);
     }
     void timeOut(int n) {
         pose(fs, *form, n);
-        fs.clock.now += form->Round.KaitoLimitTime;
+        fs.clock.now += form->Play->Round.KaitoLimitTime;
         form->Timer1Timer();
     }
     bool glowing() const {
@@ -719,7 +719,7 @@ TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
     EXPECT_FALSE(f.BtnZukan->isEnabled()) << "never while a question runs";
     click(f, 0);
     same("while answering");
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer();
     EXPECT_TRUE(f.BtnZukan->isEnabled());
     g.answerRight(21);
@@ -772,25 +772,25 @@ TEST(CollectionButton, GlowsAfterAGameEndedWithMissesAndOpensOnThem) {
         switch (c.end) {
         case End::OverAfterMisses:
             g.timeOut(31);
-            f.Game.FuseikaiCount = 3;
+            f.Play->Game.FuseikaiCount = 3;
             g.timeOut(32);
             g.timeOut(33);
-            ASSERT_TRUE(f.Game.GameOver);
+            ASSERT_TRUE(f.Play->Game.GameOver);
             break;
         case End::ClearWithoutMisses:
-            f.Game.SeikaiCount = 29;
+            f.Play->Game.SeikaiCount = 29;
             g.answerRight(31);
-            ASSERT_TRUE(f.Game.GameClear);
+            ASSERT_TRUE(f.Play->Game.GameClear);
             break;
         case End::ClearAfterAMiss:
             g.timeOut(31);
-            f.Game.SeikaiCount = 29;
+            f.Play->Game.SeikaiCount = 29;
             g.answerRight(32);
-            ASSERT_TRUE(f.Game.GameClear);
+            ASSERT_TRUE(f.Play->Game.GameClear);
             break;
         case End::MissWithoutEnd:
             g.timeOut(31);
-            ASSERT_FALSE(f.Game.GameOver);
+            ASSERT_FALSE(f.Play->Game.GameOver);
             break;
         }
         EXPECT_EQ(g.glowing(), c.glows);
@@ -819,9 +819,9 @@ TEST(CollectionButton, TheGlowGoesOutWhenTheNextGameBegins) {
     WindowGame g;
     TForm1& f = *g.form;
     endTitle(g.fs, f);
-    f.Game.FuseikaiCount = 4;
+    f.Play->Game.FuseikaiCount = 4;
     g.timeOut(40);
-    ASSERT_TRUE(f.Game.GameOver);
+    ASSERT_TRUE(f.Play->Game.GameOver);
     ASSERT_TRUE(g.glowing());
     pose(g.fs, f, 41);
     EXPECT_FALSE(g.glowing());
@@ -1014,12 +1014,12 @@ TEST(CollectionButton, AGameClosedResumedAndLostListsEveryMissUnderThisGame) {
     useRealRandom(g.fs, 12);
     endTitle(g.fs, *g.form);
     TForm1& f = *g.form;
-    ASSERT_EQ(f.Round.MondaiNo, 33);
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    ASSERT_EQ(f.Play->Round.MondaiNo, 33);
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer();
     g.timeOut(34);
     g.timeOut(35);
-    ASSERT_TRUE(f.Game.GameOver);
+    ASSERT_TRUE(f.Play->Game.GameOver);
     ASSERT_TRUE(g.glowing());
     f.BtnZukan->click();
     CollectionWindow* w = f.Collection->window();
@@ -1033,9 +1033,9 @@ TEST(CollectionButton, AHintPressedBetweenQuestionsUsesNothingUpAndIsChargedToNo
     TForm1& f = *g.form;
     endTitle(g.fs, f);
     g.answerRight(40);
-    ASSERT_FALSE(f.Round.Kaitochu);
+    ASSERT_FALSE(f.Play->Round.Kaitochu);
     f.BtnHintClick(); // there is no letter to give: nothing is used up
-    EXPECT_EQ(f.Game.UseHintCount, 0);
+    EXPECT_EQ(f.Play->Game.UseHintCount, 0);
     g.answerRight(41);
     const QList<AnswerEntry> answers = f.History->gameAnswers(f.Recorder->gameId());
     ASSERT_EQ(answers.size(), 2);

@@ -26,14 +26,14 @@ TEST(ZeroPad, PadsCutsAndSignsAsTheCounterLabelsExpect) {
 TEST(CounterLabels, ShowTheirPrefixAndPaddedValue) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
-    form.Game.SeikaiCount = 7;
-    form.Game.UseHintCount = 10;
-    form.Round.TimeCount = 34999;
-    form.Game.Score = 12345;
-    form.ShowSeikaiCount();
-    form.ShowHintCount();
-    form.ShowTimeCount();
-    form.ShowScore();
+    form.Play->Game.SeikaiCount = 7;
+    form.Play->Game.UseHintCount = 10;
+    form.Play->Round.TimeCount = 34999;
+    form.Play->Game.Score = 12345;
+    form.Play->ShowSeikaiCount();
+    form.Play->ShowHintCount();
+    form.Play->ShowTimeCount();
+    form.Play->ShowScore();
     EXPECT_EQ(form.LblSeikaiCount->text(), QStringLiteral("正解:07"));
     EXPECT_EQ(form.LblHintCount->text(), QStringLiteral("HINT:0000"));
     EXPECT_EQ(form.LblTimeCount->text(), QStringLiteral("0034"));
@@ -63,20 +63,20 @@ TEST(CounterLabels, TheStageShowsEveryChangeUnderTheFirefliesAsAFreshWindowDoes)
              PlayOutcome out;
              out.clickZone = true;
              out.counters = {{Counter::Seikai, QStringLiteral("正解:20")}};
-             f.Present(out);
+             f.Play->Present(out);
          }},
         {"the wrong answers blinking", [](TForm1& f) { f.LblFuseikaiCount->setOpacityValue(0.3f); }},
         {"a stage's background",
          [](TForm1& f) {
              PlayOutcome out;
              out.background = QStringLiteral("Haikei2.jpg");
-             f.Present(out);
+             f.Play->Present(out);
          }},
         {"the click zone hidden",
          [](TForm1& f) {
              PlayOutcome out;
              out.clickZone = false;
-             f.Present(out);
+             f.Play->Present(out);
          }},
     };
     for (const qreal ratio : {1.0, 2.0}) {

@@ -660,7 +660,7 @@ protected:
 
 TEST_F(EditorWiring, TheButtonOpensTheEditorOverTheMainWindowOnTheGamesFiles) {
     const QString templatePath = form->Folda + QStringLiteral("Data/tuikamondai.txt");
-    const QString playerPath = form->DataFolda + QStringLiteral("/NewTuikamondai.txt");
+    const QString playerPath = form->playerFolder.path() + QStringLiteral("/NewTuikamondai.txt");
     fs.dialogs.messages.clear();
     bool opened = false;
     openAndThen([&] { opened = editor->isVisible(); });

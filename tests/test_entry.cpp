@@ -47,9 +47,9 @@ struct Entry : ::testing::Test {
     void pose(const QString& yomi, int seikai = 0, int hintsUsed = 0) {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
             form->Catalogue.Q[n] = yomi;
-        form->Game.SeikaiCount = seikai;
-        form->Game.UseHintCount = hintsUsed;
-        form->Round.Kaitochu = false;
+        form->Play->Game.SeikaiCount = seikai;
+        form->Play->Game.UseHintCount = hintsUsed;
+        form->Play->Round.Kaitochu = false;
         form->BtnShutudaiClick();
         fs.sounds.played.clear();
     }
@@ -61,10 +61,10 @@ struct Entry : ::testing::Test {
     // Ends the flights of firefly f without a new leg, and sets it on a leg of `seconds` from
     // (x, y) to (toX, toY).
     void setLeg(int f, float x, float y, float toX, float toY, float seconds = 9) {
-        form->GameLoading = true;
+        form->Play->GameLoading = true;
         form->Hotarus[f].FloatAniX->stop();
         form->Hotarus[f].FloatAniY->stop();
-        form->GameLoading = false;
+        form->Play->GameLoading = false;
         form->Hotarus[f].RectHotaru->setPosition(x, y);
         form->Hotarus[f].FloatAniX->setStopValue(toX);
         form->Hotarus[f].FloatAniY->setStopValue(toY);
@@ -115,7 +115,7 @@ TEST_F(Entry, FromTwentyCorrectAnswersOnlyClicksInsideTheZoneCountEdgesIncluded)
         form->RectClickZone->setVisible(c.zoneShown);
         setLeg(1, c.x, c.y, c.x, c.y);
         click(1, c.cx, c.cy);
-        EXPECT_EQ(form->Round.KaitoranText, c.accepted ? QStringLiteral("い") : QString());
+        EXPECT_EQ(form->Play->Round.KaitoranText, c.accepted ? QStringLiteral("い") : QString());
         EXPECT_EQ(form->Hotarus[1].IsHotaruOnKaitoran, c.accepted);
         EXPECT_EQ(fs.sounds.played, c.accepted ? QStringList{"click.wav"} : QStringList{});
         EXPECT_EQ(form->BtnUndo->isEnabled(), c.accepted);
@@ -145,14 +145,14 @@ TEST_F(Entry, LettersFillOneRowUpToTwentyAndTwoRowsBeyond) {
             EXPECT_FLOAT_EQ(form->Hotarus[f].ImgLight->height(), RowW) << n;
             EXPECT_FLOAT_EQ(r->positionX(), RowW * place + 5) << n;
             EXPECT_FLOAT_EQ(r->positionY(), BarTop - (upper ? 2 : 1) * RowH) << n;
-            EXPECT_EQ(form->Round.HotaruNoOnKaitoran[n], f);
+            EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[n], f);
         }
-        EXPECT_EQ(form->Round.KaitoranText.size(), letters);
+        EXPECT_EQ(form->Play->Round.KaitoranText.size(), letters);
         // The reading was clicked backwards: judged, and wrong.
-        EXPECT_FALSE(form->Round.Kaitochu);
-        EXPECT_EQ(form->Game.FuseikaiCount, 1);
+        EXPECT_FALSE(form->Play->Round.Kaitochu);
+        EXPECT_EQ(form->Play->Game.FuseikaiCount, 1);
         if (letters == 20) {
-            const RectangleControl* last = form->Hotarus[form->Round.HotaruNoOnKaitoran[19]].RectHotaru;
+            const RectangleControl* last = form->Hotarus[form->Play->Round.HotaruNoOnKaitoran[19]].RectHotaru;
             EXPECT_NEAR(last->positionX() + last->width(), 691.4, 0.05);
         }
     }
@@ -205,7 +205,7 @@ TEST_F(Entry, AnAcceptedClickStopsTheFireflyWhereItsLegEndsAtFullLight) {
 
         // A second click on it is ignored.
         click(c.f);
-        EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あいうえお").mid(c.f, 1));
+        EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あいうえお").mid(c.f, 1));
         EXPECT_EQ(fs.sounds.played.size(), 1);
     }
 }
@@ -213,13 +213,13 @@ TEST_F(Entry, AnAcceptedClickStopsTheFireflyWhereItsLegEndsAtFullLight) {
 TEST_F(Entry, ClicksOnTheTitleScreenOrWithNoQuestionBeingAnsweredAreIgnored) {
     form->Timer1Timer();
     click(0); // title word on fireflies 0..6
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     EXPECT_TRUE(form->Hotarus[0].FloatAniX->isRunning());
 
     pose(reading(3));
-    form->Round.Kaitochu = false;
+    form->Play->Round.Kaitochu = false;
     click(0);
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     EXPECT_TRUE(fs.sounds.played.isEmpty());
     EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
 }
@@ -232,12 +232,12 @@ TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
     click(0);
     fs.animations.advance(1);
     form->BtnUndo->click();
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("う"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("う"));
     EXPECT_TRUE(form->Hotarus[2].IsHotaruOnKaitoran);
     EXPECT_TRUE(form->BtnUndo->isEnabled());
     form->BtnUndo->click();
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
-    EXPECT_EQ(form->Round.HotaruNoOnKaitoran[0], -1);
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
+    EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[0], -1);
     EXPECT_FALSE(form->Hotarus[2].IsHotaruOnKaitoran);
     EXPECT_EQ(form->Hotarus[2].RectHotaru->pos(), at);
     EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->width(), 50);
@@ -256,7 +256,7 @@ TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
     EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->width(), 50);
     // The firefly can be clicked again.
     click(2);
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("う"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("う"));
 }
 
 TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide) {
@@ -302,7 +302,7 @@ TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide
         for (FloatAnimation* a : animations(c.f))
             EXPECT_TRUE(a->isRunning());
         EXPECT_FALSE(form->Hotarus[c.f].IsHotaruOnKaitoran);
-        EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+        EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
         EXPECT_TRUE(form->BtnHint->isEnabled());
 
         // It breathes from full size again and flies off from where it was.
@@ -334,7 +334,7 @@ TEST_F(Entry, UndoEnablesTheHintAgainBelowThreeLettersWhileHintsAreLeft) {
         EXPECT_EQ(form->BtnHint->isEnabled(), c.clicked < 3 && c.hintsUsed < 10);
         form->BtnHint->setEnabled(false);
         form->BtnUndo->click();
-        EXPECT_EQ(form->Round.KaitoranText.size(), c.clicked - 1);
+        EXPECT_EQ(form->Play->Round.KaitoranText.size(), c.clicked - 1);
         EXPECT_EQ(form->BtnHint->isEnabled(), c.enabled);
     }
 }
@@ -344,12 +344,12 @@ TEST_F(Entry, UndoWithAnEmptyRowDoesNothing) {
     EXPECT_FALSE(form->BtnUndo->isEnabled());
     form->BtnUndoClick();
     EXPECT_TRUE(fs.sounds.played.isEmpty());
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     // A skip empties the row and leaves nothing to undo.
     click(0);
     EXPECT_TRUE(form->BtnUndo->isEnabled());
     form->BtnShutudaiClick();
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     EXPECT_FALSE(form->BtnUndo->isEnabled());
 }
 
@@ -373,17 +373,17 @@ TEST_F(Entry, AHintEntersTheLetterOfTheFireflyAtTheRowsLengthAndIsCountedAnyway)
         click(c.first);
         const QPointF zero = form->Hotarus[0].RectHotaru->pos();
         form->BtnHint->click();
-        EXPECT_EQ(form->Round.KaitoranText, c.want);
-        EXPECT_EQ(form->Game.UseHintCount, 1);
+        EXPECT_EQ(form->Play->Round.KaitoranText, c.want);
+        EXPECT_EQ(form->Play->Game.UseHintCount, 1);
         EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0009"));
-        EXPECT_TRUE(form->Game.IsUseHint);
-        EXPECT_EQ(form->Round.HintClicked, c.hintClickedAfter);
+        EXPECT_TRUE(form->Play->Game.IsUseHint);
+        EXPECT_EQ(form->Play->Round.HintClicked, c.hintClickedAfter);
         EXPECT_EQ(fs.sounds.played.size(), c.want.size());
         if (c.first != 0) {
             EXPECT_EQ(form->Hotarus[0].RectHotaru->pos(), zero);
             EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
         }
-        EXPECT_TRUE(form->Round.Kaitochu);
+        EXPECT_TRUE(form->Play->Round.Kaitochu);
     }
 }
 
@@ -391,32 +391,32 @@ TEST_F(Entry, AHintThatWasNotTakenLetsTheNextClickPassOutsideTheZone) {
     pose(QStringLiteral("あいう"), 20);
     setLeg(1, 300, 200, 300, 200);
     click(1);
-    ASSERT_EQ(form->Round.KaitoranText, QStringLiteral("い"));
+    ASSERT_EQ(form->Play->Round.KaitoranText, QStringLiteral("い"));
     form->BtnHint->click(); // firefly 1 is taken
-    EXPECT_TRUE(form->Round.HintClicked);
+    EXPECT_TRUE(form->Play->Round.HintClicked);
     setLeg(0, 0, 0, 0, 0);
     setLeg(2, 700, 0, 700, 0);
     click(0, 1, 1);
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("いあ"));
-    EXPECT_FALSE(form->Round.HintClicked);
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("いあ"));
+    EXPECT_FALSE(form->Play->Round.HintClicked);
     click(2, 1, 1); // the exemption was used up
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("いあ"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("いあ"));
 }
 
 TEST_F(Entry, AHintEntersItsLetterOutsideTheZone) {
     pose(QStringLiteral("あいう"), 20);
     setLeg(0, 0, 0, 0, 0);
     form->BtnHint->click();
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
-    EXPECT_FALSE(form->Round.HintClicked);
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あ"));
+    EXPECT_FALSE(form->Play->Round.HintClicked);
 }
 
 TEST_F(Entry, HintsSupplyOnlyTheFirstThreeLetters) {
     pose(reading(5));
     for (int i = 0; i < 4; ++i)
         form->BtnHint->click();
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あいう"));
-    EXPECT_EQ(form->Game.UseHintCount, 3);
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あいう"));
+    EXPECT_EQ(form->Play->Game.UseHintCount, 3);
     EXPECT_FALSE(form->BtnHint->isEnabled());
     EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0007"));
 }
@@ -425,7 +425,7 @@ TEST_F(Entry, TheTenthHintOfAStageDisablesTheButton) {
     pose(reading(5), 3, 9);
     EXPECT_TRUE(form->BtnHint->isEnabled());
     form->BtnHint->click();
-    EXPECT_EQ(form->Game.UseHintCount, 10);
+    EXPECT_EQ(form->Play->Game.UseHintCount, 10);
     EXPECT_FALSE(form->BtnHint->isEnabled());
     EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0000"));
     // Taking the letter back leaves it disabled.
@@ -437,22 +437,22 @@ TEST_F(Entry, AHintThatFillsTheRowIsJudgedWithinTheClick) {
     pose(QStringLiteral("いぬ"));
     click(0);
     form->BtnHint->click();
-    EXPECT_FALSE(form->Round.Kaitochu);
-    EXPECT_EQ(form->Game.SeikaiCount, 1);
-    EXPECT_EQ(form->Game.UseHintCount, 1);
+    EXPECT_FALSE(form->Play->Round.Kaitochu);
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
+    EXPECT_EQ(form->Play->Game.UseHintCount, 1);
     EXPECT_EQ(fs.sounds.played, (QStringList{"click.wav", "click.wav", "seikai.wav"}));
 }
 
 TEST_F(Entry, ASkipCarriesTheHintFlagToTheNextQuestion) {
     pose(reading(4));
-    form->Game.RenzokuSeikaiCount = 2;
+    form->Play->Game.RenzokuSeikaiCount = 2;
     form->BtnHint->click();
     form->BtnShutudaiClick(); // skip
-    EXPECT_TRUE(form->Game.IsUseHint);
+    EXPECT_TRUE(form->Play->Game.IsUseHint);
     for (int f = 0; f < 4; ++f)
         click(f);
-    EXPECT_EQ(form->Game.SeikaiCount, 1);
-    EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0); // hinted: no run begins
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
+    EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0); // hinted: no run begins
     EXPECT_EQ(form->EventPictureName, QStringLiteral("seikai.png"));
 }
 
@@ -483,15 +483,15 @@ TEST_F(ScenePresses, APressOnAFireflyReachesTheClickHandlerWithItsOwnCoordinates
     // The press point is judged in the window: 151 is outside the zone, 152 on its edge.
     setLeg(2, 130, 200, 130, 200);
     press({151, 230});
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     press({152, 230});
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("う"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("う"));
     // Any mouse button counts.
     press({420, 240}, Qt::RightButton);
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("うあ"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("うあ"));
     // A press where no firefly is does nothing.
     press({600, 400});
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("うあ"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("うあ"));
 }
 
 TEST_F(ScenePresses, LabelsAndPicturesLyingOverAFireflyLetThePressThrough) {
@@ -517,7 +517,7 @@ TEST_F(ScenePresses, LabelsAndPicturesLyingOverAFireflyLetThePressThrough) {
     press(onProverb);
     press(onMessage);
     press(onPicture);
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("いあう"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("いあう"));
 }
 
 TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
@@ -526,9 +526,9 @@ TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
     g.pose(1, QString(), QStringLiteral("x"));
     f.Hotarus[0].TextMoji->setText(QStringLiteral("あ"));
     f.BtnHintClick();
-    EXPECT_TRUE(f.Round.KaitoranText.isEmpty());
+    EXPECT_TRUE(f.Play->Round.KaitoranText.isEmpty());
     EXPECT_FALSE(f.Hotarus[0].IsHotaruOnKaitoran);
-    EXPECT_EQ(f.Game.UseHintCount, 1);
+    EXPECT_EQ(f.Play->Game.UseHintCount, 1);
 }
 
 // ---- when a hint can be had ----
@@ -601,7 +601,7 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
          [](FakeServices& fs) {
              auto f = windowOfInu(fs);
              poseInu(fs, *f);
-             fs.clock.now += f->Round.KaitoLimitTime;
+             fs.clock.now += f->Play->Round.KaitoLimitTime;
              f->Timer1Timer();
              return f;
          },
@@ -626,7 +626,7 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
          [](FakeServices& fs) {
              auto f = windowOfInu(fs);
              poseInu(fs, *f);
-             f->Game.FuseikaiCount = PlayRules{}.wrongLimit - 1;
+             f->Play->Game.FuseikaiCount = PlayRules{}.wrongLimit - 1;
              answerInu(*f, false);
              return f;
          },
@@ -635,7 +635,7 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
          [](FakeServices& fs) {
              auto f = windowOfInu(fs);
              poseInu(fs, *f);
-             f->Game.SeikaiCount = PlayRules{}.clearAt() - 1;
+             f->Play->Game.SeikaiCount = PlayRules{}.clearAt() - 1;
              answerInu(*f, true);
              return f;
          },
@@ -655,20 +655,20 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
         const std::unique_ptr<TForm1> form = c.reach(fs);
         EXPECT_EQ(form->BtnHint->isEnabled(), c.usable);
 
-        const int32_t used = form->Game.UseHintCount;
-        const bool hinted = form->Game.IsUseHint;
+        const int32_t used = form->Play->Game.UseHintCount;
+        const bool hinted = form->Play->Game.IsUseHint;
         const QString label = form->LblHintCount->text();
-        const QString row = form->Round.KaitoranText;
+        const QString row = form->Play->Round.KaitoranText;
         form->BtnHint->click();
         QTest::keyClicks(form->View, QStringLiteral("?"));
         if (c.usable) {
-            EXPECT_EQ(form->Game.UseHintCount, used + 2);
-            EXPECT_EQ(form->Round.KaitoranText.size(), row.size() + 2);
+            EXPECT_EQ(form->Play->Game.UseHintCount, used + 2);
+            EXPECT_EQ(form->Play->Round.KaitoranText.size(), row.size() + 2);
         } else {
-            EXPECT_EQ(form->Game.UseHintCount, used);
-            EXPECT_EQ(form->Game.IsUseHint, hinted);
+            EXPECT_EQ(form->Play->Game.UseHintCount, used);
+            EXPECT_EQ(form->Play->Game.IsUseHint, hinted);
             EXPECT_EQ(form->LblHintCount->text(), label);
-            EXPECT_EQ(form->Round.KaitoranText, row);
+            EXPECT_EQ(form->Play->Round.KaitoranText, row);
         }
     }
 }

@@ -33,11 +33,11 @@ TEST(Faults, ADataFolderThatCannotBeCreatedStillPlaysAndReportsEachFailedSave) {
     writeBytes(fs.folders.documents + QStringLiteral("/夜長ラボ"), "not a folder");
     TForm1 form(fs.services, fs.playerFolder);
     EXPECT_TRUE(fs.dialogs.messages.isEmpty());
-    EXPECT_FALSE(QFileInfo(form.DataFolda).exists());
+    EXPECT_FALSE(QFileInfo(form.playerFolder.path()).exists());
     fs.clock.now += 7000;
     form.Timer1Timer();
     form.BtnShutudai->click();
-    EXPECT_TRUE(form.Round.Kaitochu);
+    EXPECT_TRUE(form.Play->Round.Kaitochu);
     bool canClose = false;
     form.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
@@ -98,8 +98,8 @@ TEST(Faults, APlayersFileOfAHundredThousandLinesLoadsAndPlays) {
     fs.clock.now += 7000;
     form.Timer1Timer();
     form.BtnShutudai->click();
-    EXPECT_EQ(form.Round.MondaiNo, BuiltinProverbCount + 49993);
-    EXPECT_EQ(form.Round.ShutudaiBun, QStringLiteral("ことば"));
+    EXPECT_EQ(form.Play->Round.MondaiNo, BuiltinProverbCount + 49993);
+    EXPECT_EQ(form.Play->Round.ShutudaiBun, QStringLiteral("ことば"));
 }
 
 TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
@@ -132,7 +132,7 @@ TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
                 SaveHelpers::endTitle(fs, *form);
             }
             const bool record = name == files[0], questions = name == files[1], settings = name == files[2];
-            EXPECT_EQ(form->Game.HighScore, record ? 2000 : 3150);
+            EXPECT_EQ(form->Play->Game.HighScore, record ? 2000 : 3150);
             EXPECT_EQ(form->CheckBoxSound->isChecked(), record);
             // A player's file that is there but no file is reported; one that leads nowhere is absent.
             const QStringList loaded{QStringLiteral("%1個の追加問題を読み込みました。").arg(questions ? 0 : 1)};
@@ -141,7 +141,7 @@ TEST(Faults, APipeOrADeviceInPlaceOfADataFileNeitherBlocksTheStartNorIsRead) {
             EXPECT_EQ(form->Catalogue.TuikaJukugos, questions ? 0 : 1);
             EXPECT_EQ(fs.dialogs.questions, record ? QStringList() : QStringList{Offer});
             // Without its settings the row cannot be restored: the restore is abandoned.
-            EXPECT_EQ(form->Title, record || settings);
+            EXPECT_EQ(form->Play->Title, record || settings);
             EXPECT_EQ(kindAt(path), before);
         }
     }

@@ -69,7 +69,7 @@ struct FullGame : ::testing::Test {
         ASSERT_GE(f, 0);
         const RectangleControl* r = form->Hotarus[f].RectHotaru;
         QRectF at(r->positionX(), r->positionY(), r->width(), r->height());
-        if (form->Game.SeikaiCount >= 20) {
+        if (form->Play->Game.SeikaiCount >= 20) {
             const QRectF zone(form->RectClickZone->positionX(), form->RectClickZone->positionY(),
                               form->RectClickZone->width(), form->RectClickZone->height());
             for (int waited = 0; !at.intersects(zone); waited += 20) {
@@ -79,7 +79,7 @@ struct FullGame : ::testing::Test {
             }
             at = at.intersected(zone);
         }
-        ASSERT_TRUE(form->Round.Kaitochu) << "the time ran out";
+        ASSERT_TRUE(form->Play->Round.Kaitochu) << "the time ran out";
         const QPointF p = at.center();
         form->HotaruMouseDown(form->Hotarus[f].RectHotaru, Qt::LeftButton, Qt::NoModifier,
                               static_cast<float>(p.x() - r->positionX()),
@@ -88,7 +88,7 @@ struct FullGame : ::testing::Test {
 
     // Clicks the letters of the reading in order, `gap` ms apart.
     void answerRight(int gap = 300) {
-        for (int pos = 0; pos < form->Round.ShutudaiMojiCount; ++pos) {
+        for (int pos = 0; pos < form->Play->Round.ShutudaiMojiCount; ++pos) {
             pass(gap);
             clickFirefly(fireflyFor(pos));
             if (HasFatalFailure()) return;
@@ -97,7 +97,7 @@ struct FullGame : ::testing::Test {
 
     // Clicks the letters in an order whose text differs from the reading at its first letter.
     void answerWrong() {
-        const QString yomi = form->Round.ShutudaiBun;
+        const QString yomi = form->Play->Round.ShutudaiBun;
         int first = 1;
         while (first < yomi.size() && yomi[first] == yomi[0])
             ++first;
@@ -109,7 +109,7 @@ struct FullGame : ::testing::Test {
             pass(300);
             clickFirefly(fireflyFor(pos));
         }
-        EXPECT_NE(form->Round.KaitoranText, yomi);
+        EXPECT_NE(form->Play->Round.KaitoranText, yomi);
     }
 
     void startAfterTitle() {
@@ -121,9 +121,9 @@ struct FullGame : ::testing::Test {
         EXPECT_TRUE(form->BtnTuikaMondai->isEnabled());
         EXPECT_TRUE(form->LblMsg->isVisible());
         EXPECT_EQ(form->LblMsg->text(), QStringLiteral("[出題]ボタンを押せば始まります。"));
-        EXPECT_TRUE(form->Title);
+        EXPECT_TRUE(form->Play->Title);
         form->BtnShutudai->click();
-        EXPECT_FALSE(form->Title);
+        EXPECT_FALSE(form->Play->Title);
         EXPECT_FALSE(form->LblMsg->isVisible());
         EXPECT_FALSE(form->BtnTuikaMondai->isEnabled());
     }
@@ -144,23 +144,23 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
     startAfterTitle();
     int32_t score = 0;
     for (int q = 1; q <= 30; ++q) {
-        SCOPED_TRACE("question " + std::to_string(q) + ", reading " + form->Round.ShutudaiBun.toStdString());
+        SCOPED_TRACE("question " + std::to_string(q) + ", reading " + form->Play->Round.ShutudaiBun.toStdString());
         const int stage = (q - 1) / 10 + 1;
-        ASSERT_TRUE(form->Round.Kaitochu);
-        EXPECT_EQ(form->Game.FuseikaiCount, 0);
-        EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+        ASSERT_TRUE(form->Play->Round.Kaitochu);
+        EXPECT_EQ(form->Play->Game.FuseikaiCount, 0);
+        EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
         EXPECT_EQ(form->RectClickZone->isVisible(), stage == 3);
-        EXPECT_EQ(flying(form->Round.ShutudaiMojiCount), stage >= 2);
-        EXPECT_EQ(form->Round.KaitoLimitTime,
-                  uint32_t(form->Round.ShutudaiMojiCount) * (stage < 3 ? 5000u : uint32_t(5000 - 250 * (q - 20))));
+        EXPECT_EQ(flying(form->Play->Round.ShutudaiMojiCount), stage >= 2);
+        EXPECT_EQ(form->Play->Round.KaitoLimitTime,
+                  uint32_t(form->Play->Round.ShutudaiMojiCount) * (stage < 3 ? 5000u : uint32_t(5000 - 250 * (q - 20))));
         if (q == 11 || q == 21) {
             EXPECT_EQ(form->View->backgroundPicture(), picture(q == 11 ? "Haikei1.jpg" : "Haikei2.jpg"));
             // The labels the stage clear left behind are refreshed.
             EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
             EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0010"));
         }
-        const int mondai = form->Round.MondaiNo;
-        const int renzoku = form->Game.RenzokuSeikaiCount + 1;
+        const int mondai = form->Play->Round.MondaiNo;
+        const int renzoku = form->Play->Game.RenzokuSeikaiCount + 1;
         fs.sounds.played.clear();
         const size_t spoken = fs.speech.spoken.size();
 
@@ -168,11 +168,11 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
         if (HasFatalFailure()) return;
 
         // Judged at the last click, with the time left as the last tick saw it.
-        score += 10 + form->Round.TimeCount / 1000 + (renzoku >= 3 ? 100 : 0);
-        EXPECT_FALSE(form->Round.Kaitochu);
-        EXPECT_EQ(form->Game.SeikaiCount, q);
+        score += 10 + form->Play->Round.TimeCount / 1000 + (renzoku >= 3 ? 100 : 0);
+        EXPECT_FALSE(form->Play->Round.Kaitochu);
+        EXPECT_EQ(form->Play->Game.SeikaiCount, q);
         EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:") + ZeroPad(q, 2));
-        EXPECT_EQ(form->Game.Score, score);
+        EXPECT_EQ(form->Play->Game.Score, score);
         EXPECT_EQ(form->LblScore->text(), QStringLiteral("SCORE:") + ZeroPad(score, 4));
         EXPECT_EQ(form->LblSeikaiBun->text(), form->Catalogue.MondaiSeikai(mondai));
         EXPECT_TRUE(form->LblSeikaiBun->isVisible());
@@ -190,7 +190,7 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
             sound = "gameclear.wav";
             banner = "newrecord.png";
         }
-        QStringList sounds(form->Round.ShutudaiMojiCount, QStringLiteral("click.wav"));
+        QStringList sounds(form->Play->Round.ShutudaiMojiCount, QStringLiteral("click.wav"));
         sounds << sound;
         EXPECT_EQ(fs.sounds.played, sounds);
         EXPECT_EQ(form->EventPictureName, banner);
@@ -199,21 +199,21 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
 
         if (q == 10 || q == 20) {
             // The counters are zeroed; their labels wait for the next question.
-            EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
+            EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0);
             EXPECT_EQ(form->LblRenzokuSeikaiCount->text(),
                       QStringLiteral("連続正解:") + ZeroPad(renzoku, 2));
         }
         if (q < 30) {
             pass(1500);
-            EXPECT_EQ(form->LblTimeCount->text(), ZeroPad(form->Round.TimeCount / 1000, 4)); // left alone
+            EXPECT_EQ(form->LblTimeCount->text(), ZeroPad(form->Play->Round.TimeCount / 1000, 4)); // left alone
             form->BtnShutudai->click();
         }
     }
 
-    EXPECT_TRUE(form->Game.GameClear);
+    EXPECT_TRUE(form->Play->Game.GameClear);
     EXPECT_FALSE(form->RectClickZone->isVisible());
     EXPECT_GT(score, 2000);
-    EXPECT_EQ(form->Game.HighScore, score);
+    EXPECT_EQ(form->Play->Game.HighScore, score);
     EXPECT_EQ(form->LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form->LblMsg->isVisible());
     EXPECT_EQ(form->LblMsg->text(),
@@ -224,7 +224,7 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
     EXPECT_TRUE(fs.dialogs.messages.isEmpty());
 
     // The cleared game is saved.
-    QFile record(form->DataFolda + QStringLiteral("/record1.dat"));
+    QFile record(form->playerFolder.path() + QStringLiteral("/record1.dat"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     const QByteArray bytes = record.readAll();
     ASSERT_EQ(bytes.size(), 2032);
@@ -232,22 +232,22 @@ TEST_F(FullGame, ThirtyRightAnswersFromTheTitleScreenClearTheGameWithANewRecord)
 
     // Time passes without a question; then the button starts a new game.
     pass(3000);
-    EXPECT_TRUE(form->Game.GameClear);
+    EXPECT_TRUE(form->Play->Game.GameClear);
     form->BtnShutudai->click();
-    EXPECT_EQ(form->Game.SeikaiCount, 0);
-    EXPECT_EQ(form->Game.Score, 0);
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 0);
+    EXPECT_EQ(form->Play->Game.Score, 0);
     EXPECT_EQ(form->LblHighScore->text(), QStringLiteral("HIGHSCORE:") + ZeroPad(score, 4));
     EXPECT_EQ(form->View->backgroundPicture(), picture("Haikei0.jpg"));
-    EXPECT_FALSE(flying(form->Round.ShutudaiMojiCount));
-    EXPECT_TRUE(form->Round.Kaitochu);
+    EXPECT_FALSE(flying(form->Play->Round.ShutudaiMojiCount));
+    EXPECT_TRUE(form->Play->Round.Kaitochu);
 }
 
 TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
     startAfterTitle();
     // One right answer first, so that the wrong ones have points to take.
     answerRight();
-    ASSERT_EQ(form->Game.SeikaiCount, 1);
-    int32_t score = form->Game.Score;
+    ASSERT_EQ(form->Play->Game.SeikaiCount, 1);
+    int32_t score = form->Play->Game.Score;
     ASSERT_GT(score, 10);
     pass(500);
 
@@ -256,43 +256,43 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
     for (int w = 1; w <= 5; ++w) {
         SCOPED_TRACE("wrong answer " + std::to_string(w));
         form->BtnShutudai->click();
-        ASSERT_TRUE(form->Round.Kaitochu);
-        EXPECT_FALSE(form->Game.Bonus);
-        const int mondai = form->Round.MondaiNo;
+        ASSERT_TRUE(form->Play->Round.Kaitochu);
+        EXPECT_FALSE(form->Play->Game.Bonus);
+        const int mondai = form->Play->Round.MondaiNo;
         fs.sounds.played.clear();
         const size_t spoken = fs.speech.spoken.size();
         QStringList sounds;
         if (hows[w - 1] == WrongOrder) {
             answerWrong();
-            sounds = QStringList(form->Round.ShutudaiMojiCount, QStringLiteral("click.wav"));
+            sounds = QStringList(form->Play->Round.ShutudaiMojiCount, QStringLiteral("click.wav"));
         } else {
             // One letter in, then the time runs out: the label counts down to 0000.
             pass(300);
             clickFirefly(fireflyFor(0));
             sounds << QStringLiteral("click.wav");
-            const uint32_t limit = form->Round.KaitoLimitTime;
+            const uint32_t limit = form->Play->Round.KaitoLimitTime;
             pass(int(limit) - 2500);
-            EXPECT_TRUE(form->Round.Kaitochu);
+            EXPECT_TRUE(form->Play->Round.Kaitochu);
             EXPECT_EQ(form->LblTimeCount->text(), QStringLiteral("0002"));
             pass(3000);
-            EXPECT_FALSE(form->Round.Kaitochu);
-            EXPECT_EQ(form->Round.TimeCount, 0);
+            EXPECT_FALSE(form->Play->Round.Kaitochu);
+            EXPECT_EQ(form->Play->Round.TimeCount, 0);
             EXPECT_EQ(form->LblTimeCount->text(), QStringLiteral("0000"));
-            EXPECT_EQ(form->Round.KaitoranText.size(), 1);
+            EXPECT_EQ(form->Play->Round.KaitoranText.size(), 1);
             EXPECT_TRUE(form->BtnTuikaMondai->isEnabled());
             // A click now is ignored.
             form->HotaruMouseDown(form->Hotarus[fireflyFor(1)].RectHotaru, Qt::LeftButton, Qt::NoModifier, 10, 10);
-            EXPECT_EQ(form->Round.KaitoranText.size(), 1);
+            EXPECT_EQ(form->Play->Round.KaitoranText.size(), 1);
         }
         if (HasFatalFailure()) return;
         score = std::max(0, score - 10);
         sounds << (w < 5 ? QStringLiteral("fuseikai.wav") : QStringLiteral("gameover.wav"));
         EXPECT_EQ(fs.sounds.played, sounds);
-        EXPECT_EQ(form->Game.FuseikaiCount, w);
+        EXPECT_EQ(form->Play->Game.FuseikaiCount, w);
         EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:") + ZeroPad(w, 2));
-        EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
-        EXPECT_EQ(form->Game.Score, score);
-        EXPECT_EQ(form->Game.SeikaiCount, 1);
+        EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0);
+        EXPECT_EQ(form->Play->Game.Score, score);
+        EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
         EXPECT_EQ(form->FloatAniFuseikaiCount->isRunning(), w >= 3);
         EXPECT_EQ(form->EventPictureName,
                   w < 5 ? QStringLiteral("fuseikai.png") : QStringLiteral("GameOver.png"));
@@ -303,7 +303,7 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
             ASSERT_EQ(fs.speech.spoken.size(), spoken + 1);
             EXPECT_EQ(fs.speech.spoken.back(), spokenFor(mondai));
         }
-        EXPECT_EQ(form->Game.GameOver, w == 5);
+        EXPECT_EQ(form->Play->Game.GameOver, w == 5);
         EXPECT_FALSE(form->BtnUndo->isEnabled());
         pass(700);
     }
@@ -311,19 +311,19 @@ TEST_F(FullGame, FiveWrongAnswersWrongOrdersAndTimeOutsEndTheGame) {
     EXPECT_TRUE(form->LblMsg->isVisible());
     EXPECT_EQ(form->LblMsg->text(),
               QStringLiteral("お疲れさまでした。\r\n[出題]ボタンを押すとゲームを再開します。"));
-    EXPECT_EQ(form->Game.HighScore, 2000);
-    EXPECT_FALSE(QFileInfo::exists(form->DataFolda + QStringLiteral("/record1.dat")));
+    EXPECT_EQ(form->Play->Game.HighScore, 2000);
+    EXPECT_FALSE(QFileInfo::exists(form->playerFolder.path() + QStringLiteral("/record1.dat")));
     // The blink goes on through game over.
     pass(5000);
     EXPECT_TRUE(form->FloatAniFuseikaiCount->isRunning());
-    EXPECT_EQ(form->Game.FuseikaiCount, 5);
+    EXPECT_EQ(form->Play->Game.FuseikaiCount, 5);
 
     // The question button begins again.
     form->BtnShutudai->click();
-    EXPECT_FALSE(form->Game.GameOver);
-    EXPECT_EQ(form->Game.FuseikaiCount, 0);
-    EXPECT_EQ(form->Game.SeikaiCount, 0);
+    EXPECT_FALSE(form->Play->Game.GameOver);
+    EXPECT_EQ(form->Play->Game.FuseikaiCount, 0);
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 0);
     EXPECT_FALSE(form->FloatAniFuseikaiCount->isRunning());
     EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1);
-    EXPECT_TRUE(form->Round.Kaitochu);
+    EXPECT_TRUE(form->Play->Round.Kaitochu);
 }

@@ -296,7 +296,7 @@ struct FuriganaGame {
     }
     void answer(int n) {
         SaveHelpers::pose(fs, *form, n);
-        for (int i = form->Round.rowLength(); i < form->Round.ShutudaiMojiCount; ++i)
+        for (int i = form->Play->Round.rowLength(); i < form->Play->Round.ShutudaiMojiCount; ++i)
             SaveHelpers::click(*form, i);
     }
     QStringList readings() const {
@@ -536,7 +536,7 @@ TEST(FuriganaSetting, AnOldSettingsFileLoadsTheChoiceIsKeptUnderItsOwnKeyAndSurv
         g.answer(164);
         EXPECT_TRUE(g.readings().isEmpty());
         SaveHelpers::pose(g.fs, *g.form, 20);
-        g.form->SaveGame();
+        g.form->Play->SaveGame();
         saved = SaveHelpers::readBytes(SaveHelpers::iniPath(g.fs));
         EXPECT_TRUE(saved.contains("[Furigana]\r\nShow=0\r\n")) << saved.toStdString();
         EXPECT_TRUE(saved.contains("[KaitoranText]")) << "the game's own keys are written as before";

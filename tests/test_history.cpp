@@ -1008,7 +1008,7 @@ struct HistoryGame {
     }
     QList<AnswerEntry> answers() const { return form->History->gameAnswers(form->Recorder->gameId()); }
     void clickRight() {
-        for (int i = static_cast<int>(form->Round.KaitoranText.size()); i < form->Round.ShutudaiMojiCount; ++i)
+        for (int i = static_cast<int>(form->Play->Round.KaitoranText.size()); i < form->Play->Round.ShutudaiMojiCount; ++i)
             click(*form, i);
     }
 };
@@ -1057,13 +1057,13 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         const QList<AnswerEntry> before = g.answers();
         n = questionWithTwoDifferentFirstLetters(f, n + 1);
         ASSERT_GT(n, 0);
-        f.Game.SeikaiCount = c.seikaiBefore;
+        f.Play->Game.SeikaiCount = c.seikaiBefore;
         pose(g.fs, f, n);
-        ASSERT_EQ(f.Round.MondaiNo, n);
+        ASSERT_EQ(f.Play->Round.MondaiNo, n);
         for (int i = 0; i < c.hints; ++i)
             f.BtnHint->click();
         g.fs.clock.now += static_cast<uint32_t>(c.waitMs);
-        const uint32_t limit = f.Round.KaitoLimitTime;
+        const uint32_t limit = f.Play->Round.KaitoLimitTime;
         switch (c.play) {
         case Play::Right:
             g.clickRight();
@@ -1074,7 +1074,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
             g.clickRight();
             break;
         case Play::TimeOut:
-            g.fs.clock.now += f.Round.KaitoLimitTime;
+            g.fs.clock.now += f.Play->Round.KaitoLimitTime;
             f.Timer1Timer();
             break;
         case Play::Skip:
@@ -1095,7 +1095,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         EXPECT_FALSE(a.fromReview);
         EXPECT_EQ(a.answeredAtMs, g.fs.wallClock.now);
         if (c.play == Play::Wrong) {
-            EXPECT_EQ(f.Game.FuseikaiCount, 1);
+            EXPECT_EQ(f.Play->Game.FuseikaiCount, 1);
         }
     }
 }
@@ -1115,10 +1115,10 @@ TEST(HistoryGame, APlayersQuestionIsRecordedByItsWordsAndANewGameByANewId) {
               (QuestionKey{0, QStringLiteral("急がば回れ"), QStringLiteral("いそがばまわれ")}));
     EXPECT_EQ(g.answers()[0].result, AnswerResult::Right);
 
-    f.Game.GameOver = true;
+    f.Play->Game.GameOver = true;
     pose(g.fs, f, 10);
-    g.fs.clock.now += f.Round.KaitoLimitTime;
-    g.fs.wallClock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
+    g.fs.wallClock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer();
     EXPECT_NE(f.Recorder->gameId(), first);
     ASSERT_EQ(g.answers().size(), 1);

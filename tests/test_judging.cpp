@@ -20,7 +20,7 @@ TEST(Judging, ShowsPaintsAndSpeaksTheProverbBeforeTheVerdict) {
     QStringList order;
     g.fs.events.onProcess = [&] {
         order << (g.form->LblSeikaiBun->isVisible() ? "painted" : "not shown");
-        EXPECT_FALSE(g.form->Round.Kaitochu);
+        EXPECT_FALSE(g.form->Play->Round.Kaitochu);
     };
     g.fs.speech.onSpeak = [&] { order << "spoken" << QString::number(g.fs.sounds.played.size()); };
     g.answer(Yomi);
@@ -57,18 +57,18 @@ TEST(Judging, CorrectAnswersScoreStreakAndPictures) {
         GameFixture g;
         TForm1& f = *g.form;
         g.pose(1, Yomi, Seikai);
-        f.Game.SeikaiCount = c.seikai;
-        f.Game.RenzokuSeikaiCount = c.renzoku;
-        f.Game.FuseikaiCount = c.fuseikai;
-        f.Game.Score = c.score;
-        f.Round.TimeCount = c.timeLeft;
-        f.Game.IsUseHint = c.hinted;
-        f.ShowFuseikaiCount();
+        f.Play->Game.SeikaiCount = c.seikai;
+        f.Play->Game.RenzokuSeikaiCount = c.renzoku;
+        f.Play->Game.FuseikaiCount = c.fuseikai;
+        f.Play->Game.Score = c.score;
+        f.Play->Round.TimeCount = c.timeLeft;
+        f.Play->Game.IsUseHint = c.hinted;
+        f.Play->ShowFuseikaiCount();
         g.answer(Yomi);
-        EXPECT_EQ(f.Game.SeikaiCount, c.seikai + 1);
-        EXPECT_EQ(f.Game.Score, c.wantScore);
-        EXPECT_EQ(f.Game.RenzokuSeikaiCount, c.wantRenzoku);
-        EXPECT_EQ(f.Game.FuseikaiCount, c.wantFuseikai);
+        EXPECT_EQ(f.Play->Game.SeikaiCount, c.seikai + 1);
+        EXPECT_EQ(f.Play->Game.Score, c.wantScore);
+        EXPECT_EQ(f.Play->Game.RenzokuSeikaiCount, c.wantRenzoku);
+        EXPECT_EQ(f.Play->Game.FuseikaiCount, c.wantFuseikai);
         EXPECT_EQ(f.LblScore->text(), QStringLiteral("SCORE:") + ZeroPad(c.wantScore, 4));
         EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:") + ZeroPad(c.wantFuseikai, 2));
         EXPECT_EQ(f.EventPictureName, QString::fromUtf8(c.picture));
@@ -82,20 +82,20 @@ TEST(Judging, TheTenthAnswerClearsTheStageWithOnlyItsOwnSoundAndPicture) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.Game.SeikaiCount = 9;
-    f.Game.RenzokuSeikaiCount = 4; // a streak, yet no streak sound
-    f.Game.FuseikaiCount = 2;
-    f.Game.UseHintCount = 6;
-    f.ShowRenzokuSeikaiCount();
-    f.ShowFuseikaiCount();
-    f.ShowHintCount();
+    f.Play->Game.SeikaiCount = 9;
+    f.Play->Game.RenzokuSeikaiCount = 4; // a streak, yet no streak sound
+    f.Play->Game.FuseikaiCount = 2;
+    f.Play->Game.UseHintCount = 6;
+    f.Play->ShowRenzokuSeikaiCount();
+    f.Play->ShowFuseikaiCount();
+    f.Play->ShowHintCount();
     g.answer(Yomi);
     EXPECT_EQ(g.fs.sounds.played, QStringList{"stageclear.wav"});
     EXPECT_EQ(f.EventPictureName, QStringLiteral("10toppa.png"));
-    EXPECT_EQ(f.Game.SeikaiCount, 10);
-    EXPECT_EQ(f.Game.FuseikaiCount, 0);
-    EXPECT_EQ(f.Game.RenzokuSeikaiCount, 0);
-    EXPECT_EQ(f.Game.UseHintCount, 0);
+    EXPECT_EQ(f.Play->Game.SeikaiCount, 10);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 0);
+    EXPECT_EQ(f.Play->Game.RenzokuSeikaiCount, 0);
+    EXPECT_EQ(f.Play->Game.UseHintCount, 0);
     // The labels keep the old values until the next stage's first question.
     EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:01"));
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:05"));
@@ -107,32 +107,32 @@ TEST(Judging, ACorrectBonusQuestionClearsTheWrongAnswersAndTheBlink) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.Game.FuseikaiCount = 4;
+    f.Play->Game.FuseikaiCount = 4;
     f.FloatAniFuseikaiCount->start();
-    f.Game.Bonus = true;
+    f.Play->Game.Bonus = true;
     g.answer(Yomi);
-    EXPECT_EQ(f.Game.FuseikaiCount, 0);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 0);
     EXPECT_EQ(f.LblFuseikaiCount->text(), QStringLiteral("不正解:00"));
     EXPECT_FALSE(f.FloatAniFuseikaiCount->isRunning());
     EXPECT_FLOAT_EQ(f.LblFuseikaiCount->opacityValue(), 1);
-    EXPECT_FALSE(f.Game.Bonus);
+    EXPECT_FALSE(f.Play->Game.Bonus);
 }
 
 TEST(Judging, TheBlinkStartsAtTheThirdWrongAnswerAndStopsWhenAStreakBringsItToTwo) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.Game.FuseikaiCount = 2;
+    f.Play->Game.FuseikaiCount = 2;
     g.answer(QStringLiteral("おににかなぼお"));
-    EXPECT_EQ(f.Game.FuseikaiCount, 3);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 3);
     EXPECT_TRUE(f.FloatAniFuseikaiCount->isRunning());
     g.fs.animations.advance(0.25);
     EXPECT_LT(f.LblFuseikaiCount->opacityValue(), 1);
 
     g.pose(1, Yomi, Seikai);
-    f.Game.RenzokuSeikaiCount = 2;
+    f.Play->Game.RenzokuSeikaiCount = 2;
     g.answer(Yomi);
-    EXPECT_EQ(f.Game.FuseikaiCount, 2);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 2);
     EXPECT_FALSE(f.FloatAniFuseikaiCount->isRunning());
     EXPECT_FLOAT_EQ(f.LblFuseikaiCount->opacityValue(), 1);
 }
@@ -141,32 +141,32 @@ TEST(Judging, WrongAnswersCostPointsAndTheFifthEndsTheGame) {
     GameFixture g;
     TForm1& f = *g.form;
     g.pose(1, Yomi, Seikai);
-    f.Game.Score = 5;
-    f.Game.RenzokuSeikaiCount = 2;
+    f.Play->Game.Score = 5;
+    f.Play->Game.RenzokuSeikaiCount = 2;
     g.answer(QStringLiteral("ににおかなぼう"));
-    EXPECT_EQ(f.Game.Score, 0);
-    EXPECT_EQ(f.Game.RenzokuSeikaiCount, 0);
-    EXPECT_EQ(f.Game.FuseikaiCount, 1);
+    EXPECT_EQ(f.Play->Game.Score, 0);
+    EXPECT_EQ(f.Play->Game.RenzokuSeikaiCount, 0);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 1);
     EXPECT_EQ(f.EventPictureName, QStringLiteral("fuseikai.png"));
     EXPECT_FLOAT_EQ(f.ImgTitle->rotationAngle(), 20);
     EXPECT_EQ(f.GlowEffectTitle->glowColor(), QColor::fromRgba(0xFF006400));
     EXPECT_EQ(g.fs.sounds.played, QStringList{"fuseikai.wav"});
-    EXPECT_FALSE(f.Game.GameOver);
+    EXPECT_FALSE(f.Play->Game.GameOver);
 
     g.fs.sounds.played.clear();
     g.pose(1, Yomi, Seikai);
-    f.Game.FuseikaiCount = 4;
+    f.Play->Game.FuseikaiCount = 4;
     f.RectClickZone->setVisible(true);
     g.answer(QStringLiteral("x"));
-    EXPECT_EQ(f.Game.FuseikaiCount, 5);
-    EXPECT_TRUE(f.Game.GameOver);
+    EXPECT_EQ(f.Play->Game.FuseikaiCount, 5);
+    EXPECT_TRUE(f.Play->Game.GameOver);
     EXPECT_EQ(g.fs.sounds.played, QStringList{"gameover.wav"});
     EXPECT_EQ(f.EventPictureName, QStringLiteral("GameOver.png"));
     EXPECT_FALSE(f.RectClickZone->isVisible());
     EXPECT_TRUE(f.LblMsg->isVisible());
     EXPECT_EQ(f.LblMsg->text(), QStringLiteral("お疲れさまでした。\r\n[出題]ボタンを押すとゲームを再開します。"));
     // Game over is not saved.
-    EXPECT_FALSE(QFileInfo::exists(f.DataFolda + QStringLiteral("/record1.dat")));
+    EXPECT_FALSE(QFileInfo::exists(f.playerFolder.path() + QStringLiteral("/record1.dat")));
 }
 
 TEST(Judging, TheThirtiethAnswerClearsTheGameWithTheRightMessageAndSaves) {
@@ -185,22 +185,22 @@ TEST(Judging, TheThirtiethAnswerClearsTheGameWithTheRightMessageAndSaves) {
         GameFixture g;
         TForm1& f = *g.form;
         g.pose(1, Yomi, Seikai);
-        f.Game.SeikaiCount = 29;
-        f.Game.Score = c.score;
-        f.Game.HighScore = c.highScore;
-        f.Round.TimeCount = 1500;
-        f.Game.FuseikaiCount = 3;
+        f.Play->Game.SeikaiCount = 29;
+        f.Play->Game.Score = c.score;
+        f.Play->Game.HighScore = c.highScore;
+        f.Play->Round.TimeCount = 1500;
+        f.Play->Game.FuseikaiCount = 3;
         f.FloatAniFuseikaiCount->start();
         g.answer(Yomi);
-        EXPECT_TRUE(f.Game.GameClear);
-        EXPECT_EQ(f.Game.HighScore, c.wantHigh);
+        EXPECT_TRUE(f.Play->Game.GameClear);
+        EXPECT_EQ(f.Play->Game.HighScore, c.wantHigh);
         EXPECT_EQ(f.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000")); // refreshed by the next game
         EXPECT_EQ(f.EventPictureName, QString::fromUtf8(c.picture));
         EXPECT_EQ(f.LblMsg->text(), QString::fromUtf8(c.message));
         EXPECT_TRUE(f.LblMsg->isVisible());
         EXPECT_EQ(g.fs.sounds.played, QStringList{"gameclear.wav"});
         EXPECT_FALSE(f.FloatAniFuseikaiCount->isRunning());
-        EXPECT_EQ(QFileInfo(f.DataFolda + QStringLiteral("/record1.dat")).size(), 2032);
+        EXPECT_EQ(QFileInfo(f.playerFolder.path() + QStringLiteral("/record1.dat")).size(), 2032);
     }
 }
 

@@ -39,12 +39,12 @@ struct Keyboard : ::testing::Test {
     // Poses built-in question n through the question button, as a game at `seikai` correct
     // answers would.
     void poseBuiltin(int n, int seikai = 0) {
-        form->Game.SeikaiCount = seikai;
-        form->Round.Kaitochu = false;
+        form->Play->Game.SeikaiCount = seikai;
+        form->Play->Round.Kaitochu = false;
         fs.random.script = {n - 1};
         form->BtnShutudaiClick();
         const std::u16string_view reading = BuiltinProverbs[static_cast<size_t>(n - 1)].reading;
-        ASSERT_EQ(form->Round.ShutudaiBun,
+        ASSERT_EQ(form->Play->Round.ShutudaiBun,
                   QString::fromUtf16(reading.data(), static_cast<qsizetype>(reading.size())));
         fs.sounds.played.clear();
     }
@@ -52,17 +52,17 @@ struct Keyboard : ::testing::Test {
     void pose(const QString& yomi, int seikai = 0) {
         for (int n = 1; n <= BuiltinProverbCount; ++n)
             form->Catalogue.Q[n] = yomi;
-        form->Game.SeikaiCount = seikai;
-        form->Round.Kaitochu = false;
+        form->Play->Game.SeikaiCount = seikai;
+        form->Play->Round.Kaitochu = false;
         form->BtnShutudaiClick();
         fs.sounds.played.clear();
     }
     // Puts firefly f at rest at (x, y).
     void place(int f, float x, float y) {
-        form->GameLoading = true; // its stopped flights start no new leg
+        form->Play->GameLoading = true; // its stopped flights start no new leg
         form->Hotarus[f].FloatAniX->stop();
         form->Hotarus[f].FloatAniY->stop();
-        form->GameLoading = false;
+        form->Play->GameLoading = false;
         form->Hotarus[f].RectHotaru->setPosition(x, y);
     }
 
@@ -98,11 +98,11 @@ TEST_F(Keyboard, ABuiltInReadingTypedInRomajiIsJudgedRight) {
         SetUp();
         poseBuiltin(c.question);
         type(QString::fromLatin1(c.keys));
-        EXPECT_EQ(form->Round.KaitoranText, form->Round.ShutudaiBun);
-        EXPECT_FALSE(form->Round.Kaitochu);
-        EXPECT_EQ(form->Game.SeikaiCount, 1);
-        EXPECT_EQ(form->Game.FuseikaiCount, 0);
-        EXPECT_EQ(clicks(), form->Round.ShutudaiMojiCount); // one click sound a letter, as by mouse
+        EXPECT_EQ(form->Play->Round.KaitoranText, form->Play->Round.ShutudaiBun);
+        EXPECT_FALSE(form->Play->Round.Kaitochu);
+        EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
+        EXPECT_EQ(form->Play->Game.FuseikaiCount, 0);
+        EXPECT_EQ(clicks(), form->Play->Round.ShutudaiMojiCount); // one click sound a letter, as by mouse
         EXPECT_EQ(pendingShown(), QString());
     }
 }
@@ -122,19 +122,19 @@ TEST_F(Keyboard, AnEnglishSayingIsTypedAsItStandsInEitherCase) {
         SetUp();
         poseBuiltin(c.question);
         type(QString::fromLatin1(c.keys));
-        EXPECT_EQ(form->Round.KaitoranText, form->Round.ShutudaiBun);
-        EXPECT_EQ(form->Game.SeikaiCount, 1);
+        EXPECT_EQ(form->Play->Round.KaitoranText, form->Play->Round.ShutudaiBun);
+        EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
     }
 }
 
 TEST_F(Keyboard, LettersTypedOutOfOrderAreJudgedWrong) {
     poseBuiltin(20);
     type(QStringLiteral("korakantahyou"));
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("こらかんたひょう"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("こらかんたひょう"));
     type(QStringLiteral("ma"));
-    EXPECT_FALSE(form->Round.Kaitochu);
-    EXPECT_EQ(form->Game.SeikaiCount, 0);
-    EXPECT_EQ(form->Game.FuseikaiCount, 1);
+    EXPECT_FALSE(form->Play->Round.Kaitochu);
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 0);
+    EXPECT_EQ(form->Play->Game.FuseikaiCount, 1);
 }
 
 TEST_F(Keyboard, ALetterNoFreeFireflyBearsTakesNothingAndShakesWhatWasTyped) {
@@ -156,12 +156,12 @@ TEST_F(Keyboard, ALetterNoFreeFireflyBearsTakesNothingAndShakesWhatWasTyped) {
         SetUp();
         pose(QString::fromUtf16(c.reading));
         type(QString::fromLatin1(c.before));
-        const QString row = form->Round.KaitoranText;
+        const QString row = form->Play->Round.KaitoranText;
         const int taken = clicks();
         type(QString::fromLatin1(c.miss));
-        EXPECT_EQ(form->Round.KaitoranText, row);
+        EXPECT_EQ(form->Play->Round.KaitoranText, row);
         EXPECT_EQ(clicks(), taken);
-        EXPECT_TRUE(form->Round.Kaitochu);
+        EXPECT_TRUE(form->Play->Round.Kaitochu);
 
         const float rest = pending().restingX();
         EXPECT_TRUE(pending().isShaking());
@@ -197,9 +197,9 @@ TEST_F(Keyboard, TheLowestNumberedFreeFireflyIsTakenAndFromTwentyOnlyOneCentredI
         for (int f = 0; f < 3; ++f)
             place(f, static_cast<float>(c.places[f].x()), static_cast<float>(c.places[f].y()));
         type(QStringLiteral("tatata"));
-        ASSERT_EQ(form->Round.KaitoranText.size(), c.taken.size());
+        ASSERT_EQ(form->Play->Round.KaitoranText.size(), c.taken.size());
         for (size_t n = 0; n < c.taken.size(); ++n)
-            EXPECT_EQ(form->Round.HotaruNoOnKaitoran[n], c.taken[n]) << n;
+            EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[n], c.taken[n]) << n;
         EXPECT_EQ(pending().isShaking(), c.taken.size() < 3);
     }
 }
@@ -227,17 +227,17 @@ TEST_F(Keyboard, EnterBackspaceAndTheHintKeyPressTheirButtonOnlyWhileItIsEnabled
             QPushButton* button = buttonOf(name);
             button->setEnabled(enabled);
             const QSignalSpy pressed(button, &QPushButton::clicked);
-            const int hints = form->Game.UseHintCount;
-            const int32_t asked = form->Game.ShutudaiCount;
+            const int hints = form->Play->Game.UseHintCount;
+            const int32_t asked = form->Play->Game.ShutudaiCount;
             key(*this);
             EXPECT_EQ(pressed.count(), enabled ? 1 : 0);
             // And the button's own handler did its work.
             if (button == form->BtnShutudai) {
-                EXPECT_EQ(form->Game.ShutudaiCount, asked + (enabled ? 1 : 0));
+                EXPECT_EQ(form->Play->Game.ShutudaiCount, asked + (enabled ? 1 : 0));
             } else if (button == form->BtnUndo) {
-                EXPECT_EQ(form->Round.KaitoranText, enabled ? QString() : QStringLiteral("あ"));
+                EXPECT_EQ(form->Play->Round.KaitoranText, enabled ? QString() : QStringLiteral("あ"));
             } else {
-                EXPECT_EQ(form->Game.UseHintCount, hints + (enabled ? 1 : 0));
+                EXPECT_EQ(form->Play->Game.UseHintCount, hints + (enabled ? 1 : 0));
             }
         }
     }
@@ -249,12 +249,12 @@ TEST_F(Keyboard, BackspaceDropsPendingRomajiBeforeItTakesALetterBack) {
     EXPECT_EQ(pendingShown(), QStringLiteral("k"));
     press(Qt::Key_Backspace);
     EXPECT_EQ(pendingShown(), QString());
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あ"));
     // The dropped "k" is gone: "i" is い, which this reading lacks, not き.
     type(QStringLiteral("i"));
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あ"));
     press(Qt::Key_Backspace);
-    EXPECT_EQ(form->Round.KaitoranText, QString());
+    EXPECT_EQ(form->Play->Round.KaitoranText, QString());
 }
 
 TEST_F(Keyboard, PendingRomajiIsForgottenWhenTheRowIsJudgedTakenBackOrANewQuestionPosed) {
@@ -287,31 +287,31 @@ TEST_F(Keyboard, PendingRomajiIsForgottenWhenTheRowIsJudgedTakenBackOrANewQuesti
 TEST_F(Keyboard, AnInputMethodCommitTakesItsLettersOneByOne) {
     poseBuiltin(20);
     commit(QStringLiteral("ひょう"));
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("ひょう"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("ひょう"));
     EXPECT_EQ(clicks(), 3);
     // A letter no firefly bears ends the commit there.
     commit(QStringLiteral("たぬから"));
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("ひょうた"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("ひょうた"));
     EXPECT_TRUE(pending().isShaking());
     // Katakana stands for its hiragana.
     commit(QStringLiteral("ンカラコマ"));
-    EXPECT_EQ(form->Round.KaitoranText, form->Round.ShutudaiBun);
-    EXPECT_EQ(form->Game.SeikaiCount, 1);
+    EXPECT_EQ(form->Play->Round.KaitoranText, form->Play->Round.ShutudaiBun);
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
 }
 
 TEST_F(Keyboard, AKatakanaIterationMarkTakesTheFireflyBearingItsHiragana) {
     pose(QStringLiteral("みすゞ"));
     commit(QStringLiteral("ミスヾ"));
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("みすゞ"));
-    EXPECT_EQ(form->Game.SeikaiCount, 1);
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("みすゞ"));
+    EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
 }
 
 TEST_F(Keyboard, NothingIsTakenOrShownWhileNoQuestionWaitsForLetters) {
     // The title word ひらりもじたま lies on the fireflies.
-    ASSERT_TRUE(form->Title);
+    ASSERT_TRUE(form->Play->Title);
     type(QStringLiteral("hirakq"));
     commit(QStringLiteral("ひら"));
-    EXPECT_EQ(form->Round.KaitoranText, QString());
+    EXPECT_EQ(form->Play->Round.KaitoranText, QString());
     EXPECT_EQ(clicks(), 0);
     EXPECT_EQ(pendingShown(), QString());
     EXPECT_FALSE(pending().isShaking());
@@ -319,9 +319,9 @@ TEST_F(Keyboard, NothingIsTakenOrShownWhileNoQuestionWaitsForLetters) {
     // Nor once the answer is judged.
     pose(QStringLiteral("あ"));
     type(QStringLiteral("a"));
-    ASSERT_FALSE(form->Round.Kaitochu);
+    ASSERT_FALSE(form->Play->Round.Kaitochu);
     type(QStringLiteral("ak"));
-    EXPECT_EQ(form->Round.KaitoranText, QStringLiteral("あ"));
+    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あ"));
     EXPECT_EQ(pendingShown(), QString());
     EXPECT_FALSE(pending().isShaking());
 }
@@ -361,7 +361,7 @@ TEST_F(FocusedKeyboard, SpaceIsALetterOnlyInASayingWithSpacesAndTogglesTheFocuse
         const bool sound = form->CheckBoxSound->isChecked();
         typeInWindow(QStringLiteral("the "));
         EXPECT_EQ(form->CheckBoxSound->isChecked(), c.spaceTaken ? sound : !sound);
-        EXPECT_EQ(form->Round.KaitoranText, c.spaceTaken ? QStringLiteral("The ") : QString());
+        EXPECT_EQ(form->Play->Round.KaitoranText, c.spaceTaken ? QStringLiteral("The ") : QString());
         // Focus on a button keeps the input method's text coming to the view.
         QCoreApplication::processEvents();
         EXPECT_TRUE(form->View->testAttribute(Qt::WA_InputMethodEnabled));
@@ -375,7 +375,7 @@ TEST_F(FocusedKeyboard, EnterOnTheFocusedQuestionButtonPosesOnce) {
     const QSignalSpy pressed(form->BtnShutudai, &QPushButton::clicked);
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(pressed.count(), 1);
-    EXPECT_TRUE(form->Round.Kaitochu);
+    EXPECT_TRUE(form->Play->Round.Kaitochu);
 }
 
 TEST_F(FocusedKeyboard, AKeyThatReachesTheWindowWhileAnotherIsActiveIsLeftAlone) {

@@ -27,11 +27,11 @@ void posePlayersQuestion(GameFixture& g) {
     f.Catalogue.TuikaYomi = {QStringLiteral("じさくのことわざ")};
     f.Catalogue.TuikaJukugos = 1;
     f.Catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots + 1);
-    f.Round.MondaiNo = QuestionCatalogue::FirstTuikaNo;
-    f.Round.ShutudaiBun = f.Catalogue.TuikaYomi[0];
-    f.Round.ShutudaiMojiCount = static_cast<int32_t>(f.Round.ShutudaiBun.size());
-    f.Round.KaitoranText.clear();
-    f.Round.Kaitochu = true;
+    f.Play->Round.MondaiNo = QuestionCatalogue::FirstTuikaNo;
+    f.Play->Round.ShutudaiBun = f.Catalogue.TuikaYomi[0];
+    f.Play->Round.ShutudaiMojiCount = static_cast<int32_t>(f.Play->Round.ShutudaiBun.size());
+    f.Play->Round.KaitoranText.clear();
+    f.Play->Round.Kaitochu = true;
 }
 
 enum class Outcome { Right, Wrong, TimedOut };
@@ -41,14 +41,14 @@ void finish(GameFixture& g, Outcome how) {
     TForm1& f = *g.form;
     switch (how) {
     case Outcome::Right:
-        g.answer(f.Round.ShutudaiBun);
+        g.answer(f.Play->Round.ShutudaiBun);
         break;
     case Outcome::Wrong:
-        g.answer(f.Round.ShutudaiBun.mid(1) + f.Round.ShutudaiBun.left(1));
+        g.answer(f.Play->Round.ShutudaiBun.mid(1) + f.Play->Round.ShutudaiBun.left(1));
         break;
     case Outcome::TimedOut:
-        f.Round.KaitoStartTime = static_cast<int32_t>(g.fs.clock.now);
-        f.Round.KaitoLimitTime = 5000;
+        f.Play->Round.KaitoStartTime = static_cast<int32_t>(g.fs.clock.now);
+        f.Play->Round.KaitoLimitTime = 5000;
         g.fs.clock.now += 5000;
         f.Timer1Timer();
         break;
@@ -117,7 +117,7 @@ TEST(MeaningCaption, AppearsUnderTheWrittenFormAfterEveryJudgedAnswerAndGoesWith
         }
 
         // The next question hides the written form, and the meaning with it.
-        f.Round.Kaitochu = false;
+        f.Play->Round.Kaitochu = false;
         f.BtnShutudaiClick();
         EXPECT_FALSE(f.LblSeikaiBun->isVisible());
         EXPECT_FALSE(caption->isVisible());
@@ -146,10 +146,10 @@ TEST(MeaningCaption, StaysWithItsProverbAndTheGameMessageComesAfterIt) {
         TForm1& f = *g.form;
         f.LblMsg->setPositionY(c.messageAt);
         poseBuiltin(g, 120);
-        f.Game.FuseikaiCount = c.fuseikai;
-        f.Game.SeikaiCount = c.seikai;
+        f.Play->Game.FuseikaiCount = c.fuseikai;
+        f.Play->Game.SeikaiCount = c.seikai;
         finish(g, c.how);
-        ASSERT_TRUE(f.Game.GameOver || f.Game.GameClear);
+        ASSERT_TRUE(f.Play->Game.GameOver || f.Play->Game.GameClear);
         ASSERT_TRUE(f.LblMsg->isVisible());
         ASSERT_TRUE(f.Meaning->label()->isVisible());
 

@@ -47,22 +47,22 @@ struct Player {
 
     void pose(int n) { SaveHelpers::pose(fs, *form, n); }
     void take(int letters) {
-        for (int k = 0; k < letters; ++k) click(*form, FireflyFor(*form, static_cast<int>(form->Round.KaitoranText.size())));
+        for (int k = 0; k < letters; ++k) click(*form, FireflyFor(*form, static_cast<int>(form->Play->Round.KaitoranText.size())));
     }
     void right(int n) {
         pose(n);
-        take(form->Round.ShutudaiMojiCount);
+        take(form->Play->Round.ShutudaiMojiCount);
     }
     // The last letter's firefly first: a reading whose ends differ is then answered wrong.
     void wrong(int n) {
         pose(n);
-        const int count = form->Round.ShutudaiMojiCount;
+        const int count = form->Play->Round.ShutudaiMojiCount;
         click(*form, count - 1);
         for (int k = 0; k < count - 1; ++k) click(*form, k);
     }
     void timeOut(int n) {
         pose(n);
-        fs.clock.now += form->Round.KaitoLimitTime + 1;
+        fs.clock.now += form->Play->Round.KaitoLimitTime + 1;
         form->Timer1Timer();
     }
     void close() {
@@ -104,7 +104,7 @@ QString savedText(const FakeServices& fs) {
 // What the window shows and holds of the game.
 QString shownText(TForm1& form) {
     QString tuika;
-    for (bool asked : std::as_const(form.Game.TuikaShutudaiSumi))
+    for (bool asked : std::as_const(form.Play->Game.TuikaShutudaiSumi))
         tuika += asked ? u'1' : u'0';
     return QStringLiteral("shown: %1 %2 %3 %4 %5 %6 %7 blink %8 zone %9 msg %10 row [%11] of [%12] no %13 "
                           "cycle %14+%15 tuika [%16]\n")
@@ -113,11 +113,11 @@ QString shownText(TForm1& form) {
              form.LblTimeCount->text())
         .arg(form.FloatAniFuseikaiCount->isRunning())
         .arg(form.RectClickZone->isVisible())
-        .arg(form.LblMsg->isVisible() ? form.LblMsg->text() : QStringLiteral("-"), form.Round.KaitoranText,
-             form.Round.ShutudaiBun)
-        .arg(form.Round.MondaiNo)
-        .arg(form.Game.ShutudaiCount)
-        .arg(form.Game.TuikaShutudaiCount)
+        .arg(form.LblMsg->isVisible() ? form.LblMsg->text() : QStringLiteral("-"), form.Play->Round.KaitoranText,
+             form.Play->Round.ShutudaiBun)
+        .arg(form.Play->Round.MondaiNo)
+        .arg(form.Play->Game.ShutudaiCount)
+        .arg(form.Play->Game.TuikaShutudaiCount)
         .arg(tuika);
 }
 
@@ -159,7 +159,7 @@ QString playThrough(const PlayOnCase& c) {
     fs.clock.now += 60000;
     fs.dialogs.answer = true;
     Player p(fs);
-    t += QStringLiteral("restored: ") + (p.f().Title ? QStringLiteral("no\n") : QStringLiteral("yes\n"));
+    t += QStringLiteral("restored: ") + (p.f().Play->Title ? QStringLiteral("no\n") : QStringLiteral("yes\n"));
     t += shownText(p.f());
     c.playOn(p);
     t += shownText(p.f());
@@ -171,7 +171,7 @@ QString playThrough(const PlayOnCase& c) {
 
 // Takes the rest of the posed reading.
 void finish(Player& p) {
-    p.take(p.f().Round.ShutudaiMojiCount - static_cast<int>(p.f().Round.KaitoranText.size()));
+    p.take(p.f().Play->Round.ShutudaiMojiCount - static_cast<int>(p.f().Play->Round.KaitoranText.size()));
 }
 
 const PlayOnCase Cases[] = {

@@ -85,7 +85,7 @@ TEST(PlayerFolder, EveryFileTheGameWritesLandsInTheFolderItIsHandedAndNoneInTheD
     ASSERT_EQ(oneGame.claim(), OneGamePerFolder::Start::First);
     {
         TForm1 form(fs.services, fs.playerFolder);
-        EXPECT_EQ(form.DataFolda.toStdString(), folder.toStdString());
+        EXPECT_EQ(form.playerFolder.path().toStdString(), folder.toStdString());
         endTitle(fs, form);
         pose(fs, form, 1);
         pose(fs, form, 2); // a skip: an answer for the history
@@ -151,7 +151,7 @@ TEST(PlayerFolder, TheWindowReadsAndCreatesOnlyTheFolderItIsHanded) {
 
         TForm1 form(fs.services, fs.playerFolder);
         EXPECT_TRUE(QFileInfo(fs.playerFolder.path()).isDir());
-        EXPECT_EQ(form.Game.HighScore, c.expectedHighScore);
+        EXPECT_EQ(form.Play->Game.HighScore, c.expectedHighScore);
         EXPECT_EQ(everythingIn(fs.folders.documents).join(u' ').toStdString(),
                   documentsBefore.join(u' ').toStdString());
     }

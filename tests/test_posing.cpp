@@ -63,7 +63,7 @@ struct Posing : ::testing::Test {
         form->Catalogue.TuikaJukugo.clear();
         for (const QString& r : readings)
             form->Catalogue.TuikaJukugo << QStringLiteral("書") + r;
-        form->Game.TuikaShutudaiSumi = QList<bool>(readings.size(), false);
+        form->Play->Game.TuikaShutudaiSumi = QList<bool>(readings.size(), false);
         form->Catalogue.SpeakMoji.resize(QuestionCatalogue::BuiltinSlots + readings.size());
     }
 
@@ -82,56 +82,56 @@ struct Posing : ::testing::Test {
 
 TEST_F(Posing, OneHundredSeventyQuestionsComeWithoutRepeatThenTheCycleStartsOver) {
     fillBuiltIn();
-    form->Title = false;
+    form->Play->Title = false;
     std::set<int> seen;
     for (int q = 1; q <= BuiltinProverbCount; ++q) {
-        form->SetMondai();
-        EXPECT_TRUE(seen.insert(form->Round.MondaiNo).second) << "question " << form->Round.MondaiNo << " came twice";
-        EXPECT_EQ(form->Round.ShutudaiBun, form->Catalogue.Q[form->Round.MondaiNo]);
-        EXPECT_EQ(form->Round.ShutudaiMojiCount, 2);
-        EXPECT_EQ(form->Game.ShutudaiCount, q == 170 ? 0 : q);
+        form->Play->SetMondai();
+        EXPECT_TRUE(seen.insert(form->Play->Round.MondaiNo).second) << "question " << form->Play->Round.MondaiNo << " came twice";
+        EXPECT_EQ(form->Play->Round.ShutudaiBun, form->Catalogue.Q[form->Play->Round.MondaiNo]);
+        EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 2);
+        EXPECT_EQ(form->Play->Game.ShutudaiCount, q == 170 ? 0 : q);
     }
     EXPECT_EQ(seen.size(), 170u);
-    EXPECT_EQ(std::count(form->Game.ShutudaiSumi.begin(), form->Game.ShutudaiSumi.end(), true), 0);
+    EXPECT_EQ(std::count(form->Play->Game.ShutudaiSumi.begin(), form->Play->Game.ShutudaiSumi.end(), true), 0);
     // The question just asked may come again at once.
-    const int last = form->Round.MondaiNo;
+    const int last = form->Play->Round.MondaiNo;
     fs.random.script = {last - 1};
-    form->SetMondai();
-    EXPECT_EQ(form->Round.MondaiNo, last);
-    EXPECT_EQ(form->Game.ShutudaiCount, 1);
+    form->Play->SetMondai();
+    EXPECT_EQ(form->Play->Round.MondaiNo, last);
+    EXPECT_EQ(form->Play->Game.ShutudaiCount, 1);
 }
 
 TEST_F(Posing, AdditionalQuestionsAreDrawnLikeBuiltInOnesAndReadFromTheirOwnList) {
     fillBuiltIn();
     addTuika({QStringLiteral("あいう"), QStringLiteral("えおかき")});
-    form->Title = false;
+    form->Play->Title = false;
 
     fs.random.asked.clear();
     fs.random.script = {170};
-    form->SetMondai();
+    form->Play->SetMondai();
     EXPECT_EQ(fs.random.asked.front(), 172);
-    EXPECT_EQ(form->Round.MondaiNo, 171);
-    EXPECT_EQ(form->Round.ShutudaiBun, QStringLiteral("あいう"));
-    EXPECT_EQ(form->Round.ShutudaiMojiCount, 3);
-    EXPECT_EQ(form->Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
-    EXPECT_EQ(form->Game.TuikaShutudaiCount, 1);
+    EXPECT_EQ(form->Play->Round.MondaiNo, 171);
+    EXPECT_EQ(form->Play->Round.ShutudaiBun, QStringLiteral("あいう"));
+    EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 3);
+    EXPECT_EQ(form->Play->Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
+    EXPECT_EQ(form->Play->Game.TuikaShutudaiCount, 1);
 
     fs.random.script = {170, 171}; // 171 again is drawn anew
-    form->SetMondai();
-    EXPECT_EQ(form->Round.MondaiNo, 172);
-    EXPECT_EQ(form->Round.ShutudaiBun, QStringLiteral("えおかき"));
-    EXPECT_EQ(form->Game.TuikaShutudaiCount, 2);
+    form->Play->SetMondai();
+    EXPECT_EQ(form->Play->Round.MondaiNo, 172);
+    EXPECT_EQ(form->Play->Round.ShutudaiBun, QStringLiteral("えおかき"));
+    EXPECT_EQ(form->Play->Game.TuikaShutudaiCount, 2);
 
     // The rest of the cycle: the 170 built-in ones, then every flag clears.
     std::set<int> seen{171, 172};
     for (int q = 0; q < BuiltinProverbCount; ++q) {
-        form->SetMondai();
-        EXPECT_TRUE(seen.insert(form->Round.MondaiNo).second) << form->Round.MondaiNo;
+        form->Play->SetMondai();
+        EXPECT_TRUE(seen.insert(form->Play->Round.MondaiNo).second) << form->Play->Round.MondaiNo;
     }
     EXPECT_EQ(seen.size(), 172u);
-    EXPECT_EQ(form->Game.ShutudaiCount, 0);
-    EXPECT_EQ(form->Game.TuikaShutudaiCount, 0);
-    EXPECT_EQ(form->Game.TuikaShutudaiSumi, (QList<bool>{false, false}));
+    EXPECT_EQ(form->Play->Game.ShutudaiCount, 0);
+    EXPECT_EQ(form->Play->Game.TuikaShutudaiCount, 0);
+    EXPECT_EQ(form->Play->Game.TuikaShutudaiSumi, (QList<bool>{false, false}));
 }
 
 TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
@@ -145,12 +145,12 @@ TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
         {QStringLiteral("A fool"), {Pink, Pink, Pink, Pink, Pink, Pink}},
         {QStringLiteral("っ"), {Indigo}},
     };
-    form->Title = false;
+    form->Play->Title = false;
     for (const Case& c : cases) {
         fillBuiltIn(c.reading);
-        form->SetMondai();
+        form->Play->SetMondai();
         const int n = static_cast<int>(c.reading.size());
-        ASSERT_EQ(form->Round.ShutudaiMojiCount, n);
+        ASSERT_EQ(form->Play->Round.ShutudaiMojiCount, n);
         for (int i = 0; i < TForm1::HotaruCount; ++i) {
             EXPECT_EQ(form->Hotarus[i].RectHotaru->isVisible(), i < n) << c.reading.toStdString() << " " << i;
             if (i >= n) continue;
@@ -165,18 +165,18 @@ TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
 
 TEST_F(Posing, SetMondaiEmptiesTheAnswerRowAndResetsAShrunkenFirefly) {
     fillBuiltIn(reading(5));
-    form->Title = false;
-    form->SetMondai();
-    form->Round.KaitoranText = QStringLiteral("あい");
-    form->Round.HotaruNoOnKaitoran[0] = 3;
-    form->Round.HotaruNoOnKaitoran[1] = 0;
+    form->Play->Title = false;
+    form->Play->SetMondai();
+    form->Play->Round.KaitoranText = QStringLiteral("あい");
+    form->Play->Round.HotaruNoOnKaitoran[0] = 3;
+    form->Play->Round.HotaruNoOnKaitoran[1] = 0;
     form->Hotarus[3].IsHotaruOnKaitoran = form->Hotarus[0].IsHotaruOnKaitoran = true;
     form->Hotarus[3].RectHotaru->setSize(25, 50);
     form->LblSeikaiBun->setVisible(true);
-    form->SetMondai();
-    EXPECT_TRUE(form->Round.KaitoranText.isEmpty());
+    form->Play->SetMondai();
+    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     for (int i = 0; i < TForm1::HotaruCount; ++i)
-        EXPECT_EQ(form->Round.HotaruNoOnKaitoran[i], -1);
+        EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[i], -1);
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(form->Hotarus[i].IsHotaruOnKaitoran);
     EXPECT_FLOAT_EQ(form->Hotarus[3].ImgLight->height(), 50);
@@ -194,11 +194,11 @@ TEST_F(Posing, TheTimeLimitIsFiveSecondsALetterShrinkingInStageThree) {
     };
     for (const Case& c : cases) {
         fillBuiltIn(reading(c.letters));
-        form->Game.SeikaiCount = c.seikai;
-        form->Round.Kaitochu = false;
+        form->Play->Game.SeikaiCount = c.seikai;
+        form->Play->Round.Kaitochu = false;
         form->BtnShutudaiClick();
-        EXPECT_EQ(form->Round.ShutudaiMojiCount, c.letters);
-        EXPECT_EQ(form->Round.KaitoLimitTime, c.limit) << c.letters << " letters at " << c.seikai;
+        EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, c.letters);
+        EXPECT_EQ(form->Play->Round.KaitoLimitTime, c.limit) << c.letters << " letters at " << c.seikai;
     }
 }
 
@@ -207,9 +207,9 @@ TEST_F(Posing, AnEmptyReadingShowsNoFireflyAndGetsNoTime) {
     addTuika({QString()});
     fs.random.script = {170};
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->Round.MondaiNo, 171);
-    EXPECT_EQ(form->Round.ShutudaiMojiCount, 0);
-    EXPECT_EQ(form->Round.KaitoLimitTime, 0u);
+    EXPECT_EQ(form->Play->Round.MondaiNo, 171);
+    EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 0);
+    EXPECT_EQ(form->Play->Round.KaitoLimitTime, 0u);
     for (const Hotaru* h : form->Hotarus)
         EXPECT_FALSE(h->RectHotaru->isVisible());
 }
@@ -219,9 +219,9 @@ TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersIsCutToTheFireflies) {
     addTuika({reading(47)});
     fs.random.script = {170};
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->Round.ShutudaiBun, reading(40));
-    EXPECT_EQ(form->Round.ShutudaiMojiCount, 40);
-    EXPECT_EQ(form->Round.KaitoLimitTime, 200000u);
+    EXPECT_EQ(form->Play->Round.ShutudaiBun, reading(40));
+    EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 40);
+    EXPECT_EQ(form->Play->Round.KaitoLimitTime, 200000u);
     for (int i = 0; i < 40; ++i) {
         EXPECT_TRUE(form->Hotarus[i].RectHotaru->isVisible());
         for (int k = 0; k < i; ++k) {
@@ -239,15 +239,15 @@ TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
     form->LblMsg->setVisible(true);
     form->BtnShutudai->click();
 
-    EXPECT_FALSE(form->Title);
+    EXPECT_FALSE(form->Play->Title);
     EXPECT_FALSE(form->ImgTitle->isVisible());
     EXPECT_FALSE(form->ImgLogo->isVisible());
     EXPECT_FALSE(form->LblMsg->isVisible());
     EXPECT_FALSE(form->BtnTuikaMondai->isEnabled());
     EXPECT_TRUE(form->BtnHint->isEnabled());
-    EXPECT_TRUE(form->Round.Kaitochu);
-    EXPECT_EQ(form->Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now));
-    EXPECT_FALSE(form->Game.Bonus);
+    EXPECT_TRUE(form->Play->Round.Kaitochu);
+    EXPECT_EQ(form->Play->Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now));
+    EXPECT_FALSE(form->Play->Game.Bonus);
 
     // Stage 1: the letters stand still and keep their size; only their light pulses.
     std::vector<QPointF> at;
@@ -265,14 +265,14 @@ TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
 
 TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
     fillBuiltIn(reading(6));
-    form->Game.SeikaiCount = 12;
-    form->Title = false;
-    form->GameLoading = true; // keep the stops of the previous flights quiet
+    form->Play->Game.SeikaiCount = 12;
+    form->Play->Title = false;
+    form->Play->GameLoading = true; // keep the stops of the previous flights quiet
     for (int k = 0; k < TForm1::HotaruCount; ++k) {
         form->Hotarus[k].FloatAniX->stop();
         form->Hotarus[k].FloatAniY->stop();
     }
-    form->GameLoading = false;
+    form->Play->GameLoading = false;
     struct Leg {
         int edge, cross, duration;
         float x, y;
@@ -292,7 +292,7 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
         fs.random.script.push_back(l.duration);
     }
     fs.random.asked.clear();
-    form->SetMondai();
+    form->Play->SetMondai();
     EXPECT_TRUE(fs.random.script.empty());
     for (int k = 0; k < 6; ++k) {
         const Leg& l = legs[k];
@@ -316,13 +316,13 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
 
 TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlaces) {
     fillBuiltIn(reading(8));
-    form->Title = false;
-    form->Game.SeikaiCount = 15;
-    form->SetMondai();
+    form->Play->Title = false;
+    form->Play->Game.SeikaiCount = 15;
+    form->Play->SetMondai();
     fs.animations.advance(2.5);
     // The stops of the running flights chain new legs before the letters are placed; those legs
     // must not carry the fireflies off their places.
-    form->SetMondai();
+    form->Play->SetMondai();
     for (int k = 0; k < 8; ++k) {
         const float x = form->Hotarus[k].RectHotaru->positionX(), y = form->Hotarus[k].RectHotaru->positionY();
         if (k % 2 == 0) {
@@ -342,29 +342,29 @@ TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlace
 TEST_F(Posing, ASkipChargesTheTimeSpentToTheNextQuestionAndEndsTheRun) {
     fillBuiltIn(reading(4));
     form->BtnShutudaiClick();
-    form->Round.KaitoStartTime = 500;
-    form->Game.IsUseHint = true;
-    form->Game.RenzokuSeikaiCount = 2;
-    form->Game.FuseikaiCount = 1;
+    form->Play->Round.KaitoStartTime = 500;
+    form->Play->Game.IsUseHint = true;
+    form->Play->Game.RenzokuSeikaiCount = 2;
+    form->Play->Game.FuseikaiCount = 1;
     fs.clock.now = 9000;
-    const int asked = form->Game.ShutudaiCount;
+    const int asked = form->Play->Game.ShutudaiCount;
 
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->Game.ShutudaiCount, asked + 1);
-    EXPECT_TRUE(form->Round.Kaitochu);
-    EXPECT_EQ(form->Round.KaitoStartTime, 500);
-    EXPECT_TRUE(form->Game.IsUseHint);
-    EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
+    EXPECT_EQ(form->Play->Game.ShutudaiCount, asked + 1);
+    EXPECT_TRUE(form->Play->Round.Kaitochu);
+    EXPECT_EQ(form->Play->Round.KaitoStartTime, 500);
+    EXPECT_TRUE(form->Play->Game.IsUseHint);
+    EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0);
     EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
-    EXPECT_EQ(form->Game.FuseikaiCount, 1);
+    EXPECT_EQ(form->Play->Game.FuseikaiCount, 1);
 
     // After a judged answer the clock starts afresh and the run goes on.
-    form->Round.Kaitochu = false;
-    form->Game.RenzokuSeikaiCount = 2;
+    form->Play->Round.Kaitochu = false;
+    form->Play->Game.RenzokuSeikaiCount = 2;
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->Round.KaitoStartTime, 9000);
-    EXPECT_FALSE(form->Game.IsUseHint);
-    EXPECT_EQ(form->Game.RenzokuSeikaiCount, 2);
+    EXPECT_EQ(form->Play->Round.KaitoStartTime, 9000);
+    EXPECT_FALSE(form->Play->Game.IsUseHint);
+    EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 2);
 }
 
 TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBehind) {
@@ -386,11 +386,11 @@ TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBeh
     for (const Case& c : cases) {
         form->View->setBackgroundPicture(picture("Haikei0.jpg"));
         form->RectClickZone->setVisible(false);
-        form->Game.SeikaiCount = c.seikai;
-        form->Game.FuseikaiCount = c.fuseikai;
-        form->Game.RenzokuSeikaiCount = 0;
-        form->Game.UseHintCount = 0;
-        form->Round.Kaitochu = c.kaitochu;
+        form->Play->Game.SeikaiCount = c.seikai;
+        form->Play->Game.FuseikaiCount = c.fuseikai;
+        form->Play->Game.RenzokuSeikaiCount = 0;
+        form->Play->Game.UseHintCount = 0;
+        form->Play->Round.Kaitochu = c.kaitochu;
         form->LblFuseikaiCount->setText(QStringLiteral("不正解:02"));
         form->LblRenzokuSeikaiCount->setText(QStringLiteral("連続正解:05"));
         form->LblHintCount->setText(QStringLiteral("HINT:0003"));
@@ -417,29 +417,29 @@ TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBeh
 TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuestions) {
     fillBuiltIn(reading(3));
     for (bool over : {true, false}) {
-        form->Game.GameOver = over;
-        form->Game.GameClear = !over;
-        form->Round.Kaitochu = false;
-        form->Game.SeikaiCount = over ? 17 : 30;
-        form->Game.RenzokuSeikaiCount = 2;
-        form->Game.FuseikaiCount = over ? 5 : 3;
-        form->Game.Score = 1200;
-        form->Game.HighScore = 3150;
-        form->Game.UseHintCount = 4;
+        form->Play->Game.GameOver = over;
+        form->Play->Game.GameClear = !over;
+        form->Play->Round.Kaitochu = false;
+        form->Play->Game.SeikaiCount = over ? 17 : 30;
+        form->Play->Game.RenzokuSeikaiCount = 2;
+        form->Play->Game.FuseikaiCount = over ? 5 : 3;
+        form->Play->Game.Score = 1200;
+        form->Play->Game.HighScore = 3150;
+        form->Play->Game.UseHintCount = 4;
         form->FloatAniFuseikaiCount->start();
         fs.animations.advance(0.3);
         form->RectClickZone->setVisible(true);
         form->View->setBackgroundPicture(picture("Haikei2.jpg"));
-        form->Game.ShutudaiSumi.fill(false);
-        form->Game.ShutudaiSumi[5] = true;
-        form->Game.ShutudaiCount = 1;
+        form->Play->Game.ShutudaiSumi.fill(false);
+        form->Play->Game.ShutudaiSumi[5] = true;
+        form->Play->Game.ShutudaiCount = 1;
 
         form->BtnShutudaiClick();
-        EXPECT_EQ(form->Game.SeikaiCount, 0);
-        EXPECT_EQ(form->Game.RenzokuSeikaiCount, 0);
-        EXPECT_EQ(form->Game.FuseikaiCount, 0);
-        EXPECT_EQ(form->Game.Score, 0);
-        EXPECT_EQ(form->Game.UseHintCount, 0);
+        EXPECT_EQ(form->Play->Game.SeikaiCount, 0);
+        EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0);
+        EXPECT_EQ(form->Play->Game.FuseikaiCount, 0);
+        EXPECT_EQ(form->Play->Game.Score, 0);
+        EXPECT_EQ(form->Play->Game.UseHintCount, 0);
         EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:00"));
         EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
         EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:00"));
@@ -450,11 +450,11 @@ TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuesti
         EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1);
         EXPECT_FALSE(form->RectClickZone->isVisible());
         EXPECT_EQ(form->View->backgroundPicture(), picture("Haikei0.jpg"));
-        EXPECT_FALSE(form->Game.GameOver);
-        EXPECT_FALSE(form->Game.GameClear);
-        EXPECT_TRUE(form->Game.ShutudaiSumi[5]);
-        EXPECT_EQ(form->Game.ShutudaiCount, 2);
-        EXPECT_TRUE(form->Round.Kaitochu);
+        EXPECT_FALSE(form->Play->Game.GameOver);
+        EXPECT_FALSE(form->Play->Game.GameClear);
+        EXPECT_TRUE(form->Play->Game.ShutudaiSumi[5]);
+        EXPECT_EQ(form->Play->Game.ShutudaiCount, 2);
+        EXPECT_TRUE(form->Play->Round.Kaitochu);
         expectNoFlight(3);
     }
 }
@@ -476,9 +476,9 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
             if (n == 20 || n == 10) return c.draw;
             return std::nullopt;
         });
-        form->Round.Kaitochu = false;
-        form->Game.FuseikaiCount = c.fuseikai;
-        form->BonusTime = 0;
+        form->Play->Round.Kaitochu = false;
+        form->Play->Game.FuseikaiCount = c.fuseikai;
+        form->Play->BonusTime = 0;
         form->ImgTitle->loadPicture(form->PicturePath(QStringLiteral("seikai.png")));
         fs.sounds.played.clear();
         fs.random.asked.clear();
@@ -486,7 +486,7 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
 
         form->BtnShutudaiClick();
         const std::string name = std::to_string(c.fuseikai) + " wrong, draw " + std::to_string(c.draw);
-        EXPECT_EQ(form->Game.Bonus, c.bonus) << name;
+        EXPECT_EQ(form->Play->Game.Bonus, c.bonus) << name;
         EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 20), c.asks == 20 ? 1 : 0)
             << name;
         EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 10), c.asks == 10 ? 1 : 0)
@@ -502,9 +502,9 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
                       picture("Bonus.png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
             EXPECT_FLOAT_EQ(form->ImgTitle->rotationAngle(), 20);
             EXPECT_EQ(form->GlowEffectTitle->glowColor(), QColor(0xFF, 0xD7, 0x00));
-            EXPECT_EQ(form->BonusTime, fs.clock.now);
+            EXPECT_EQ(form->Play->BonusTime, fs.clock.now);
         } else {
-            EXPECT_EQ(form->BonusTime, 0u);
+            EXPECT_EQ(form->Play->BonusTime, 0u);
         }
     }
 }
@@ -513,8 +513,8 @@ TEST_F(Posing, TheHintButtonIsEnabledOnlyWhileHintsAreLeftInTheStage) {
     fillBuiltIn(reading(2));
     for (int used : {10, 9, 0}) {
         form->BtnHint->setEnabled(false);
-        form->Game.UseHintCount = used;
-        form->Round.Kaitochu = false;
+        form->Play->Game.UseHintCount = used;
+        form->Play->Round.Kaitochu = false;
         form->BtnShutudaiClick();
         EXPECT_EQ(form->BtnHint->isEnabled(), used < 10) << used;
     }
@@ -530,18 +530,18 @@ TEST(PosingWithoutData, MissingBackgroundAndPictureFilesLeaveTheCurrentOnesAndTh
     };
     const QImage background = form.View->backgroundPicture();
     const QImage banner = form.ImgTitle->picture();
-    form.Game.SeikaiCount = 20;
+    form.Play->Game.SeikaiCount = 20;
     form.BtnShutudaiClick(); // a new stage 3
-    form.Round.Kaitochu = false;
-    form.Game.FuseikaiCount = 3;
+    form.Play->Round.Kaitochu = false;
+    form.Play->Game.FuseikaiCount = 3;
     form.BtnShutudaiClick(); // a bonus question
-    form.Game.GameOver = true;
-    form.Round.Kaitochu = false;
+    form.Play->Game.GameOver = true;
+    form.Play->Round.Kaitochu = false;
     form.BtnShutudaiClick(); // a new game
     EXPECT_EQ(form.View->backgroundPicture(), background);
     EXPECT_EQ(form.ImgTitle->picture(), banner);
-    EXPECT_TRUE(form.Round.Kaitochu);
-    EXPECT_EQ(form.Round.ShutudaiMojiCount, 2);
+    EXPECT_TRUE(form.Play->Round.Kaitochu);
+    EXPECT_EQ(form.Play->Round.ShutudaiMojiCount, 2);
 }
 
 // ---- placement ----

@@ -47,18 +47,18 @@ struct Resume {
     // The title screen as it goes on when no game was restored.
     void expectTitleGoesOn() {
         TForm1& f = *form;
-        EXPECT_TRUE(f.Title);
-        EXPECT_FALSE(f.GameLoading);
+        EXPECT_TRUE(f.Play->Title);
+        EXPECT_FALSE(f.Play->GameLoading);
         EXPECT_TRUE(f.Timer1->isActive());
         EXPECT_TRUE(f.BtnShutudai->isEnabled());
         EXPECT_TRUE(f.BtnTuikaMondai->isEnabled());
         EXPECT_TRUE(f.LblMsg->isVisible());
         EXPECT_EQ(f.LblMsg->text(), StartMessage);
         EXPECT_TRUE(f.ImgTitle->isVisible());
-        EXPECT_EQ(f.Round.MondaiNo, 0);
-        EXPECT_EQ(f.Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
-        EXPECT_TRUE(f.Round.KaitoranText.isEmpty());
-        EXPECT_EQ(f.Game.SeikaiCount, 0);
+        EXPECT_EQ(f.Play->Round.MondaiNo, 0);
+        EXPECT_EQ(f.Play->Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
+        EXPECT_TRUE(f.Play->Round.KaitoranText.isEmpty());
+        EXPECT_EQ(f.Play->Game.SeikaiCount, 0);
         EXPECT_EQ(f.Catalogue.TuikaJukugos, 0);
         EXPECT_TRUE(f.Hotarus[0].FloatAniX->isRunning()); // the title word still flies
     }
@@ -86,15 +86,15 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     } saved;
     {
         TForm1 a(fs.services, fs.playerFolder);
-        a.Game.SeikaiCount = 12; // stage 2, in the middle of it
+        a.Play->Game.SeikaiCount = 12; // stage 2, in the middle of it
         pose(fs, a, 3);
         pose(fs, a, 11); // a skip: two questions asked
-        a.Game.RenzokuSeikaiCount = 2;
-        a.Game.FuseikaiCount = 3;
-        a.Game.Score = 345;
-        a.Game.UseHintCount = 4;
-        a.Game.Bonus = true;
-        a.Game.HighScore = 2500;
+        a.Play->Game.RenzokuSeikaiCount = 2;
+        a.Play->Game.FuseikaiCount = 3;
+        a.Play->Game.Score = 345;
+        a.Play->Game.UseHintCount = 4;
+        a.Play->Game.Bonus = true;
+        a.Play->Game.HighScore = 2500;
         a.CheckBoxSound->setChecked(false);
         fs.animations.advance(1.5);
         click(a, 0);
@@ -102,8 +102,8 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         a.BtnHintClick(); // the third letter by a hint
         fs.clock.now += 3210;
         a.Timer1Timer();
-        ASSERT_EQ(a.Round.KaitoranText, QStringLiteral("たつと"));
-        ASSERT_EQ(a.Round.TimeCount, 55000 - 3210);
+        ASSERT_EQ(a.Play->Round.KaitoranText, QStringLiteral("たつと"));
+        ASSERT_EQ(a.Play->Round.TimeCount, 55000 - 3210);
         EXPECT_TRUE(a.close());
         for (int i = 0; i < 40; ++i) {
             saved.x[i] = a.Hotarus[i].RectHotaru->positionX();
@@ -112,28 +112,28 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
             saved.oldY[i] = a.Hotarus[i].HotaruOldPosY;
             saved.inRow[i] = a.Hotarus[i].IsHotaruOnKaitoran;
         }
-        saved.rowSlots = a.Round.HotaruNoOnKaitoran;
-        saved.asked = a.Game.ShutudaiSumi;
+        saved.rowSlots = a.Play->Round.HotaruNoOnKaitoran;
+        saved.asked = a.Play->Game.ShutudaiSumi;
     }
 
     s.start();
     TForm1& b = *s.form;
     EXPECT_EQ(fs.dialogs.questions, QStringList{Offer});
-    EXPECT_FALSE(b.Title);
-    EXPECT_TRUE(b.GameLoaded);
-    EXPECT_FALSE(b.GameLoading);
+    EXPECT_FALSE(b.Play->Title);
+    EXPECT_TRUE(b.Play->GameLoaded);
+    EXPECT_FALSE(b.Play->GameLoading);
     EXPECT_TRUE(b.Timer1->isActive());
     EXPECT_FALSE(b.ImgTitle->isVisible());
     EXPECT_FALSE(b.ImgLogo->isVisible());
     EXPECT_FALSE(b.LblMsg->isVisible());
 
-    EXPECT_EQ(b.Round.MondaiNo, 11);
-    EXPECT_EQ(b.Round.ShutudaiBun, Tatsu);
-    EXPECT_EQ(b.Round.ShutudaiMojiCount, 11);
-    EXPECT_EQ(b.Game.ShutudaiSumi, saved.asked);
-    EXPECT_EQ(b.Game.ShutudaiCount, 2);
-    EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("たつと"));
-    EXPECT_EQ(b.Round.HotaruNoOnKaitoran, saved.rowSlots);
+    EXPECT_EQ(b.Play->Round.MondaiNo, 11);
+    EXPECT_EQ(b.Play->Round.ShutudaiBun, Tatsu);
+    EXPECT_EQ(b.Play->Round.ShutudaiMojiCount, 11);
+    EXPECT_EQ(b.Play->Game.ShutudaiSumi, saved.asked);
+    EXPECT_EQ(b.Play->Game.ShutudaiCount, 2);
+    EXPECT_EQ(b.Play->Round.KaitoranText, QStringLiteral("たつと"));
+    EXPECT_EQ(b.Play->Round.HotaruNoOnKaitoran, saved.rowSlots);
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(b.Hotarus[i].HotaruOldPosX, saved.oldX[i]);
@@ -146,26 +146,26 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
         EXPECT_EQ(b.Hotarus[i].TextMoji->text(), Tatsu.mid(i, 1));
     }
 
-    EXPECT_EQ(b.Game.SeikaiCount, 12);
+    EXPECT_EQ(b.Play->Game.SeikaiCount, 12);
     EXPECT_EQ(b.LblSeikaiCount->text(), QStringLiteral("正解:12"));
-    EXPECT_EQ(b.Game.RenzokuSeikaiCount, 2);
+    EXPECT_EQ(b.Play->Game.RenzokuSeikaiCount, 2);
     EXPECT_EQ(b.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:02"));
-    EXPECT_EQ(b.Game.FuseikaiCount, 3);
+    EXPECT_EQ(b.Play->Game.FuseikaiCount, 3);
     EXPECT_EQ(b.LblFuseikaiCount->text(), QStringLiteral("不正解:03"));
     EXPECT_TRUE(b.FloatAniFuseikaiCount->isRunning());
-    EXPECT_EQ(b.Round.TimeCount, 51790);
+    EXPECT_EQ(b.Play->Round.TimeCount, 51790);
     EXPECT_EQ(b.LblTimeCount->text(), QStringLiteral("0051"));
-    EXPECT_EQ(b.Round.KaitoLimitTime, 55000u);
-    EXPECT_TRUE(b.Round.Kaitochu);
-    EXPECT_EQ(b.Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now - (55000 - 51790)));
-    EXPECT_EQ(b.Game.Score, 345);
+    EXPECT_EQ(b.Play->Round.KaitoLimitTime, 55000u);
+    EXPECT_TRUE(b.Play->Round.Kaitochu);
+    EXPECT_EQ(b.Play->Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now - (55000 - 51790)));
+    EXPECT_EQ(b.Play->Game.Score, 345);
     EXPECT_EQ(b.LblScore->text(), QStringLiteral("SCORE:0345"));
-    EXPECT_TRUE(b.Game.Bonus);
-    EXPECT_EQ(b.Game.UseHintCount, 5);
+    EXPECT_TRUE(b.Play->Game.Bonus);
+    EXPECT_EQ(b.Play->Game.UseHintCount, 5);
     EXPECT_EQ(b.LblHintCount->text(), QStringLiteral("HINT:0005"));
-    EXPECT_TRUE(b.Game.IsUseHint);
+    EXPECT_TRUE(b.Play->Game.IsUseHint);
     // Taken at start-up from the record.
-    EXPECT_EQ(b.Game.HighScore, 2500);
+    EXPECT_EQ(b.Play->Game.HighScore, 2500);
     EXPECT_EQ(b.LblHighScore->text(), QStringLiteral("HIGHSCORE:2500"));
     EXPECT_FALSE(b.CheckBoxSound->isChecked());
 
@@ -178,13 +178,13 @@ TEST(Resuming, RestoresEveryFieldThatAnotherWindowSaved) {
     // The game goes on from there: the last letter goes back where it was clicked from, and the
     // answer completed in the new run is judged right.
     b.BtnUndoClick();
-    EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("たつ"));
+    EXPECT_EQ(b.Play->Round.KaitoranText, QStringLiteral("たつ"));
     EXPECT_EQ(b.Hotarus[2].RectHotaru->positionX(), saved.oldX[2]);
     EXPECT_EQ(b.Hotarus[2].RectHotaru->positionY(), saved.oldY[2]);
     for (int i = 2; i < 11; ++i)
         click(b, i);
-    EXPECT_FALSE(b.Round.Kaitochu);
-    EXPECT_EQ(b.Game.SeikaiCount, 13);
+    EXPECT_FALSE(b.Play->Round.Kaitochu);
+    EXPECT_EQ(b.Play->Game.SeikaiCount, 13);
     EXPECT_EQ(b.LblSeikaiBun->text(), QStringLiteral("立つ鳥跡を濁さず"));
 }
 
@@ -210,7 +210,7 @@ TEST(Resuming, TheOfferFollowsTheCountsOfTheSavedGame) {
         }
         s.start(false);
         EXPECT_EQ(s.fs.dialogs.questions, c.offered ? QStringList{Offer} : QStringList{});
-        EXPECT_EQ(s.form->GameLoaded, c.offered);
+        EXPECT_EQ(s.form->Play->GameLoaded, c.offered);
         s.expectTitleGoesOn();
     }
 }
@@ -239,8 +239,8 @@ TEST(Resuming, TheOfferIsMadeOnceAndNoLeavesBothFilesAsTheyWere) {
             s.form->Timer1Timer();
         }
         EXPECT_EQ(s.fs.dialogs.questions, QStringList{Offer});
-        EXPECT_TRUE(s.form->GameLoaded);
-        EXPECT_EQ(s.form->Title, !yes);
+        EXPECT_TRUE(s.form->Play->GameLoaded);
+        EXPECT_EQ(s.form->Play->Title, !yes);
         if (!yes) s.expectTitleGoesOn();
         EXPECT_EQ(readBytes(recordPath(s.fs)), record);
         EXPECT_EQ(readBytes(iniPath(s.fs)), settings);
@@ -310,13 +310,13 @@ TEST(Resuming, ARecordThatCannotBeRestoredIsNotOffered) {
         // High score and sound are taken at start-up whatever the rest of the record holds, as far
         // as play can produce that high score.
         const int32_t saved = DataRecCodec::decode(bytes).HighScore;
-        EXPECT_EQ(s.form->Game.HighScore, saved >= 0 && saved <= 9999 ? saved : 2000);
+        EXPECT_EQ(s.form->Play->Game.HighScore, saved >= 0 && saved <= 9999 ? saved : 2000);
         EXPECT_EQ(s.form->CheckBoxSound->isChecked(), DataRecCodec::decode(bytes).IsSound);
         if (c.offered) {
-            EXPECT_FALSE(s.form->Title);
-            EXPECT_EQ(s.form->Round.KaitoranText, QStringLiteral("おに"));
+            EXPECT_FALSE(s.form->Play->Title);
+            EXPECT_EQ(s.form->Play->Round.KaitoranText, QStringLiteral("おに"));
         } else {
-            EXPECT_FALSE(s.form->GameLoaded);
+            EXPECT_FALSE(s.form->Play->GameLoaded);
             s.expectTitleGoesOn();
         }
     }
@@ -369,7 +369,7 @@ TEST(Resuming, ASettingsFileThatCannotBeRestoredAbandonsTheRestoreWithNothingCha
         const QByteArray settings = readBytes(iniPath(s.fs));
         s.start(true);
         EXPECT_EQ(s.fs.dialogs.questions, QStringList{Offer});
-        EXPECT_TRUE(s.form->GameLoaded);
+        EXPECT_TRUE(s.form->Play->GameLoaded);
         s.expectTitleGoesOn();
         s.fs.clock.now += 500;
         s.form->Timer1Timer();
@@ -378,8 +378,8 @@ TEST(Resuming, ASettingsFileThatCannotBeRestoredAbandonsTheRestoreWithNothingCha
         EXPECT_EQ(readBytes(iniPath(s.fs)), settings);
         // A new game starts as after any title screen.
         s.form->BtnShutudaiClick();
-        EXPECT_TRUE(s.form->Round.Kaitochu);
-        EXPECT_GE(s.form->Round.MondaiNo, 1);
+        EXPECT_TRUE(s.form->Play->Round.Kaitochu);
+        EXPECT_GE(s.form->Play->Round.MondaiNo, 1);
     }
 }
 
@@ -395,10 +395,10 @@ TEST(Resuming, WithoutASettingsFileTheTitleWordAndAnEmptyRowAreTaken) {
         writeBytes(recordPath(s.fs), DataRecCodec::encode(freshRecord(c.mondaiNo, 7)));
         s.start();
         TForm1& b = *s.form;
-        ASSERT_FALSE(b.Title);
-        EXPECT_EQ(b.Round.ShutudaiBun, c.yomi);
-        EXPECT_TRUE(b.Round.KaitoranText.isEmpty());
-        EXPECT_EQ(b.Catalogue.MondaiSeikai(b.Round.MondaiNo), c.mondaiNo > BuiltinProverbCount
+        ASSERT_FALSE(b.Play->Title);
+        EXPECT_EQ(b.Play->Round.ShutudaiBun, c.yomi);
+        EXPECT_TRUE(b.Play->Round.KaitoranText.isEmpty());
+        EXPECT_EQ(b.Catalogue.MondaiSeikai(b.Play->Round.MondaiNo), c.mondaiNo > BuiltinProverbCount
                                                                   ? QStringLiteral("ひらり文字玉")
                                                                   : QStringLiteral("鬼に金棒"));
         EXPECT_EQ(b.Catalogue.TuikaJukugos, c.mondaiNo > BuiltinProverbCount ? 1 : 0);
@@ -414,21 +414,21 @@ TEST(Resuming, AnAdditionalQuestionTakesTheNumberOfItsReadingInTheNewOrder) {
     {
         TForm1 a(s.fs.services, s.fs.playerFolder);
         pose(s.fs, a, 172);
-        ASSERT_EQ(a.Round.ShutudaiBun, hana.second);
+        ASSERT_EQ(a.Play->Round.ShutudaiBun, hana.second);
         click(a, 0);
         EXPECT_TRUE(a.close());
     }
     writeBytes(tuikaPath(s.fs), tuikaBytes({hana, neko}));
     s.start();
     TForm1& b = *s.form;
-    EXPECT_EQ(b.Round.MondaiNo, 171);
-    EXPECT_EQ(b.Round.ShutudaiBun, hana.second);
-    EXPECT_EQ(b.Catalogue.MondaiSeikai(b.Round.MondaiNo), hana.first);
+    EXPECT_EQ(b.Play->Round.MondaiNo, 171);
+    EXPECT_EQ(b.Play->Round.ShutudaiBun, hana.second);
+    EXPECT_EQ(b.Catalogue.MondaiSeikai(b.Play->Round.MondaiNo), hana.first);
     EXPECT_EQ(b.Catalogue.TuikaJukugos, 2);
-    EXPECT_EQ(b.Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
-    EXPECT_EQ(b.Game.TuikaShutudaiCount, 1);
+    EXPECT_EQ(b.Play->Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
+    EXPECT_EQ(b.Play->Game.TuikaShutudaiCount, 1);
     EXPECT_EQ(b.Catalogue.SpeakMoji.size(), 173);
-    EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("は"));
+    EXPECT_EQ(b.Play->Round.KaitoranText, QStringLiteral("は"));
 }
 
 TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
@@ -462,20 +462,20 @@ TEST(Resuming, AnAdditionalQuestionNoLongerLoadedIsAppendedAndSpoken) {
         TForm1& b = *s.form;
         const int before = static_cast<int>(c.nextRun.size());
         EXPECT_EQ(b.Catalogue.TuikaJukugos, before + 1);
-        EXPECT_EQ(b.Round.MondaiNo, QuestionCatalogue::FirstTuikaNo + before);
+        EXPECT_EQ(b.Play->Round.MondaiNo, QuestionCatalogue::FirstTuikaNo + before);
         EXPECT_EQ(b.Catalogue.TuikaYomi.last(), hana.second);
         EXPECT_EQ(b.Catalogue.TuikaJukugo.last(), hana.first); // from the settings file
-        EXPECT_EQ(b.Game.TuikaShutudaiSumi.size(), before + 1);
-        EXPECT_TRUE(b.Game.TuikaShutudaiSumi.last());
-        EXPECT_EQ(b.Game.TuikaShutudaiCount, 1);
+        EXPECT_EQ(b.Play->Game.TuikaShutudaiSumi.size(), before + 1);
+        EXPECT_TRUE(b.Play->Game.TuikaShutudaiSumi.last());
+        EXPECT_EQ(b.Play->Game.TuikaShutudaiCount, 1);
         ASSERT_EQ(b.Catalogue.SpeakMoji.size(), 172 + before);
         EXPECT_EQ(b.Catalogue.SpeakMoji.last(), Cp932::encode(hana.second));
-        EXPECT_EQ(b.Round.ShutudaiBun, hana.second);
-        EXPECT_EQ(b.Round.KaitoranText, QStringLiteral("は"));
+        EXPECT_EQ(b.Play->Round.ShutudaiBun, hana.second);
+        EXPECT_EQ(b.Play->Round.KaitoranText, QStringLiteral("は"));
 
-        for (int i = 1; i < b.Round.ShutudaiMojiCount; ++i)
+        for (int i = 1; i < b.Play->Round.ShutudaiMojiCount; ++i)
             click(b, i);
-        EXPECT_EQ(b.Game.SeikaiCount, 1);
+        EXPECT_EQ(b.Play->Game.SeikaiCount, 1);
         EXPECT_EQ(b.LblSeikaiBun->text(), hana.first);
         ASSERT_FALSE(s.fs.speech.spoken.empty());
         EXPECT_EQ(s.fs.speech.spoken.back(), Cp932::encode(hana.second));
@@ -494,16 +494,16 @@ TEST(Resuming, AStageBackgroundWaitsForTheNextQuestionWhenItsFirstAnswerWasTheLa
         Resume s;
         {
             TForm1 a(s.fs.services, s.fs.playerFolder);
-            a.Game.SeikaiCount = c.before;
+            a.Play->Game.SeikaiCount = c.before;
             pose(s.fs, a, 4);
-            for (int i = 0; i < a.Round.ShutudaiMojiCount; ++i)
+            for (int i = 0; i < a.Play->Round.ShutudaiMojiCount; ++i)
                 click(a, i);
-            ASSERT_EQ(a.Game.SeikaiCount, c.before + 1);
+            ASSERT_EQ(a.Play->Game.SeikaiCount, c.before + 1);
             EXPECT_TRUE(a.close());
         }
         s.start();
         TForm1& b = *s.form;
-        EXPECT_EQ(b.Round.KaitoranText, b.Round.ShutudaiBun);
+        EXPECT_EQ(b.Play->Round.KaitoranText, b.Play->Round.ShutudaiBun);
         EXPECT_EQ(b.View->backgroundPicture(), designedBackground());
         EXPECT_FALSE(b.RectClickZone->isVisible());
         EXPECT_TRUE(b.LblMsg->isVisible()); // the row is full
@@ -544,7 +544,7 @@ TEST(Resuming, TheStageBackgroundFollowsTheCorrectCount) {
         saveFiles(s.fs, r, iniBytes(row));
         s.start();
         TForm1& b = *s.form;
-        ASSERT_FALSE(b.Title);
+        ASSERT_FALSE(b.Play->Title);
         const QImage want =
             c.picture ? QImage(b.PicturePath(QString::fromLatin1(c.picture))) : designedBackground();
         EXPECT_EQ(b.View->backgroundPicture(), want);
@@ -574,8 +574,8 @@ TEST(Resuming, TheClockRunsDownFromTheTimeLeftAtTheSave) {
         s.start();
         TForm1& b = *s.form;
         const uint32_t t = c.at + c.boxOpen;
-        EXPECT_EQ(b.Round.KaitoStartTime, static_cast<int32_t>(t - (35000 - 12345)));
-        EXPECT_EQ(b.Round.TimeCount, 12345);
+        EXPECT_EQ(b.Play->Round.KaitoStartTime, static_cast<int32_t>(t - (35000 - 12345)));
+        EXPECT_EQ(b.Play->Round.TimeCount, 12345);
         EXPECT_EQ(b.LblTimeCount->text(), QStringLiteral("0012"));
 
         struct Tick {
@@ -586,15 +586,15 @@ TEST(Resuming, TheClockRunsDownFromTheTimeLeftAtTheSave) {
         for (const Tick& k : {Tick{345, 12000, "0012"}, Tick{346, 11999, "0011"}, Tick{12344, 1, "0000"}}) {
             s.fs.clock.now = t + k.after;
             b.Timer1Timer();
-            EXPECT_EQ(b.Round.TimeCount, k.left) << k.after;
+            EXPECT_EQ(b.Play->Round.TimeCount, k.left) << k.after;
             EXPECT_EQ(b.LblTimeCount->text(), QString::fromLatin1(k.shown)) << k.after;
         }
-        EXPECT_TRUE(b.Round.Kaitochu);
+        EXPECT_TRUE(b.Play->Round.Kaitochu);
         s.fs.clock.now = t + 12345;
         b.Timer1Timer();
-        EXPECT_FALSE(b.Round.Kaitochu);
-        EXPECT_EQ(b.Round.TimeCount, 0);
-        EXPECT_EQ(b.Game.FuseikaiCount, 1);
+        EXPECT_FALSE(b.Play->Round.Kaitochu);
+        EXPECT_EQ(b.Play->Round.TimeCount, 0);
+        EXPECT_EQ(b.Play->Game.FuseikaiCount, 1);
     }
 }
 
@@ -617,7 +617,7 @@ TEST(Resuming, TheHintButtonFollowsTheLettersEnteredAndTheHintsLeft) {
         r.UseHintCount = c.used;
         saveFiles(s.fs, r, iniBytes(rowText(Oni, c.row)));
         s.start();
-        ASSERT_FALSE(s.form->Title);
+        ASSERT_FALSE(s.form->Play->Title);
         EXPECT_EQ(s.form->BtnHint->isEnabled(), c.enabled);
         EXPECT_EQ(s.form->LblHintCount->text(), QString::fromLatin1(c.label));
     }
@@ -647,18 +647,18 @@ TEST(Resuming, AQuestionThatWasOverComesBackWithTheStartMessage) {
         saveFiles(s.fs, r, iniBytes(rowText(Oni, c.row)));
         s.start();
         TForm1& b = *s.form;
-        ASSERT_FALSE(b.Title);
+        ASSERT_FALSE(b.Play->Title);
         EXPECT_EQ(b.LblMsg->isVisible(), c.message);
         if (c.message) {
             EXPECT_EQ(b.LblMsg->text(), StartMessage);
         }
-        EXPECT_EQ(b.Round.Kaitochu, c.kaitochu);
+        EXPECT_EQ(b.Play->Round.Kaitochu, c.kaitochu);
         EXPECT_EQ(b.BtnTuikaMondai->isEnabled(), !c.kaitochu);
         EXPECT_EQ(b.LblTimeCount->text(), c.timeCount == 0 ? QStringLiteral("0000") : QStringLiteral("0004"));
         // Nothing runs down any more, and no wrong answer is added.
         s.fs.clock.now += 60000;
         b.Timer1Timer();
-        EXPECT_EQ(b.Game.FuseikaiCount, c.kaitochu ? 3 : 2);
+        EXPECT_EQ(b.Play->Game.FuseikaiCount, c.kaitochu ? 3 : 2);
     }
 }
 
@@ -682,7 +682,7 @@ TEST(Resuming, FirefliesInTheRowKeepTheirPlacesAndTheOthersPulseOrFly) {
         // The first free firefly, 1, flies downwards to x 100 for 10 s.
         s.fs.random.script = {0, 100, 3};
         endTitle(s.fs, b);
-        ASSERT_FALSE(b.Title);
+        ASSERT_FALSE(b.Play->Title);
         const std::vector<int> draws(s.fs.random.asked.begin() + static_cast<long>(drawsBefore),
                                      s.fs.random.asked.end());
         std::vector<int> wantDraws;
@@ -765,19 +765,19 @@ TEST(Resuming, ARestoredCycleWithEveryQuestionAskedStartsANewOne) {
         saveFiles(s.fs, r, c.mondaiNo > BuiltinProverbCount ? iniBytes({}, neko.second, neko.first) : iniBytes({}));
         s.start();
         TForm1& b = *s.form;
-        ASSERT_FALSE(b.Title);
-        ASSERT_LT(b.Game.ShutudaiCount + b.Game.TuikaShutudaiCount,
+        ASSERT_FALSE(b.Play->Title);
+        ASSERT_LT(b.Play->Game.ShutudaiCount + b.Play->Game.TuikaShutudaiCount,
                   BuiltinProverbCount + b.Catalogue.TuikaJukugos)
             << "no question is left to pose";
-        EXPECT_EQ(b.Game.ShutudaiCount, 0);
-        EXPECT_EQ(b.Game.TuikaShutudaiCount, 0);
-        EXPECT_FALSE(b.Game.TuikaShutudaiSumi.contains(true));
+        EXPECT_EQ(b.Play->Game.ShutudaiCount, 0);
+        EXPECT_EQ(b.Play->Game.TuikaShutudaiCount, 0);
+        EXPECT_FALSE(b.Play->Game.TuikaShutudaiSumi.contains(true));
         for (int k = 1; k <= BuiltinProverbCount; ++k)
-            EXPECT_FALSE(b.Game.ShutudaiSumi[k]) << k;
+            EXPECT_FALSE(b.Play->Game.ShutudaiSumi[k]) << k;
 
         b.BtnShutudaiClick();
-        EXPECT_TRUE(b.Round.Kaitochu);
-        EXPECT_EQ(b.Game.ShutudaiCount + b.Game.TuikaShutudaiCount, 1);
+        EXPECT_TRUE(b.Play->Round.Kaitochu);
+        EXPECT_EQ(b.Play->Game.ShutudaiCount + b.Play->Game.TuikaShutudaiCount, 1);
     }
 }
 
@@ -802,18 +802,18 @@ TEST(Resuming, BlanksAtTheEndsOfTheRowComeBackFromItsFireflies) {
             pose(s.fs, a, 167);
             for (int f : c.clicks)
                 click(a, f);
-            ASSERT_EQ(a.Round.KaitoranText, QString::fromLatin1(c.row));
+            ASSERT_EQ(a.Play->Round.KaitoranText, QString::fromLatin1(c.row));
             EXPECT_TRUE(a.close());
         }
         s.start();
         TForm1& b = *s.form;
-        ASSERT_FALSE(b.Title);
-        EXPECT_EQ(b.Round.KaitoranText, QString::fromLatin1(c.row));
+        ASSERT_FALSE(b.Play->Title);
+        EXPECT_EQ(b.Play->Round.KaitoranText, QString::fromLatin1(c.row));
         // The row goes on: taking the last letter back and finishing the answer in order.
-        while (!b.Round.KaitoranText.isEmpty())
+        while (!b.Play->Round.KaitoranText.isEmpty())
             b.BtnUndoClick();
         for (int i = 0; i < Die.size(); ++i)
             click(b, i);
-        EXPECT_EQ(b.Game.SeikaiCount, 1);
+        EXPECT_EQ(b.Play->Game.SeikaiCount, 1);
     }
 }

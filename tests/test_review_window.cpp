@@ -66,7 +66,7 @@ struct ReviewGame {
 
     void answerRight(int n) {
         pose(fs, *form, n);
-        for (int i = form->Round.rowLength(); i < form->Round.ShutudaiMojiCount; ++i)
+        for (int i = form->Play->Round.rowLength(); i < form->Play->Round.ShutudaiMojiCount; ++i)
             click(*form, i);
     }
     // Opens the collection and presses its review button; the text it had.
@@ -78,7 +78,7 @@ struct ReviewGame {
         w->reviewButton()->click();
         return text;
     }
-    void typeReading() { QTest::keyClicks(form->View, Romaji.value(form->Round.MondaiNo)); }
+    void typeReading() { QTest::keyClicks(form->View, Romaji.value(form->Play->Round.MondaiNo)); }
     // Lets the pause after the last answer pass as the game's clock runs it, frame by frame:
     // true when the summary comes as the pause ends, not a frame before. The date moves on too.
     bool passSummaryPause() {
@@ -102,7 +102,7 @@ struct ReviewGame {
     }
     QByteArray gameRecord() {
         TDataRec rec;
-        form->GameToDataRec(rec);
+        form->Play->GameToDataRec(rec);
         return DataRecCodec::encode(rec);
     }
     QList<AnswerEntry> reviewAnswers() {
@@ -121,7 +121,7 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     g.answerRight(20);
     g.answerRight(21);
     const qint64 gameId = f.Recorder->gameId();
-    const GameState game = f.Game;
+    const GameState game = f.Play->Game;
     const QStringList counters = g.counterTexts();
     const QByteArray record = g.gameRecord();
 
@@ -131,9 +131,9 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     EXPECT_FALSE(f.Collection->window()->isVisible()) << "the collection makes way for the round";
 
     ASSERT_TRUE(g.review().running());
-    EXPECT_EQ(f.Round.MondaiNo, 4);
-    EXPECT_TRUE(f.Round.Kaitochu);
-    EXPECT_EQ(f.Round.KaitoLimitTime, 5u * 5000u);
+    EXPECT_EQ(f.Play->Round.MondaiNo, 4);
+    EXPECT_TRUE(f.Play->Round.Kaitochu);
+    EXPECT_EQ(f.Play->Round.KaitoLimitTime, 5u * 5000u);
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 1/1"));
     EXPECT_EQ(f.LblScore->text(), counters[3]) << "the game's score stays in view";
     for (const Hotaru* h : f.Hotarus)
@@ -143,7 +143,7 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     EXPECT_FALSE(f.BtnTuikaMondai->isEnabled());
 
     g.typeReading();
-    EXPECT_FALSE(f.Round.Kaitochu) << "the row was full and judged";
+    EXPECT_FALSE(f.Play->Round.Kaitochu) << "the row was full and judged";
     EXPECT_EQ(f.LblSeikaiCount->text(), QStringLiteral("正解:01"));
     EXPECT_FALSE(f.BtnTuikaMondai->isEnabled()) << "no editor between review questions";
     const QList<AnswerEntry> answers = g.reviewAnswers();
@@ -169,7 +169,7 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
     ASSERT_TRUE(f.Collection->window()->isVisible());
     EXPECT_FALSE(f.Collection->window()->reviewButton()->isVisibleTo(f.Collection->window()));
     f.Collection->window()->close();
-    EXPECT_NE(dynamic_cast<NormalGame*>(f.Mode.get()), nullptr);
+    EXPECT_NE(dynamic_cast<NormalGame*>(&f.Play->mode()), nullptr);
     EXPECT_EQ(g.counterTexts(), counters);
     EXPECT_EQ(g.gameRecord(), record);
     EXPECT_TRUE(f.BtnZukan->graphicsProxyWidget()->isVisible());
@@ -178,10 +178,10 @@ TEST(ReviewInWindow, AMissFromTwoDaysAgoIsOfferedAnsweredInRomajiAndTheGameGoesO
 
     // 出題 goes on with the game: its counters, score and cycle of asked questions.
     g.answerRight(22);
-    EXPECT_EQ(f.Game.SeikaiCount, game.SeikaiCount + 1);
-    EXPECT_EQ(f.Game.ShutudaiCount, game.ShutudaiCount + 1);
-    EXPECT_FALSE(f.Game.ShutudaiSumi[4]) << "the reviewed proverb is not asked in the game";
-    EXPECT_GT(f.Game.Score, game.Score);
+    EXPECT_EQ(f.Play->Game.SeikaiCount, game.SeikaiCount + 1);
+    EXPECT_EQ(f.Play->Game.ShutudaiCount, game.ShutudaiCount + 1);
+    EXPECT_FALSE(f.Play->Game.ShutudaiSumi[4]) << "the reviewed proverb is not asked in the game";
+    EXPECT_GT(f.Play->Game.Score, game.Score);
     EXPECT_EQ(f.Recorder->gameId(), gameId);
 }
 
@@ -203,7 +203,7 @@ TEST(ReviewInWindow, ThePauseCutShortByEscapeDoesNotBringTheSummaryOverTheNextRo
     for (int frame = 0; frame < 120; ++frame) // two seconds of the game's clock
         g.fs.animations.advance(1.0 / 60);
     EXPECT_FALSE(g.review().summaryShown()) << "the summary came over the next round's question";
-    EXPECT_TRUE(f.Round.Kaitochu);
+    EXPECT_TRUE(f.Play->Round.Kaitochu);
 }
 
 TEST(ReviewInWindow, EscapeEndsTheRoundWithTheRestSkippedAndAgainOffersWhatIsStillDue) {
@@ -213,11 +213,11 @@ TEST(ReviewInWindow, EscapeEndsTheRoundWithTheRestSkippedAndAgainOffersWhatIsSti
     const QStringList counters = g.counterTexts();
     EXPECT_EQ(f.Collection->badge()->text(), QStringLiteral("2"));
     EXPECT_EQ(g.startFromCollection(), QStringLiteral("復習する（2 問）"));
-    const int first = f.Round.MondaiNo;
+    const int first = f.Play->Round.MondaiNo;
     g.typeReading();
     f.BtnShutudai->click();
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 2/2"));
-    const int second = f.Round.MondaiNo;
+    const int second = f.Play->Round.MondaiNo;
     EXPECT_EQ(QSet<int>({first, second}), QSet<int>({3, 4}));
 
     QTest::keyClick(f.View, Qt::Key_Escape);
@@ -232,11 +232,11 @@ TEST(ReviewInWindow, EscapeEndsTheRoundWithTheRestSkippedAndAgainOffersWhatIsSti
 
     again->click();
     ASSERT_TRUE(g.review().running());
-    EXPECT_EQ(f.Round.MondaiNo, second);
+    EXPECT_EQ(f.Play->Round.MondaiNo, second);
     int onShow = 0;
     for (const Hotaru* h : f.Hotarus)
         if (h->RectHotaru->isVisible()) ++onShow;
-    EXPECT_EQ(onShow, f.Round.ShutudaiMojiCount)
+    EXPECT_EQ(onShow, f.Play->Round.ShutudaiMojiCount)
         << "the question is laid out on fireflies the summary put away";
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("復習 1/1"));
     g.review().stopButton()->click();
@@ -260,7 +260,7 @@ TEST(ReviewInWindow, ClosingDuringARoundSavesTheGameAsItWasBeforeTheRound) {
         TForm1& f = g.f();
         g.answerRight(20);
         g.answerRight(21);
-        f.SaveGame();
+        f.Play->SaveGame();
         const QByteArray record = readBytes(recordPath(g.fs));
         const QByteArray ini = readBytes(iniPath(g.fs));
         ASSERT_FALSE(record.isEmpty());
@@ -268,10 +268,10 @@ TEST(ReviewInWindow, ClosingDuringARoundSavesTheGameAsItWasBeforeTheRound) {
         g.startFromCollection();
         ASSERT_TRUE(g.review().running());
         // A wrong letter first: a wrong answer, recorded.
-        click(f, f.Round.ShutudaiMojiCount - 1);
-        for (int i = 0; i < f.Round.ShutudaiMojiCount - 1; ++i)
+        click(f, f.Play->Round.ShutudaiMojiCount - 1);
+        for (int i = 0; i < f.Play->Round.ShutudaiMojiCount - 1; ++i)
             click(f, i);
-        ASSERT_FALSE(f.Round.Kaitochu);
+        ASSERT_FALSE(f.Play->Round.Kaitochu);
         if (moment != "between questions") f.BtnShutudai->click();
         if (moment == "on the summary") g.review().stop();
 
@@ -289,12 +289,15 @@ TEST(ReviewInWindow, ClosingDuringARoundSavesTheGameAsItWasBeforeTheRound) {
 TEST(ReviewInWindow, TheGameComesBackWithItsClickZoneBlinkingCounterAndFlyingFireflies) {
     ReviewGame g({4});
     TForm1& f = g.f();
-    f.Game.SeikaiCount = 25;
-    f.Game.FuseikaiCount = 2;
+    f.Play->Game.SeikaiCount = 25;
+    f.Play->Game.FuseikaiCount = 2;
     pose(g.fs, f, 21);
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer(); // out of time: the third miss, and the counter blinks
-    f.RectClickZone->setVisible(true);
+    PlayOutcome stage3; // the zone as the third stage's first question drew it
+    stage3.clickZone = true;
+    f.Play->Present(stage3);
+    ASSERT_TRUE(f.RectClickZone->isVisible());
     ASSERT_TRUE(f.FloatAniFuseikaiCount->isRunning());
     const auto flying = [&] {
         int n = 0;
@@ -325,26 +328,26 @@ TEST(ReviewInWindow, TheGameComesBackWithItsClickZoneBlinkingCounterAndFlyingFir
 TEST(ReviewInWindow, ARoundStartedOnTheTitleScreenGoesBackToIt) {
     ReviewGame g({4});
     TForm1& f = g.f();
-    ASSERT_TRUE(f.Title);
-    const QString titleLetters = f.Round.ShutudaiBun;
+    ASSERT_TRUE(f.Play->Title);
+    const QString titleLetters = f.Play->Round.ShutudaiBun;
     g.startFromCollection();
     ASSERT_TRUE(g.review().running());
-    EXPECT_FALSE(f.Title);
+    EXPECT_FALSE(f.Play->Title);
     EXPECT_FALSE(f.ImgLogo->isVisible());
     g.typeReading();
     ASSERT_TRUE(g.passSummaryPause());
     QTest::keyClick(f.View, Qt::Key_Escape);
     EXPECT_FALSE(g.review().running());
-    EXPECT_TRUE(f.Title);
+    EXPECT_TRUE(f.Play->Title);
     EXPECT_TRUE(f.ImgLogo->isVisible());
-    EXPECT_EQ(f.Round.ShutudaiBun, titleLetters);
+    EXPECT_EQ(f.Play->Round.ShutudaiBun, titleLetters);
     EXPECT_EQ(f.Hotarus[0].TextMoji->text(), titleLetters.left(1));
     EXPECT_TRUE(f.BtnShutudai->isEnabled());
     EXPECT_TRUE(f.BtnZukan->isEnabled());
 
     // 出題 starts the game as from the title.
     g.answerRight(20);
-    EXPECT_EQ(f.Game.SeikaiCount, 1);
+    EXPECT_EQ(f.Play->Game.SeikaiCount, 1);
     EXPECT_EQ(f.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:01"));
 }
 
@@ -406,29 +409,29 @@ TEST_P(ReviewRoundEnding, RecordsEachQuestionPosedOnceWithItsResult) {
         summaries << letters;
     };
     const auto answer = [&](bool right) {
-        const int n = f.Round.ShutudaiMojiCount;
+        const int n = f.Play->Round.ShutudaiMojiCount;
         if (!right) click(f, n - 1);
         for (int i = 0; i < (right ? n : n - 1); ++i)
             click(f, i);
-        ASSERT_FALSE(f.Round.Kaitochu);
+        ASSERT_FALSE(f.Play->Round.Kaitochu);
     };
 
     for (const char* p = c.played; *p; ++p) {
         g.fs.wallClock.now += 5000; // a question takes the player a while
-        if (!f.Round.Kaitochu) f.BtnShutudai->click();
-        ASSERT_TRUE(f.Round.Kaitochu) << "question " << (p - c.played + 1);
+        if (!f.Play->Round.Kaitochu) f.BtnShutudai->click();
+        ASSERT_TRUE(f.Play->Round.Kaitochu) << "question " << (p - c.played + 1);
         switch (*p) {
         case 'R': answer(true); break;
         case 'W': answer(false); break;
         case 'T':
-            g.fs.clock.now += f.Round.KaitoLimitTime;
+            g.fs.clock.now += f.Play->Round.KaitoLimitTime;
             f.Timer1Timer();
             break;
         case 'S': f.BtnShutudai->click(); break;
         case 'E': QTest::keyClick(f.View, Qt::Key_Return); break;
         }
     }
-    if (c.nextOnShow && !f.Round.Kaitochu) f.BtnShutudai->click();
+    if (c.nextOnShow && !f.Play->Round.Kaitochu) f.BtnShutudai->click();
 
     for (End end : c.ends) {
         switch (end) {
@@ -511,22 +514,22 @@ TEST(ReviewInWindow, OnceTheTenthIsSkippedNothingIsLeftToAnswerUnderTheSummary) 
         f.BtnShutudai->click();
     ASSERT_EQ(g.reviewAnswers().size(), 10);
 
-    EXPECT_FALSE(f.Round.Kaitochu) << "the tenth is settled, not posed";
+    EXPECT_FALSE(f.Play->Round.Kaitochu) << "the tenth is settled, not posed";
     EXPECT_FALSE(f.BtnShutudai->isEnabled());
     EXPECT_FALSE(f.BtnHint->isEnabled()) << "no hint for a question that is over";
     click(f, 0);
-    EXPECT_EQ(f.Round.rowLength(), 0) << "its fireflies take no answer";
+    EXPECT_EQ(f.Play->Round.rowLength(), 0) << "its fireflies take no answer";
     g.fs.clock.now += 1000;
     f.Timer1Timer();
     const std::string time = f.CounterLabel(Counter::Time)->text().toStdString();
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer();
     EXPECT_EQ(f.CounterLabel(Counter::Time)->text().toStdString(), time) << "no countdown runs on";
     EXPECT_EQ(g.reviewAnswers().size(), 10) << "neither running out of time nor an answer adds a row";
 
     ASSERT_TRUE(g.passSummaryPause());
     EXPECT_EQ(g.review().summary()->rows().size(), 10);
-    EXPECT_FALSE(f.Round.Kaitochu);
+    EXPECT_FALSE(f.Play->Round.Kaitochu);
 }
 
 TEST(ReviewInWindow, ItsHintsAreUsableOnlyWhileOneOfItsQuestionsIsBeingAnswered) {
@@ -536,9 +539,9 @@ TEST(ReviewInWindow, ItsHintsAreUsableOnlyWhileOneOfItsQuestionsIsBeingAnswered)
     g.startFromCollection();
     ASSERT_TRUE(g.review().running());
     EXPECT_TRUE(f.BtnHint->isEnabled());
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer(); // out of time
-    ASSERT_FALSE(f.Round.Kaitochu);
+    ASSERT_FALSE(f.Play->Round.Kaitochu);
     EXPECT_FALSE(f.BtnHint->isEnabled());
     const QString hints = f.LblHintCount->text();
     f.BtnHint->click();
@@ -608,8 +611,8 @@ TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
     g.answerRight(20);
     g.startFromCollection();
     ASSERT_TRUE(g.review().running());
-    ASSERT_EQ(f.Round.MondaiNo, 1);
-    const int n = f.Round.ShutudaiMojiCount;
+    ASSERT_EQ(f.Play->Round.MondaiNo, 1);
+    const int n = f.Play->Round.ShutudaiMojiCount;
 
     switch (c.last) {
     case LastQuestion::Right:
@@ -622,7 +625,7 @@ TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
             click(f, i);
         break;
     case LastQuestion::TimedOut:
-        g.fs.clock.now += f.Round.KaitoLimitTime;
+        g.fs.clock.now += f.Play->Round.KaitoLimitTime;
         f.Timer1Timer();
         break;
     case LastQuestion::SkippedWithShutudai:
@@ -675,7 +678,7 @@ TEST_P(ReviewSummaryOnShow, NothingOfTheLastQuestionIsDrawnOverOrAroundIt) {
     // The game comes back as it was.
     QTest::keyClick(f.View, Qt::Key_Escape);
     EXPECT_FALSE(g.review().running());
-    EXPECT_EQ(f.Round.MondaiNo, 20);
+    EXPECT_EQ(f.Play->Round.MondaiNo, 20);
     EXPECT_TRUE(f.LblSeikaiBun->isVisible());
     EXPECT_EQ(f.LblSeikaiBun->text(), f.Catalogue.MondaiSeikai(20));
 }
@@ -759,7 +762,7 @@ QString screenText(TForm1& f) {
         counters << f.CounterLabel(c)->text();
     lines << counters.join(u' ');
     lines << QStringLiteral("title %1 blink %2 zone %3")
-                 .arg(f.Title)
+                 .arg(f.Play->Title)
                  .arg(f.FloatAniFuseikaiCount->isRunning())
                  .arg(f.RectClickZone->isVisible());
     const auto shown = [](const Control* c, const QString& text) {
@@ -819,11 +822,11 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
         f.Timer1Timer();
     };
     const auto take = [&] {
-        while (f.Round.Kaitochu && f.Round.rowLength() < f.Round.ShutudaiMojiCount)
-            click(f, FireflyFor(f, f.Round.rowLength()));
+        while (f.Play->Round.Kaitochu && f.Play->Round.rowLength() < f.Play->Round.ShutudaiMojiCount)
+            click(f, FireflyFor(f, f.Play->Round.rowLength()));
     };
     const auto wrong = [&] {
-        const int n = f.Round.ShutudaiMojiCount;
+        const int n = f.Play->Round.ShutudaiMojiCount;
         click(f, n - 1);
         for (int i = 0; i < n - 1; ++i)
             click(f, i);
@@ -847,18 +850,18 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     poseAndTick(25);
     bonusWanted = false;
     f.BtnHint->click();
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer();
-    ASSERT_FALSE(f.Round.Kaitochu);
-    const GameState& s = f.Game;
+    ASSERT_FALSE(f.Play->Round.Kaitochu);
+    const GameState& s = f.Play->Game;
     ASSERT_TRUE(s.SeikaiCount > 0 && s.FuseikaiCount >= PlayRules{}.blinkFrom && s.Score > 0 &&
                 s.UseHintCount > 0)
         << gameText(s).toStdString();
     ASSERT_TRUE(s.Bonus && s.IsUseHint && s.TuikaShutudaiCount == 1) << gameText(s).toStdString();
     ASSERT_TRUE(f.FloatAniFuseikaiCount->isRunning());
 
-    const QString game = gameText(f.Game);
-    const QString question = questionText(f.Round);
+    const QString game = gameText(f.Play->Game);
+    const QString question = questionText(f.Play->Round);
     const QString screen = screenText(f);
     const QByteArray record = g.gameRecord();
     const QImage background = f.View->backgroundPicture();
@@ -874,7 +877,7 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     wrong();
     f.BtnShutudai->click();
     f.BtnShutudai->click();
-    g.fs.clock.now += f.Round.KaitoLimitTime;
+    g.fs.clock.now += f.Play->Round.KaitoLimitTime;
     f.Timer1Timer();
     ASSERT_TRUE(g.review().round()->ended());
     QList<AnswerResult> results;
@@ -883,14 +886,14 @@ TEST(ReviewRound, LeavesTheGameItInterruptsAsItFoundIt) {
     ASSERT_EQ(results, QList<AnswerResult>({AnswerResult::Right, AnswerResult::Wrong, AnswerResult::Skipped,
                                             AnswerResult::TimedOut}));
     EXPECT_EQ(f.LblScore->text(), score) << "the game's score stays in view";
-    EXPECT_EQ(gameText(f.Game), game) << "the round touched the game's state";
+    EXPECT_EQ(gameText(f.Play->Game), game) << "the round touched the game's state";
 
     ASSERT_TRUE(g.passSummaryPause());
     g.review().summary()->backButton()->click();
     ASSERT_FALSE(g.review().running());
-    EXPECT_NE(dynamic_cast<NormalGame*>(f.Mode.get()), nullptr);
-    EXPECT_EQ(gameText(f.Game), game);
-    EXPECT_EQ(questionText(f.Round), question);
+    EXPECT_NE(dynamic_cast<NormalGame*>(&f.Play->mode()), nullptr);
+    EXPECT_EQ(gameText(f.Play->Game), game);
+    EXPECT_EQ(questionText(f.Play->Round), question);
     EXPECT_EQ(screenText(f), screen);
     EXPECT_EQ(g.gameRecord(), record);
     EXPECT_EQ(f.View->backgroundPicture(), background);

@@ -165,9 +165,9 @@ TEST(SavePair, AGameWhoseSaveDiedBetweenItsRenamesIsResumedWithItsRow) {
     TForm1 form(fs.services, fs.playerFolder);
     endTitle(fs, form);
     ASSERT_EQ(fs.dialogs.questions, QStringList{QStringLiteral("前回の続きからゲームを始めますか？")});
-    EXPECT_FALSE(form.Title);
-    EXPECT_EQ(form.Round.MondaiNo, 2);
-    EXPECT_EQ(form.Round.KaitoranText, QStringLiteral("さる"));
+    EXPECT_FALSE(form.Play->Title);
+    EXPECT_EQ(form.Play->Round.MondaiNo, 2);
+    EXPECT_EQ(form.Play->Round.KaitoranText, QStringLiteral("さる"));
     EXPECT_TRUE(form.Hotarus[0].IsHotaruOnKaitoran);
     EXPECT_TRUE(form.Hotarus[1].IsHotaruOnKaitoran);
 }

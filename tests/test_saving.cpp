@@ -42,7 +42,7 @@ QByteArray bytesAt(const QByteArray& b, int at, int n) {
 
 // Plays question `n` to its end with the letters in order.
 void answerRight(TForm1& form) {
-    for (int i = 0; i < form.Round.ShutudaiMojiCount; ++i)
+    for (int i = 0; i < form.Play->Round.ShutudaiMojiCount; ++i)
         click(form, i);
 }
 
@@ -74,7 +74,7 @@ TEST(Saving, AFreshQuestionIsWrittenWithTheDocumentedBytes) {
     TForm1 form(fs.services, fs.playerFolder);
     pose(fs, form, 1);
     pose(fs, form, 170); // a skip: both questions are now asked
-    ASSERT_EQ(form.Round.MondaiNo, 170);
+    ASSERT_EQ(form.Play->Round.MondaiNo, 170);
     form.Hotarus[0].RectHotaru->setPositionX(100);
 
     bool canClose = false;
@@ -131,17 +131,17 @@ TEST(Saving, ClosingOnTheTitleAfterGameOverOrAfterGameClearWritesNothing) {
         {"game over",
          [](FakeServices& fs, TForm1& form) {
              pose(fs, form, 1);
-             form.Game.FuseikaiCount = 4;
+             form.Play->Game.FuseikaiCount = 4;
              fs.clock.now += 40000; // the time runs out: the fifth wrong answer
              form.Timer1Timer();
-             ASSERT_TRUE(form.Game.GameOver);
+             ASSERT_TRUE(form.Play->Game.GameOver);
          }},
         {"game clear",
          [](FakeServices& fs, TForm1& form) {
              pose(fs, form, 1);
-             form.Game.SeikaiCount = 29;
+             form.Play->Game.SeikaiCount = 29;
              answerRight(form);
-             ASSERT_TRUE(form.Game.GameClear);
+             ASSERT_TRUE(form.Play->Game.GameClear);
              // The clear itself saved; only what closing writes is of interest here.
              ASSERT_TRUE(QFile::remove(recordPath(fs)));
              ASSERT_TRUE(QFile::remove(iniPath(fs)));
@@ -163,7 +163,7 @@ TEST(Saving, ClosingOnTheTitleAfterGameOverOrAfterGameClearWritesNothing) {
             }
             EXPECT_FALSE(QFileInfo::exists(recordPath(fs)));
             EXPECT_FALSE(QFileInfo::exists(iniPath(fs)));
-            EXPECT_FALSE(form.GameSaving);
+            EXPECT_FALSE(form.Play->GameSaving);
             EXPECT_TRUE(form.Timer1->isActive());
             EXPECT_TRUE(fs.dialogs.messages.isEmpty());
         }
@@ -176,9 +176,9 @@ TEST(Saving, ClosingMidQuestionStopsEveryFlightAtItsLegsEndWithoutStartingANewLe
         FakeServices fs;
         useRealRandom(fs, 14);
         TForm1 form(fs.services, fs.playerFolder);
-        form.Game.SeikaiCount = 12; // stage 2: the letters fly
+        form.Play->Game.SeikaiCount = 12; // stage 2: the letters fly
         pose(fs, form, 11);
-        const int n = form.Round.ShutudaiMojiCount;
+        const int n = form.Play->Round.ShutudaiMojiCount;
         ASSERT_EQ(n, 11);
         fs.animations.advance(2.5); // every firefly is in the middle of its first leg
         for (int i = 0; i < n; ++i)
@@ -193,7 +193,7 @@ TEST(Saving, ClosingMidQuestionStopsEveryFlightAtItsLegsEndWithoutStartingANewLe
             EXPECT_TRUE(canClose);
         }
 
-        EXPECT_TRUE(form.GameSaving);
+        EXPECT_TRUE(form.Play->GameSaving);
         EXPECT_FALSE(form.Timer1->isActive());
         EXPECT_EQ(fs.random.asked.size(), drawsBefore); // no leg was chosen
         const TDataRec rec = DataRecCodec::decode(readBytes(recordPath(fs)));
@@ -225,7 +225,7 @@ TEST(Saving, TheTimeLeftIsTakenFromTheClockAtTheSave) {
              pose(fs, form, 2);
              fs.clock.now += 50000;
              form.Timer1Timer();
-             ASSERT_EQ(form.Round.TimeCount, 0);
+             ASSERT_EQ(form.Play->Round.TimeCount, 0);
          },
          200, 35000 - 200},
         {"after a question answered with time left",
@@ -234,7 +234,7 @@ TEST(Saving, TheTimeLeftIsTakenFromTheClockAtTheSave) {
              fs.clock.now += 3000;
              form.Timer1Timer();
              answerRight(form);
-             ASSERT_EQ(form.Round.TimeCount, 42000);
+             ASSERT_EQ(form.Play->Round.TimeCount, 42000);
          },
          200, 35000 - 200},
         {"a quarter of a second after the last tick", [](FakeServices&, TForm1&) {}, 10250, 35000 - 10250},
@@ -380,14 +380,14 @@ TEST(Saving, AWriteThatStopsEarlyLeavesThePreviousFileWhole) {
         TForm1 form(fs.services, fs.playerFolder);
         pose(fs, form, 3);
         bool canClose = false;
-        form.SaveGame();
+        form.Play->SaveGame();
         const QByteArray oldRecord = readBytes(recordPath(fs));
         const QByteArray oldSettings = readBytes(iniPath(fs));
         ASSERT_EQ(oldRecord.size(), 2032);
         ASSERT_TRUE(fs.dialogs.messages.isEmpty());
 
         click(form, 0);
-        form.Game.Score = 777;
+        form.Play->Game.Score = 777;
         {
             FileSizeLimit limit(c.limit);
             form.FormCloseQuery(canClose);
@@ -412,16 +412,16 @@ TEST(Saving, AClearedGameIsSavedAndTheNextStartShowsItsHighScoreWithoutAnOffer) 
     {
         TForm1 form(fs.services, fs.playerFolder);
         pose(fs, form, 4);
-        form.Game.SeikaiCount = 29;
-        form.Game.Score = 2990;
+        form.Play->Game.SeikaiCount = 29;
+        form.Play->Game.Score = 2990;
         answerRight(form);
-        ASSERT_TRUE(form.Game.GameClear);
-        EXPECT_EQ(form.Game.HighScore, 3000); // 2990 + 10 points for the answer, no time left
+        ASSERT_TRUE(form.Play->Game.GameClear);
+        EXPECT_EQ(form.Play->Game.HighScore, 3000); // 2990 + 10 points for the answer, no time left
         const TDataRec rec = DataRecCodec::decode(readBytes(recordPath(fs)));
         EXPECT_EQ(rec.SeikaiCount, 30);
         EXPECT_EQ(rec.HighScore, 3000);
         EXPECT_FALSE(rec.Kaitochu);
-        EXPECT_FALSE(form.GameSaving); // a clear saves without closing
+        EXPECT_FALSE(form.Play->GameSaving); // a clear saves without closing
         EXPECT_TRUE(form.Timer1->isActive());
         EXPECT_TRUE(form.close());
     }
@@ -430,7 +430,7 @@ TEST(Saving, AClearedGameIsSavedAndTheNextStartShowsItsHighScoreWithoutAnOffer) 
     EXPECT_EQ(next.LblHighScore->text(), QStringLiteral("HIGHSCORE:3000"));
     endTitle(fs, next);
     EXPECT_TRUE(fs.dialogs.questions.isEmpty());
-    EXPECT_TRUE(next.Title);
+    EXPECT_TRUE(next.Play->Title);
 }
 
 TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
@@ -451,10 +451,10 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
         endTitle(fs, second);
         ASSERT_EQ(fs.dialogs.questions.size(), 1);
         pose(fs, second, 6);
-        second.Game.FuseikaiCount = 4;
+        second.Play->Game.FuseikaiCount = 4;
         fs.clock.now += 40000;
         second.Timer1Timer();
-        ASSERT_TRUE(second.Game.GameOver);
+        ASSERT_TRUE(second.Play->Game.GameOver);
         EXPECT_TRUE(second.close());
     }
     EXPECT_EQ(readBytes(recordPath(fs)), savedRecord);
@@ -463,8 +463,8 @@ TEST(Saving, AfterAGameOverTheNextStartOffersTheGameOfTheLastSave) {
     TForm1 third(fs.services, fs.playerFolder);
     endTitle(fs, third);
     EXPECT_EQ(fs.dialogs.questions.size(), 2);
-    EXPECT_EQ(third.Round.MondaiNo, 5);
-    EXPECT_EQ(third.Round.KaitoranText, QStringLiteral("う"));
+    EXPECT_EQ(third.Play->Round.MondaiNo, 5);
+    EXPECT_EQ(third.Play->Round.KaitoranText, QStringLiteral("う"));
 }
 
 TEST(Saving, SaveFilesThatAreLinksAreWrittenThroughAndStayLinks) {

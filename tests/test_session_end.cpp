@@ -152,8 +152,8 @@ TEST(SessionEnd, TheSessionManagersRequestSavesTheGameInProgressAndPlayGoesOn) {
     EXPECT_TRUE(rec.Kaitochu);
     EXPECT_EQ(readBytes(iniPath(fs)), iniBytes(QStringLiteral("さ")));
     // The logout may still be cancelled: the game plays on.
-    EXPECT_FALSE(form.GameSaving);
+    EXPECT_FALSE(form.Play->GameSaving);
     EXPECT_TRUE(form.Timer1->isActive());
     click(form, 1);
-    EXPECT_EQ(form.Round.KaitoranText, QStringLiteral("さる"));
+    EXPECT_EQ(form.Play->Round.KaitoranText, QStringLiteral("さる"));
 }

@@ -69,22 +69,22 @@ struct Soak {
         pass(100 + roll(400));
         switch (roll(6)) {
         case 0: // a time-out
-            pass(static_cast<int>(t.Round.KaitoLimitTime) + 500);
+            pass(static_cast<int>(t.Play->Round.KaitoLimitTime) + 500);
             break;
         case 1: // skipped: the next press poses another question
             break;
         case 2: { // wrong: the letters in reverse
-            for (int pos = t.Round.ShutudaiMojiCount - 1; pos >= 0 && t.Round.Kaitochu; --pos) click(pos);
+            for (int pos = t.Play->Round.ShutudaiMojiCount - 1; pos >= 0 && t.Play->Round.Kaitochu; --pos) click(pos);
             break;
         }
         default: { // right, with hints and undo now and then
             if (roll(4) == 0 && t.BtnHint->isEnabled()) t.BtnHint->click();
-            for (int pos = static_cast<int>(t.Round.KaitoranText.size()); pos < t.Round.ShutudaiMojiCount && t.Round.Kaitochu;) {
+            for (int pos = static_cast<int>(t.Play->Round.KaitoranText.size()); pos < t.Play->Round.ShutudaiMojiCount && t.Play->Round.Kaitochu;) {
                 const int f = fireflyFor(pos);
                 if (f < 0) break;
                 click(f);
                 ++pos;
-                if (roll(10) == 0 && t.Round.Kaitochu && t.BtnUndo->isEnabled()) {
+                if (roll(10) == 0 && t.Play->Round.Kaitochu && t.BtnUndo->isEnabled()) {
                     t.BtnUndo->click();
                     --pos;
                 }
@@ -94,23 +94,23 @@ struct Soak {
         }
         }
         // The invariants that tie the answer row together.
-        const int n = static_cast<int>(t.Round.KaitoranText.size());
-        ASSERT_LE(n, t.Round.ShutudaiMojiCount);
+        const int n = static_cast<int>(t.Play->Round.KaitoranText.size());
+        ASSERT_LE(n, t.Play->Round.ShutudaiMojiCount);
         for (int k = 0; k < TForm1::HotaruCount; ++k) {
-            const int f = t.Round.HotaruNoOnKaitoran[k];
+            const int f = t.Play->Round.HotaruNoOnKaitoran[k];
             if (k < n) {
                 ASSERT_GE(f, 0);
                 ASSERT_TRUE(t.Hotarus[f].IsHotaruOnKaitoran);
-                ASSERT_EQ(t.Hotarus[f].TextMoji->text(), t.Round.KaitoranText.mid(k, 1));
+                ASSERT_EQ(t.Hotarus[f].TextMoji->text(), t.Play->Round.KaitoranText.mid(k, 1));
             } else {
                 ASSERT_EQ(f, -1);
             }
         }
-        ASSERT_GE(t.Game.Score, 0);
-        ASSERT_LE(t.Game.FuseikaiCount, 5);
-        ASSERT_LE(t.Game.SeikaiCount, 30);
-        ASSERT_LE(t.Game.UseHintCount, 10);
-        ASSERT_LT(t.Game.ShutudaiCount + t.Game.TuikaShutudaiCount,
+        ASSERT_GE(t.Play->Game.Score, 0);
+        ASSERT_LE(t.Play->Game.FuseikaiCount, 5);
+        ASSERT_LE(t.Play->Game.SeikaiCount, 30);
+        ASSERT_LE(t.Play->Game.UseHintCount, 10);
+        ASSERT_LT(t.Play->Game.ShutudaiCount + t.Play->Game.TuikaShutudaiCount,
                   BuiltinProverbCount + t.Catalogue.TuikaJukugos);
     }
 };
@@ -130,12 +130,12 @@ TEST(Soak, TenThousandMixedQuestionsKeepTheStateWholeAndMemoryFlat) {
     const std::optional<long> before = residentKb();
     int clears = 0, overs = 0, rights = 0;
     for (int q = warmUp; q < questions; ++q) {
-        const int seikai = s.form->Game.SeikaiCount;
+        const int seikai = s.form->Play->Game.SeikaiCount;
         s.oneQuestion();
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "question " << q;
-        clears += s.form->Game.GameClear ? 1 : 0;
-        overs += s.form->Game.GameOver ? 1 : 0;
-        rights += s.form->Game.SeikaiCount > seikai ? 1 : 0;
+        clears += s.form->Play->Game.GameClear ? 1 : 0;
+        overs += s.form->Play->Game.GameOver ? 1 : 0;
+        rights += s.form->Play->Game.SeikaiCount > seikai ? 1 : 0;
     }
     const std::optional<long> after = residentKb();
     EXPECT_GT(overs, 0);

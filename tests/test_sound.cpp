@@ -62,7 +62,7 @@ TEST(SoundSwitch, OffSilencesEffectsAndSpeech) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
     form.Catalogue.SpeakMoji = {QByteArray(), sjis(QStringLiteral("おに'に/かなぼう"))};
-    form.Round.MondaiNo = 1;
+    form.Play->Round.MondaiNo = 1;
     form.CheckBoxSound->setChecked(false);
 
     form.PlayEffect(SoundEffect::Click);
@@ -137,7 +137,7 @@ TEST(SpeakMondai, SpeaksOnlyAnExistingNonEmptyEntryAtSpeed100) {
         TForm1 form(fs.services, fs.playerFolder);
         form.CheckBoxSound->setChecked(true);
         form.Catalogue.SpeakMoji = {QByteArray(), builtIn, QByteArray(), added};
-        form.Round.MondaiNo = c.mondaiNo;
+        form.Play->Round.MondaiNo = c.mondaiNo;
         form.SpeakMondai();
         if (c.spoken) {
             ASSERT_EQ(fs.speech.spoken.size(), 1u);

@@ -20,12 +20,12 @@ struct Sprites : ::testing::Test {
 
     // Ends every flight without letting a finish event start a new leg.
     void groundAll() {
-        form.GameLoading = true;
+        form.Play->GameLoading = true;
         for (int i = 0; i < TForm1::HotaruCount; ++i) {
             form.Hotarus[i].FloatAniX->stop();
             form.Hotarus[i].FloatAniY->stop();
         }
-        form.GameLoading = false;
+        form.Play->GameLoading = false;
     }
 
     void useRealRandom(uint32_t seed) {
@@ -300,21 +300,21 @@ TEST_F(Sprites, NoNewLegOutsideTheFlyingStagesWhileLoadingOrSavingOrInTheAnswerR
     for (const Case& c : cases) {
         groundAll();
         const int i = c.firefly;
-        form.Title = c.title;
-        form.Game.SeikaiCount = c.seikai;
+        form.Play->Title = c.title;
+        form.Play->Game.SeikaiCount = c.seikai;
         form.Hotarus[i].IsHotaruOnKaitoran = c.inRow;
         FloatAnimation* ending = c.ends == Axis::X ? form.Hotarus[i].FloatAniX : form.Hotarus[i].FloatAniY;
         ending->setStopValue(0);
         ending->setDuration(1);
         ending->start();
-        form.GameLoading = c.loading;
-        form.GameSaving = c.saving;
+        form.Play->GameLoading = c.loading;
+        form.Play->GameSaving = c.saving;
         fs.random.asked.clear();
         fs.animations.advance(1);
         EXPECT_EQ(form.Hotarus[i].FloatAniX->isRunning(), c.flies) << c.name;
         EXPECT_EQ(form.Hotarus[i].FloatAniY->isRunning(), c.flies) << c.name;
         EXPECT_EQ(fs.random.asked.empty(), !c.flies) << c.name;
-        form.GameLoading = form.GameSaving = false;
+        form.Play->GameLoading = form.Play->GameSaving = false;
         form.Hotarus[i].IsHotaruOnKaitoran = false;
     }
 }
@@ -322,8 +322,8 @@ TEST_F(Sprites, NoNewLegOutsideTheFlyingStagesWhileLoadingOrSavingOrInTheAnswerR
 TEST_F(Sprites, OnTheTitleScreenFirefliesFlyLegAfterLegInsideTheFlightArea) {
     useRealRandom(7);
     groundAll();
-    form.Title = true;
-    form.SetMondai();
+    form.Play->Title = true;
+    form.Play->SetMondai();
     int edgeArrivals = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         fs.animations.advance(1.0 / 60);

@@ -44,11 +44,11 @@ TEST(StartUp, FirstStartCreatesTheDataFolderUnderANonAsciiDocumentsFolder) {
     ASSERT_FALSE(QFileInfo(fs.folders.dataFolder()).exists());
     TForm1 form(fs.services, fs.playerFolder);
     EXPECT_TRUE(QFileInfo(fs.folders.dataFolder()).isDir());
-    EXPECT_EQ(form.DataFolda, fs.folders.dataFolder());
+    EXPECT_EQ(form.playerFolder.path(), fs.folders.dataFolder());
     EXPECT_TRUE(form.Folda.endsWith(u'/'));
     EXPECT_EQ(form.Folda, fs.folders.program);
     EXPECT_TRUE(fs.dialogs.messages.isEmpty());
-    EXPECT_EQ(form.Game.HighScore, 2000);
+    EXPECT_EQ(form.Play->Game.HighScore, 2000);
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
 }
@@ -57,10 +57,10 @@ TEST(StartUp, SetsTheTitleScreenState) {
     FakeServices fs;
     fs.clock.now = 123456;
     TForm1 form(fs.services, fs.playerFolder);
-    EXPECT_TRUE(form.Title);
-    EXPECT_EQ(form.TitleStartTime, 123456u);
-    EXPECT_EQ(form.Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
-    EXPECT_EQ(form.Round.ShutudaiMojiCount, 7);
+    EXPECT_TRUE(form.Play->Title);
+    EXPECT_EQ(form.Play->TitleStartTime, 123456u);
+    EXPECT_EQ(form.Play->Round.ShutudaiBun, QStringLiteral("ひらりもじたま"));
+    EXPECT_EQ(form.Play->Round.ShutudaiMojiCount, 7);
     EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 500);
     for (QWidget* b : {static_cast<QWidget*>(form.BtnShutudai), static_cast<QWidget*>(form.BtnHint),
@@ -109,7 +109,7 @@ TEST(StartUp, TakesHighScoreAndSoundFromTheSavedRecord) {
         FakeServices fs;
         if (c.present) writeFile(fs.folders.dataFolder() + QStringLiteral("/record1.dat"), c.bytes);
         TForm1 form(fs.services, fs.playerFolder);
-        EXPECT_EQ(form.Game.HighScore, c.highScore);
+        EXPECT_EQ(form.Play->Game.HighScore, c.highScore);
         EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:") + ZeroPad(c.highScore, 4));
         EXPECT_EQ(form.CheckBoxSound->isChecked(), c.sound);
     }
@@ -121,10 +121,10 @@ TEST(StartUp, TreatsARecordThatCannotBeReadAsAbsent) {
     // A folder in the record's place exists but cannot be read as a file.
     QDir().mkpath(path);
     TForm1 form(fs.services, fs.playerFolder);
-    EXPECT_EQ(form.Game.HighScore, 2000);
+    EXPECT_EQ(form.Play->Game.HighScore, 2000);
     EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2000"));
     EXPECT_TRUE(form.CheckBoxSound->isChecked());
-    EXPECT_EQ(form.DataRec, TDataRec{});
+    EXPECT_EQ(form.Play->DataRec, TDataRec{});
 }
 
 TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
@@ -156,7 +156,7 @@ TEST(StartUp, RemovesTheTemporaryFilesThatAKilledSaveLeftBehind) {
     QFile f(data + QStringLiteral("/record1.dat"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), record);
-    EXPECT_EQ(form.Game.HighScore, 3150);
+    EXPECT_EQ(form.Play->Game.HighScore, 3150);
 }
 
 TEST(MainWindow, IsCentredOnTheScreenFrameAndAll) {

@@ -110,8 +110,8 @@ TEST(TuikaLoader, LoadsTheQuestionPairsOfThePlayersFile) {
         EXPECT_EQ(f.Catalogue.TuikaJukugos, n);
         EXPECT_EQ(f.Catalogue.TuikaJukugo, c.jukugo);
         EXPECT_EQ(f.Catalogue.TuikaYomi, c.yomi);
-        EXPECT_EQ(f.Game.TuikaShutudaiSumi, QList<bool>(n, false));
-        EXPECT_EQ(f.Game.TuikaShutudaiCount, 0);
+        EXPECT_EQ(f.Play->Game.TuikaShutudaiSumi, QList<bool>(n, false));
+        EXPECT_EQ(f.Play->Game.TuikaShutudaiCount, 0);
         ASSERT_EQ(f.Catalogue.SpeakMoji.size(), QuestionCatalogue::BuiltinSlots + n);
         for (int k = 0; k < n; ++k) {
             EXPECT_EQ(f.Catalogue.MondaiSeikai(QuestionCatalogue::FirstTuikaNo + k), c.jukugo[k]);

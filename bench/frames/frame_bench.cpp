@@ -67,17 +67,17 @@ public:
 // Marks every question but `keep` as asked, so that the next draw of a question lands on it.
 void leaveOnly(TForm1& form, int keep) {
     for (int n = 1; n <= 170; ++n)
-        form.Game.ShutudaiSumi[n] = n != keep;
-    form.Game.ShutudaiCount = 169;
-    form.Game.TuikaShutudaiSumi.fill(true);
-    form.Game.TuikaShutudaiCount = form.Catalogue.TuikaJukugos;
+        form.Play->Game.ShutudaiSumi[n] = n != keep;
+    form.Play->Game.ShutudaiCount = 169;
+    form.Play->Game.TuikaShutudaiSumi.fill(true);
+    form.Play->Game.TuikaShutudaiCount = form.Catalogue.TuikaJukugos;
 }
 
 // The state a cleared first stage leaves, then the question button, as a player would press it.
 void enterStageTwo(TForm1& form, int question) {
-    form.Game.SeikaiCount = 10;
-    form.Game.FuseikaiCount = 0;
-    form.Round.Kaitochu = false;
+    form.Play->Game.SeikaiCount = 10;
+    form.Play->Game.FuseikaiCount = 0;
+    form.Play->Round.Kaitochu = false;
     leaveOnly(form, question);
     form.BtnShutudaiClick();
 }
@@ -87,12 +87,12 @@ bool setUpShot(TForm1& form, RealServices& real, const QString& scene) {
     constexpr uint32_t Seed = 20240601;
     real.random.seed(Seed);
     if (scene == QLatin1String("title")) {
-        form.SetMondai();
+        form.Play->SetMondai();
     } else if (scene == QLatin1String("stage1") || scene == QLatin1String("judged")) {
         leaveOnly(form, 4);
         form.BtnShutudaiClick();
         if (scene == QLatin1String("judged")) {
-            for (int j = 0; j < form.Round.ShutudaiMojiCount; ++j)
+            for (int j = 0; j < form.Play->Round.ShutudaiMojiCount; ++j)
                 form.HotaruMouseDown(form.Hotarus[j].RectHotaru, Qt::LeftButton, {}, 1, 1);
         }
     } else if (scene == QLatin1String("stage2")) {
@@ -181,6 +181,6 @@ int main(int argc, char** argv) {
 
     ProcessUsage::measureFramesThenQuit(
         seconds, [&counter] { return counter.frames; },
-        [&form, mode] { return QStringLiteral("scene %1 letters %2").arg(mode).arg(form.Round.ShutudaiMojiCount); });
+        [&form, mode] { return QStringLiteral("scene %1 letters %2").arg(mode).arg(form.Play->Round.ShutudaiMojiCount); });
     return QApplication::exec();
 }

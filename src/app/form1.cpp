@@ -4,7 +4,7 @@
 #include "collection/collection_window.h"
 #include "collection/proverb_collection.h"
 #include "editor/form2.h"
-#include "game/normal_game.h"
+#include "play/play_controller.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "input/keyboard_play.h"
@@ -68,7 +68,8 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
 
 TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     : QWidget(parent), services(s), playerFolder(std::move(folder)) {
-    Mode = std::make_unique<NormalGame>(Game, Round, [this] { return Catalogue.TuikaJukugos; });
+    // The play first: the controls are drawn from its rules, and start-up runs through it.
+    Play = new PlayController(*this, services, Catalogue, playerFolder, this);
     setWindowTitle(QStringLiteral("ひらり文字玉2"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -89,36 +90,36 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     const auto questionKey = [this](int n) { return Catalogue.keyOf(n); };
     const auto moment = [this] {
         // The game's own countdown: after a skip it runs on from the skipped question.
-        const int64_t ms = Round.timeUsed(services.clock.milliseconds());
-        return AnswerRecorder::Moment{Mode->stage(), static_cast<double>(ms) / 1000,
-                                      static_cast<double>(Round.KaitoLimitTime) / 1000};
+        const int64_t ms = Play->Round.timeUsed(services.clock.milliseconds());
+        return AnswerRecorder::Moment{Play->mode().stage(), static_cast<double>(ms) / 1000,
+                                      static_cast<double>(Play->Round.KaitoLimitTime) / 1000};
     };
     const auto now = [this] { return services.wallClock.msecsSinceEpoch(); };
     Recorder = new AnswerRecorder(*History, questionKey, moment, now, this);
     auto* reviewRecorder =
         new AnswerRecorder(AnswerRecorder::Source::Review, *History, questionKey, moment, now, this);
-    connect(this, &TForm1::answerSettled, Recorder, &AnswerRecorder::answerSettled);
+    connect(Play, &PlayController::answerSettled, Recorder, &AnswerRecorder::answerSettled);
     // The history's name for the saved game, in a small file of its own beside record1.dat (the
     // record and the settings file keep their layout), so that a resumed game's answers stay one
     // game with those before the close.
     const QString gameIdFile = playerFolder.file(PlayerFolder::gameIdName());
-    connect(this, &TForm1::gameSaved, this, [this, gameIdFile] {
+    connect(Play, &PlayController::gameSaved, this, [this, gameIdFile] {
         WholeFile::replace(gameIdFile, QByteArray::number(Recorder->gameId()));
     });
-    connect(this, &TForm1::gameResumed, this, [this, gameIdFile] {
+    connect(Play, &PlayController::gameResumed, this, [this, gameIdFile] {
         QByteArray id;
         if (WholeFile::read(gameIdFile, id, 32) == WholeFile::ReadResult::Read)
             Recorder->continueGame(std::max<qint64>(0, id.trimmed().toLongLong()));
     });
-    connect(this, &TForm1::gameStarted, Recorder, &AnswerRecorder::gameStarted);
-    connect(this, &TForm1::hintOnQuestion, Recorder, &AnswerRecorder::hintGiven);
+    connect(Play, &PlayController::gameStarted, Recorder, &AnswerRecorder::gameStarted);
+    connect(Play, &PlayController::hintOnQuestion, Recorder, &AnswerRecorder::hintGiven);
 
     KeyboardStage stage;
     stage.fireflies = &Hotarus;
-    stage.answering = [this] { return Round.Kaitochu && !Title; };
-    stage.takesPressAt = [this](float x, float y) { return PressCounts(x, y); };
+    stage.answering = [this] { return Play->answering(); };
+    stage.takesPressAt = [this](float x, float y) { return Play->PressCounts(x, y); };
     stage.layout = [this] { return Layout(); };
-    stage.rowSize = [this] { return static_cast<int>(Round.ShutudaiMojiCount); };
+    stage.rowSize = [this] { return static_cast<int>(Play->Round.ShutudaiMojiCount); };
     Keyboard = new KeyboardPlay(*View, std::move(stage), services.animations, this);
     // A typed letter is a press on the firefly it takes; a key is a press of its button, which
     // does nothing while the button is disabled.
@@ -130,7 +131,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     connect(Keyboard, &KeyboardPlay::hintRequested, BtnHint, &QAbstractButton::click);
     connect(BtnShutudai, &QPushButton::clicked, Keyboard, &KeyboardPlay::clearPending);
     connect(BtnUndo, &QPushButton::clicked, Keyboard, &KeyboardPlay::clearPending);
-    connect(this, &TForm1::answerSettled, Keyboard, &KeyboardPlay::clearPending);
+    connect(Play, &PlayController::answerSettled, Keyboard, &KeyboardPlay::clearPending);
     BtnShutudai->setToolTip(QStringLiteral("出題（Enter キー）"));
     BtnHint->setToolTip(QStringLiteral("ヒント（? キー）"));
     BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
@@ -140,14 +141,14 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     KanjiReadings = new FuriganaCaption(
         LblSeikaiBun,
         [this, furigana = std::make_shared<QuestionFurigana>(services.reading)] {
-            const int32_t n = Round.MondaiNo;
+            const int32_t n = Play->Round.MondaiNo;
             return n > 0 ? furigana->of(n, Catalogue.MondaiSeikai(n), Catalogue.MondaiYomi(n)) : QString();
         },
         this);
     KanjiReadings->setShown(IniFile::readFlag(settings, QStringLiteral("Furigana"), QStringLiteral("Show"), true));
 
     Collection = new CollectionLauncher(
-        BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return Mode->ended(); },
+        BtnZukan, BtnTuikaMondai, *History, *Recorder, [this] { return Play->mode().ended(); },
         [this, settings] {
             auto* w = new CollectionWindow(*History, Catalogue, services, CheckBoxSound, this);
             w->setFuriganaShown(KanjiReadings->isShown());
@@ -163,7 +164,19 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     auto scheduler = std::make_unique<ReviewScheduler>(
         *History, [this](const QuestionKey& key) { return Catalogue.numberOf(key); },
         &ProverbCollection::secondsGivenOf, now);
-    Review = new ReviewSession(*this, std::move(scheduler), *reviewRecorder, *Recorder, this);
+    Review = new ReviewSession(*Play, Catalogue, *Scene, services.animations, std::move(scheduler), *reviewRecorder,
+                               *Recorder, this);
+    // Escape as the keyboard's play takes its keys: in the view, whatever has focus in it, and
+    // in the window.
+    View->installEventFilter(Review);
+    installEventFilter(Review);
+    // The round's stop button takes the collection button's place.
+    connect(Review, &ReviewSession::started, this, [this] {
+        if (QGraphicsProxyWidget* zukan = BtnZukan->graphicsProxyWidget()) zukan->setVisible(false);
+    });
+    connect(Review, &ReviewSession::finished, this, [this] {
+        if (QGraphicsProxyWidget* zukan = BtnZukan->graphicsProxyWidget()) zukan->setVisible(true);
+    });
     Collection->setReviewOffer([this] {
         const int round = Review->roundSize(); // reads the history afresh
         return CollectionLauncher::ReviewOffer{Review->dueCount(), round};
@@ -284,9 +297,9 @@ void TForm1::CreateControls() {
     ImgTitle->setBounds(48, 176, 665, 153);
     ImgTitle->setWrapMode(ImageControl::WrapMode::Fit);
     ImgTitle->setPicture(picture("title", devicePixelRatio()));
-    ImgTitle->setRotationAngle(20);
+    ImgTitle->setRotationAngle(TitleAngle);
     GlowEffectTitle = ImgTitle->glow();
-    GlowEffectTitle->setGlowColor(Gold);
+    GlowEffectTitle->setGlowColor(TitleGlow);
     ImgTitle->prepareAhead(); // while the rest of the window is built
 
     ImgLogo = new ImageControl();
@@ -321,12 +334,12 @@ void TForm1::CreateControls() {
     Scene->addItem(Rectangle1);
     Rectangle1->setBounds(583, 0, 175, 105);
     LblHintCount =
-        makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:") + ZeroPad(Game.Rules.hintsPerStage, 4),
+        makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:") + ZeroPad(Play->Game.Rules.hintsPerStage, 4),
                   20, AliceBlue, Qt::AlignRight);
     LblScore =
         makeLabel(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue, Qt::AlignRight);
     LblHighScore = makeLabel(Rectangle1, -16, 64, 181, 31,
-                             QStringLiteral("HIGHSCORE:") + ZeroPad(Game.Rules.firstHighScore, 4), 20,
+                             QStringLiteral("HIGHSCORE:") + ZeroPad(Play->Game.Rules.firstHighScore, 4), 20,
                              AliceBlue, Qt::AlignRight);
 
     Timer1 = new QTimer(this);
@@ -345,7 +358,7 @@ void TForm1::CreateControls() {
 
     RectClickZone = new RectangleControl();
     Scene->addItem(RectClickZone);
-    const QRectF zone = Game.Rules.clickZone;
+    const QRectF zone = Play->Game.Rules.clickZone;
     RectClickZone->setBounds(zone.x(), zone.y(), zone.width(), zone.height());
     RectClickZone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
     RectClickZone->setVisible(false);
@@ -357,7 +370,7 @@ void TForm1::CreateControls() {
         View->backdrop().add(c);
 
     Meaning = new MeaningCaption(
-        LblSeikaiBun, [this] { return Round.MondaiNo; }, this);
+        LblSeikaiBun, [this] { return Play->Round.MondaiNo; }, this);
     Meaning->keepClear(LblMsg);
 
     Timer1->start();
@@ -371,13 +384,13 @@ void TForm1::FormCreate() {
     // The folders first: everything below reads from them. The data folder is created with its
     // parents; a failure shows later as a save failure.
     Folda = services.folders.programFolder();
-    DataFolda = playerFolder.path();
-    if (!QFileInfo(DataFolda).isDir()) QDir().mkpath(DataFolda);
+    const QString dataFolder = playerFolder.path();
+    if (!QFileInfo(dataFolder).isDir()) QDir().mkpath(dataFolder);
     // Before the record is read: a save that died after both its files were complete is
     // finished, one that died before is dropped. The folder is this game's alone by now.
-    SavePair(DataFolda).finishInterrupted();
+    SavePair(dataFolder).finishInterrupted();
     // A save killed between its write and its rename leaves the temporary file behind.
-    WholeFile::removeLeftovers(DataFolda,
+    WholeFile::removeLeftovers(dataFolder,
                                {SavePair::recordName(), SavePair::settingsName(),
                                 SavePair::recordName() + SavePair::pendingSuffix(),
                                 SavePair::settingsName() + SavePair::pendingSuffix(), SavePair::markerName(),
@@ -394,35 +407,11 @@ void TForm1::FormCreate() {
     Catalogue.LoadTuikaMondai(playerFolder.file(PlayerFolder::questionsName()),
                               Folda + QStringLiteral("Data/tuikamondai.txt"), services.dialogs);
     // None of the player's questions has been asked yet.
-    Game.TuikaShutudaiSumi.fill(false, Catalogue.TuikaJukugos);
-    Game.TuikaShutudaiCount = 0;
+    Play->TuikaLoaded();
 
-    // Of the saved record only the high score and sound are taken now; the rest waits for the
-    // offer at the title's end. A record that is no regular file or cannot be read is treated as
-    // absent.
-    Game.HighScore = Game.Rules.firstHighScore;
-    QByteArray record;
-    if (WholeFile::readFront(DataFolda + QStringLiteral("/record1.dat"), record, TDataRec::Size) ==
-        WholeFile::ReadResult::Read) {
-        DataRec = DataRecCodec::decode(record);
-        if (IsPlayableScore(DataRec.HighScore)) {
-            Game.HighScore = DataRec.HighScore;
-            ShowHighScore();
-        }
-        CheckBoxSound->setChecked(DataRec.IsSound);
-    }
-
-    // Seeded once, just before the first draw: the title word's places.
-    services.random.seed(services.clock.milliseconds());
-    // The title's seconds count from here, not from before the loading above.
-    Title = true;
-    TitleStartTime = services.clock.milliseconds();
+    Play->ReadRecord();
     // Above the fireflies, which were made after the title picture and the credit.
-    ImgTitle->bringToFront();
-    ImgLogo->bringToFront();
-    Round.pose(0, QStringLiteral("ひらりもじたま"));
-
-    SetMondai();
+    Play->StartTitle();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -431,4 +420,55 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Answers another program's lock kept out get a last, bounded wait: the window closes anyway.
     History->flush(HistoryStore::ClosingWaitMs);
     event->accept();
+}
+
+void TForm1::CreateHotaru() {
+    // Every body and every light shares the template's picture data.
+    Hotarus.create(*Scene, services.animations, Image1->picture(), Image2->picture(), this);
+    for (Hotaru* h : Hotarus)
+        connect(h->RectHotaru, &Control::mousePressed, this, &TForm1::HotaruMouseDown);
+    Hotarus.chainLegs([this] { return Play->legsChain(); }, [this] { return Layout(); }, services.random);
+}
+
+HotaruLayout TForm1::Layout() const {
+    return {ClientWidth, ClientHeight, Rectangle3->positionY()};
+}
+
+// ---- the handlers ----
+
+void TForm1::BtnShutudaiClick() {
+    Play->Shutudai();
+}
+
+void TForm1::HotaruMouseDown(Control* Sender, Qt::MouseButton, Qt::KeyboardModifiers, float X, float Y) {
+    const int f = Sender->tag();
+    if (f < 0 || f >= HotaruCount) return;
+    // The press as a point of the stage.
+    const RectangleControl* frame = Hotarus[f].RectHotaru;
+    Play->PressFirefly(f, frame->positionX() + X, frame->positionY() + Y);
+}
+
+void TForm1::BtnUndoClick() {
+    Play->Undo();
+}
+
+void TForm1::BtnHintClick() {
+    Play->Hint();
+}
+
+void TForm1::Timer1Timer() {
+    Play->Tick();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+    CanClose = true;
+    Play->CloseQuery();
+}
+
+void TForm1::SaveForSessionEnd() {
+    // A close already under way saves by itself.
+    if (Play->GameSaving) return;
+    // The session may end without a close: answers a lock kept out get their wait now.
+    History->flush(HistoryStore::ClosingWaitMs);
+    Play->SaveForSessionEnd();
 }

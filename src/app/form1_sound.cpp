@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "platform/question_speech.h"
+#include "play/play_controller.h"
 #include "platform/sound_effects.h"
 #include "platform/speech.h"
 
@@ -33,5 +34,9 @@ void TForm1::PreloadEffects() {
 }
 
 void TForm1::SpeakMondai() {
-    QuestionSpeech(services.speech, CheckBoxSound, Catalogue.SpeakMoji).speakQuestion(Round.MondaiNo);
+    speakQuestion(Play->Round.MondaiNo);
+}
+
+void TForm1::speakQuestion(int32_t mondaiNo) {
+    QuestionSpeech(services.speech, CheckBoxSound, Catalogue.SpeakMoji).speakQuestion(mondaiNo);
 }

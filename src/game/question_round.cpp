@@ -20,6 +20,11 @@ void QuestionRound::take(int f, const QString& letter) {
     HotaruNoOnKaitoran[n] = f;
 }
 
+bool QuestionRound::holds(int f) const {
+    const int n = std::min(rowLength(), MaxLetters);
+    return std::find(HotaruNoOnKaitoran.begin(), HotaruNoOnKaitoran.begin() + n, f) != HotaruNoOnKaitoran.begin() + n;
+}
+
 int QuestionRound::undo() {
     const int n = rowLength();
     if (n == 0) return -1;

@@ -36,6 +36,8 @@ public:
     // Takes the last letter back and returns its firefly, or -1 when there is none to take back.
     int undo();
     bool right() const { return KaitoranText == ShutudaiBun; }
+    // Firefly f is in the answer row.
+    bool holds(int f) const;
 
     // The countdown, from a clock that wraps at 2^32 (differences read as signed).
     // No time per letter leaves a limit of 0 for now: a round with no limit is the next step.

@@ -1,7 +1,7 @@
 #pragma once
-// The review round played in the main window. It sets the game aside with everything the screen
-// shows of it, lets a ReviewRound pose the due proverbs on the same fireflies, shows the summary
-// and puts the game back as it was. Built into the window's library: it moves the window's parts.
+// The review round as it is played over the game: pushed on the play's stack with the due
+// proverbs, its stop button, the pause after its last answer and its summary, and popped again.
+// Its answers go to a round of their own in the history. It knows the stage's scene, not the window.
 #include "history/answer_result.h"
 
 #include <QList>
@@ -9,20 +9,26 @@
 #include <memory>
 
 class QGraphicsProxyWidget;
+class QGraphicsScene;
 class QPushButton;
+class AnimationClock;
 class AnimationDelay;
 class AnswerRecorder;
+class PlayController;
+class QuestionCatalogue;
 class ReviewRound;
 class ReviewScheduler;
 class ReviewSummary;
-class TForm1;
 
 class ReviewSession : public QObject {
     Q_OBJECT
 public:
     // `recorder` writes the round's answers; `gameRecorder` is the game's, silenced meanwhile.
-    ReviewSession(TForm1& form, std::unique_ptr<ReviewScheduler> scheduler, AnswerRecorder& recorder,
-                  AnswerRecorder& gameRecorder, QObject* parent = nullptr);
+    // The stop button and the summary go into `scene`; Escape is taken from the objects whose
+    // events are handed to this one's filter.
+    ReviewSession(PlayController& play, const QuestionCatalogue& catalogue, QGraphicsScene& scene,
+                  AnimationClock& animations, std::unique_ptr<ReviewScheduler> scheduler,
+                  AnswerRecorder& recorder, AnswerRecorder& gameRecorder, QObject* parent = nullptr);
     ~ReviewSession() override;
 
     // A round or its summary is on show.
@@ -33,11 +39,11 @@ public:
     // How many are due, as of the last reading.
     int dueCount() const;
 
-    // Sets the game aside and poses the first due proverb; nothing when none is due.
+    // Pushes a round of the due proverbs and poses the first; nothing when none is due.
     void start();
     // Escape or やめる: the question on show counts as skipped and the summary comes.
     void stop();
-    // The summary is closed: the game comes back as it was before the round.
+    // The summary is closed: the round is popped and the game comes back as it was.
     void backToGame();
     // The window is closing: the game as it was before the round, ready to be saved, with
     // nothing set moving.
@@ -51,28 +57,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
+    // A round began over the game, and the game is back.
+    void started();
+    void finished();
     // 図鑑へ on the summary: the game is back, the collection is to open.
     void collectionRequested();
 
 private:
-    struct Aside;
-
     void beginRound(const QList<int32_t>& questions);
     void roundOver();
     void showSummary();
-    // The last question leaves the stage to the summary: its fireflies, its written form with
-    // what rides on it, its picture. Putting the game back draws them again from what was set aside.
-    void clearStage();
-    // The question being answered, if any, counts as skipped and is answered no more.
-    void skipQuestionOnShow();
-    void restore(bool animate);
-    void listenTo(AnswerRecorder& recorder);
+    void end(bool moving);
 
-    TForm1& m_form;
+    PlayController& m_play;
+    const QuestionCatalogue& m_catalogue;
     std::unique_ptr<ReviewScheduler> m_scheduler;
     AnswerRecorder& m_recorder;
     AnswerRecorder& m_gameRecorder;
-    std::unique_ptr<Aside> m_aside;
+    bool m_running = false;
     struct Settled {
         int32_t mondaiNo;
         AnswerResult result;

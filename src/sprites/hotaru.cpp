@@ -184,3 +184,14 @@ void HotaruPool::stopFlights() {
         h->FloatAniY->stop();
     }
 }
+
+void HotaruPool::chainLegs(std::function<bool()> chains, std::function<HotaruLayout()> layout, RandomSource& random) {
+    for (Hotaru* h : m_hotaru) {
+        for (const Hotaru::Axis axis : {Hotaru::Axis::X, Hotaru::Axis::Y}) {
+            FloatAnimation* flight = axis == Hotaru::Axis::X ? h->FloatAniX : h->FloatAniY;
+            QObject::connect(flight, &FloatAnimation::finished, h, [h, axis, chains, layout, &random] {
+                if (chains()) h->nextLeg(axis, layout(), random);
+            });
+        }
+    }
+}

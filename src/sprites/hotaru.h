@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <array>
+#include <functional>
 
 class AnimationClock;
 class FloatAnimation;
@@ -114,6 +115,8 @@ public:
 
     // Stops every flight, horizontal then vertical, firefly by firefly.
     void stopFlights();
+    // From now on a flight leg that ends starts the next one while `chains` says so.
+    void chainLegs(std::function<bool()> chains, std::function<HotaruLayout()> layout, RandomSource& random);
 
 private:
     std::array<Hotaru*, Count> m_hotaru{}; // owned by the QObject owner given to create()

@@ -1,9 +1,8 @@
-#include "app/form1.h"
+// The half-second tick: the title's end, the countdown and its time-out, the bonus banner.
+#include "play/play_controller.h"
 
 #include "platform/clock.h"
-#include "platform/face_button.h"
-#include "platform/image_control.h"
-#include "platform/label_control.h"
+#include "platform/services.h"
 
 #include <cstdlib>
 
@@ -14,24 +13,22 @@ int64_t elapsedAbs(uint32_t now, uint32_t since) {
 }
 } // namespace
 
-void TForm1::ShowStartMessage() {
-    LblMsg->setText(QStringLiteral("[出題]ボタンを押せば始まります。"));
-    LblMsg->setVisible(true);
+void PlayController::ShowStartMessage() {
+    showMessage(QStringLiteral("[出題]ボタンを押せば始まります。"));
 }
 
-void TForm1::Timer1Timer() {
-    uint32_t now = services.clock.milliseconds();
+void PlayController::Tick() {
+    uint32_t now = m_services.clock.milliseconds();
 
     if (Title && elapsedAbs(now, TitleStartTime) >= 7000) {
-        BtnShutudai->setEnabled(true);
-        BtnTuikaMondai->setEnabled(true);
+        enableButton(StageButton::Shutudai, true);
+        enableButton(StageButton::Tuika, true);
         ShowStartMessage();
-        LblMsg->setPositionY(ImgTitle->positionY() + ImgTitle->height() + 10 + LblSeikaiBun->height());
-        LblMsg->bringToFront();
+        m_screen.placeMessageUnderWritten();
         if (!GameLoaded) {
             OfferResume();
             // The offer's box may have been open for a while: a restored countdown goes on from now.
-            now = services.clock.milliseconds();
+            now = m_services.clock.milliseconds();
         }
     }
 
@@ -41,17 +38,17 @@ void TForm1::Timer1Timer() {
             Round.TimeCount = 0;
             Round.Kaitochu = false;
             emit answerSettled(Round.MondaiNo, AnswerResult::TimedOut);
-            SpeakMondai();
+            m_screen.speakQuestion(Round.MondaiNo);
             DoFuseikai();
-            BtnTuikaMondai->setEnabled(Mode->sideWindowsUsable());
+            enableButton(StageButton::Tuika, mode().sideWindowsUsable());
         }
         ShowTimeCount();
     }
 
     // Speech above may have held this thread for seconds: the banner's second is measured anew.
-    now = services.clock.milliseconds();
+    now = m_services.clock.milliseconds();
     if (BonusTime != 0 && elapsedAbs(now, BonusTime) >= 1000) {
         BonusTime = 0;
-        ImgTitle->setVisible(false);
+        hidePicture();
     }
 }

@@ -1,0 +1,54 @@
+// Posing a question: the question button and the laying out of a reading on the fireflies.
+#include "play/play_controller.h"
+
+#include "catalogue/question_catalogue.h"
+#include "platform/clock.h"
+#include "platform/services.h"
+
+#include <algorithm>
+
+void PlayController::Shutudai() {
+    m_screen.hideTitle();
+    m_look.pictureShown = m_look.titleShown = false;
+    Title = false;
+    hideMessage();
+    enableButton(StageButton::Tuika, false);
+
+    const bool skipping = Round.Kaitochu;
+    if (skipping) emit answerSettled(Round.MondaiNo, AnswerResult::Skipped);
+    if (mode().startsNewGame()) emit gameStarted();
+    Present(mode().beforePosing(skipping));
+
+    SetMondai();
+
+    Round.limitTime(mode().timePerLetter());
+    // After a skip the new question's time counts from when the skipped one was posed, and its
+    // hint flag carries over.
+    if (!Round.Kaitochu) {
+        mode().countdownStarted();
+        Round.startCountdown(m_services.clock.milliseconds());
+        Round.Kaitochu = true;
+    }
+
+    Present(mode().afterPosing(m_services.random));
+    ShowHintButton();
+}
+
+void PlayController::SetMondai() {
+    // On the title screen and from stage 2 a stopped flight may start a new leg through its
+    // finish event; the letter fireflies get their own legs below.
+    m_screen.stopFireflies();
+    Round.HotaruNoOnKaitoran.fill(-1);
+
+    if (!Title) {
+        const int32_t n = mode().nextQuestion(m_services.random);
+        Round.pose(n, m_catalogue.MondaiYomi(n));
+    }
+    const int count = std::min<int>(Round.ShutudaiMojiCount, QuestionRound::MaxLetters);
+    m_screen.layLetters(Round.ShutudaiBun, count, Title || mode().firefliesFly());
+
+    Round.KaitoranText.clear();
+    enableButton(StageButton::Undo, false); // an empty row has nothing to take back
+    m_look.written.reset();
+    m_screen.hideWritten();
+}
