@@ -1,7 +1,8 @@
-// Answer entry: clicking fireflies into the answer row, the click zone, undo and hints.
+// Answer entry as the player sees it in the window: fireflies taken into the answer row and given
+// back, presses through the scene, the hint button and its key. What the play decides is tested
+// on the controller alone (test_play_entry.cpp).
 #include "app/form1.h"
 #include "fakes.h"
-#include "game_fixture.h"
 #include "platform/face_button.h"
 #include "platform/float_animation.h"
 #include "platform/image_control.h"
@@ -82,40 +83,37 @@ struct Entry : ::testing::Test {
 
 } // namespace
 
-TEST_F(Entry, FromTwentyCorrectAnswersOnlyClicksInsideTheZoneCountEdgesIncluded) {
-    // The zone is 152..609 across and 104..417 down; the click point is the firefly's place
-    // plus the point within it.
+TEST_F(Entry, APressCountsAtTheFireflysPlacePlusThePointWithinIt) {
+    // The zone is 152..609 across and 104..417 down; the press reaches the play as a point of the
+    // stage: the firefly's place plus the point within it.
     struct Case {
         const char* name;
         int seikai;
         float x, y;   // the firefly's place
         float cx, cy; // the click within the firefly
-        bool zoneShown;
         bool accepted;
     };
     const Case cases[] = {
-        {"left edge", 20, 130, 200, 22, 50, true, true},
-        {"one pixel left of it", 20, 130, 200, 21, 50, true, false},
-        {"right edge", 20, 580, 200, 29, 50, true, true},
-        {"one pixel right of it", 20, 580, 200, 30, 50, true, false},
-        {"top edge", 25, 300, 60, 10, 44, true, true},
-        {"one pixel above it", 25, 300, 60, 10, 43, true, false},
-        {"bottom edge", 29, 300, 325, 10, 92, true, true},
-        {"one pixel below it", 29, 300, 325, 10, 93, true, false},
-        {"top left corner", 20, 152, 104, 0, 0, true, true},
-        {"bottom right corner", 20, 559, 317, 50, 100, true, true},
-        {"the zone counts even when hidden", 20, 0, 0, 1, 1, false, false},
-        {"below twenty anywhere counts", 19, 0, 0, 1, 1, false, true},
-        {"below twenty, far corner", 19, 655, 225, 49, 99, false, true},
+        {"left edge", 20, 130, 200, 22, 50, true},
+        {"one pixel left of it", 20, 130, 200, 21, 50, false},
+        {"right edge", 20, 580, 200, 29, 50, true},
+        {"one pixel right of it", 20, 580, 200, 30, 50, false},
+        {"top edge", 25, 300, 60, 10, 44, true},
+        {"one pixel above it", 25, 300, 60, 10, 43, false},
+        {"bottom edge", 29, 300, 325, 10, 92, true},
+        {"one pixel below it", 29, 300, 325, 10, 93, false},
+        {"top left corner", 20, 152, 104, 0, 0, true},
+        {"bottom right corner", 20, 559, 317, 50, 100, true},
+        {"far outside the zone", 20, 0, 0, 1, 1, false},
+        {"below twenty anywhere counts", 19, 0, 0, 1, 1, true},
+        {"below twenty, far corner", 19, 655, 225, 49, 99, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         pose(reading(3), c.seikai);
-        form->RectClickZone->setVisible(c.zoneShown);
         setLeg(1, c.x, c.y, c.x, c.y);
         click(1, c.cx, c.cy);
-        EXPECT_EQ(form->Play->Round.KaitoranText, c.accepted ? QStringLiteral("い") : QString());
         EXPECT_EQ(form->Hotarus[1].IsHotaruOnKaitoran, c.accepted);
         EXPECT_EQ(fs.sounds.played, c.accepted ? QStringList{"click.wav"} : QStringList{});
         EXPECT_EQ(form->BtnUndo->isEnabled(), c.accepted);
@@ -145,14 +143,10 @@ TEST_F(Entry, LettersFillOneRowUpToTwentyAndTwoRowsBeyond) {
             EXPECT_FLOAT_EQ(form->Hotarus[f].ImgLight->height(), RowW) << n;
             EXPECT_FLOAT_EQ(r->positionX(), RowW * place + 5) << n;
             EXPECT_FLOAT_EQ(r->positionY(), BarTop - (upper ? 2 : 1) * RowH) << n;
-            EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[n], f);
         }
-        EXPECT_EQ(form->Play->Round.KaitoranText.size(), letters);
-        // The reading was clicked backwards: judged, and wrong.
-        EXPECT_FALSE(form->Play->Round.Kaitochu);
-        EXPECT_EQ(form->Play->Game.FuseikaiCount, 1);
         if (letters == 20) {
-            const RectangleControl* last = form->Hotarus[form->Play->Round.HotaruNoOnKaitoran[19]].RectHotaru;
+            // The twentieth letter, firefly 0, ends the row.
+            const RectangleControl* last = form->Hotarus[0].RectHotaru;
             EXPECT_NEAR(last->positionX() + last->width(), 691.4, 0.05);
         }
     }
@@ -205,23 +199,17 @@ TEST_F(Entry, AnAcceptedClickStopsTheFireflyWhereItsLegEndsAtFullLight) {
 
         // A second click on it is ignored.
         click(c.f);
-        EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あいうえお").mid(c.f, 1));
+        EXPECT_FLOAT_EQ(r->positionX(), 5);
         EXPECT_EQ(fs.sounds.played.size(), 1);
     }
 }
 
-TEST_F(Entry, ClicksOnTheTitleScreenOrWithNoQuestionBeingAnsweredAreIgnored) {
+TEST_F(Entry, AClickOnTheTitleWordLeavesItsFireflyFlying) {
     form->Timer1Timer();
     click(0); // title word on fireflies 0..6
-    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
     EXPECT_TRUE(form->Hotarus[0].FloatAniX->isRunning());
-
-    pose(reading(3));
-    form->Play->Round.Kaitochu = false;
-    click(0);
-    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
-    EXPECT_TRUE(fs.sounds.played.isEmpty());
     EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
+    EXPECT_TRUE(fs.sounds.played.isEmpty());
 }
 
 TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
@@ -232,12 +220,10 @@ TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
     click(0);
     fs.animations.advance(1);
     form->BtnUndo->click();
-    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("う"));
     EXPECT_TRUE(form->Hotarus[2].IsHotaruOnKaitoran);
+    EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
     EXPECT_TRUE(form->BtnUndo->isEnabled());
     form->BtnUndo->click();
-    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
-    EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[0], -1);
     EXPECT_FALSE(form->Hotarus[2].IsHotaruOnKaitoran);
     EXPECT_EQ(form->Hotarus[2].RectHotaru->pos(), at);
     EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->width(), 50);
@@ -256,7 +242,7 @@ TEST_F(Entry, UndoInStageOneSetsTheFireflyBackWhereItWasClickedStandingStill) {
     EXPECT_FLOAT_EQ(form->Hotarus[2].RectHotaru->width(), 50);
     // The firefly can be clicked again.
     click(2);
-    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("う"));
+    EXPECT_TRUE(form->Hotarus[2].IsHotaruOnKaitoran);
 }
 
 TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide) {
@@ -286,7 +272,6 @@ TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide
         setLeg(c.f, 300, 200, c.endX, c.endY, 9);
         fs.animations.advance(0.1);
         click(c.f);
-        form->BtnHint->setEnabled(false);
         fs.random.script = {123};
         fs.random.asked.clear();
         form->BtnUndo->click();
@@ -302,8 +287,6 @@ TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide
         for (FloatAnimation* a : animations(c.f))
             EXPECT_TRUE(a->isRunning());
         EXPECT_FALSE(form->Hotarus[c.f].IsHotaruOnKaitoran);
-        EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
-        EXPECT_TRUE(form->BtnHint->isEnabled());
 
         // It breathes from full size again and flies off from where it was.
         fs.animations.advance(0.9);
@@ -317,143 +300,6 @@ TEST_F(Entry, UndoFromStageTwoFliesTheFireflyFromItsLegsEndTowardsTheFartherSide
         fs.animations.advance(8.2);
         EXPECT_TRUE(form->Hotarus[c.f].FloatAniX->isRunning());
     }
-}
-
-TEST_F(Entry, UndoEnablesTheHintAgainBelowThreeLettersWhileHintsAreLeft) {
-    struct Case {
-        int hintsUsed, clicked;
-        bool enabled;
-    };
-    const Case cases[] = {{0, 3, true}, {9, 3, true}, {10, 3, false}, {0, 4, false}, {0, 1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.hintsUsed) + " hints used, " + std::to_string(c.clicked) + " letters");
-        SetUp();
-        pose(reading(6), 0, c.hintsUsed);
-        for (int f = 0; f < c.clicked; ++f)
-            click(f);
-        EXPECT_EQ(form->BtnHint->isEnabled(), c.clicked < 3 && c.hintsUsed < 10);
-        form->BtnHint->setEnabled(false);
-        form->BtnUndo->click();
-        EXPECT_EQ(form->Play->Round.KaitoranText.size(), c.clicked - 1);
-        EXPECT_EQ(form->BtnHint->isEnabled(), c.enabled);
-    }
-}
-
-TEST_F(Entry, UndoWithAnEmptyRowDoesNothing) {
-    pose(reading(3));
-    EXPECT_FALSE(form->BtnUndo->isEnabled());
-    form->BtnUndoClick();
-    EXPECT_TRUE(fs.sounds.played.isEmpty());
-    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
-    // A skip empties the row and leaves nothing to undo.
-    click(0);
-    EXPECT_TRUE(form->BtnUndo->isEnabled());
-    form->BtnShutudaiClick();
-    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
-    EXPECT_FALSE(form->BtnUndo->isEnabled());
-}
-
-TEST_F(Entry, AHintEntersTheLetterOfTheFireflyAtTheRowsLengthAndIsCountedAnyway) {
-    // Reading あいう. The hint clicks firefly n, n being the letters in the row.
-    struct Case {
-        const char* name;
-        int first; // firefly the player clicked first
-        QString want;
-        bool hintClickedAfter;
-    };
-    const Case cases[] = {
-        {"after う the hint enters い", 2, QStringLiteral("うい"), false},
-        {"after い the hint finds firefly 1 taken and moves nothing", 1, QStringLiteral("い"), true},
-        {"after あ the hint enters い", 0, QStringLiteral("あい"), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        pose(QStringLiteral("あいう"));
-        click(c.first);
-        const QPointF zero = form->Hotarus[0].RectHotaru->pos();
-        form->BtnHint->click();
-        EXPECT_EQ(form->Play->Round.KaitoranText, c.want);
-        EXPECT_EQ(form->Play->Game.UseHintCount, 1);
-        EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0009"));
-        EXPECT_TRUE(form->Play->Game.IsUseHint);
-        EXPECT_EQ(form->Play->Round.HintClicked, c.hintClickedAfter);
-        EXPECT_EQ(fs.sounds.played.size(), c.want.size());
-        if (c.first != 0) {
-            EXPECT_EQ(form->Hotarus[0].RectHotaru->pos(), zero);
-            EXPECT_FALSE(form->Hotarus[0].IsHotaruOnKaitoran);
-        }
-        EXPECT_TRUE(form->Play->Round.Kaitochu);
-    }
-}
-
-TEST_F(Entry, AHintThatWasNotTakenLetsTheNextClickPassOutsideTheZone) {
-    pose(QStringLiteral("あいう"), 20);
-    setLeg(1, 300, 200, 300, 200);
-    click(1);
-    ASSERT_EQ(form->Play->Round.KaitoranText, QStringLiteral("い"));
-    form->BtnHint->click(); // firefly 1 is taken
-    EXPECT_TRUE(form->Play->Round.HintClicked);
-    setLeg(0, 0, 0, 0, 0);
-    setLeg(2, 700, 0, 700, 0);
-    click(0, 1, 1);
-    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("いあ"));
-    EXPECT_FALSE(form->Play->Round.HintClicked);
-    click(2, 1, 1); // the exemption was used up
-    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("いあ"));
-}
-
-TEST_F(Entry, AHintEntersItsLetterOutsideTheZone) {
-    pose(QStringLiteral("あいう"), 20);
-    setLeg(0, 0, 0, 0, 0);
-    form->BtnHint->click();
-    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あ"));
-    EXPECT_FALSE(form->Play->Round.HintClicked);
-}
-
-TEST_F(Entry, HintsSupplyOnlyTheFirstThreeLetters) {
-    pose(reading(5));
-    for (int i = 0; i < 4; ++i)
-        form->BtnHint->click();
-    EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("あいう"));
-    EXPECT_EQ(form->Play->Game.UseHintCount, 3);
-    EXPECT_FALSE(form->BtnHint->isEnabled());
-    EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0007"));
-}
-
-TEST_F(Entry, TheTenthHintOfAStageDisablesTheButton) {
-    pose(reading(5), 3, 9);
-    EXPECT_TRUE(form->BtnHint->isEnabled());
-    form->BtnHint->click();
-    EXPECT_EQ(form->Play->Game.UseHintCount, 10);
-    EXPECT_FALSE(form->BtnHint->isEnabled());
-    EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0000"));
-    // Taking the letter back leaves it disabled.
-    form->BtnUndo->click();
-    EXPECT_FALSE(form->BtnHint->isEnabled());
-}
-
-TEST_F(Entry, AHintThatFillsTheRowIsJudgedWithinTheClick) {
-    pose(QStringLiteral("いぬ"));
-    click(0);
-    form->BtnHint->click();
-    EXPECT_FALSE(form->Play->Round.Kaitochu);
-    EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
-    EXPECT_EQ(form->Play->Game.UseHintCount, 1);
-    EXPECT_EQ(fs.sounds.played, (QStringList{"click.wav", "click.wav", "seikai.wav"}));
-}
-
-TEST_F(Entry, ASkipCarriesTheHintFlagToTheNextQuestion) {
-    pose(reading(4));
-    form->Play->Game.RenzokuSeikaiCount = 2;
-    form->BtnHint->click();
-    form->BtnShutudaiClick(); // skip
-    EXPECT_TRUE(form->Play->Game.IsUseHint);
-    for (int f = 0; f < 4; ++f)
-        click(f);
-    EXPECT_EQ(form->Play->Game.SeikaiCount, 1);
-    EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0); // hinted: no run begins
-    EXPECT_EQ(form->EventPictureName, QStringLiteral("seikai.png"));
 }
 
 // ---- real presses through the scene ----
@@ -520,17 +366,6 @@ TEST_F(ScenePresses, LabelsAndPicturesLyingOverAFireflyLetThePressThrough) {
     EXPECT_EQ(form->Play->Round.KaitoranText, QStringLiteral("いあう"));
 }
 
-TEST(EntryGuards, AHintOnAnEmptyReadingTakesNoHiddenFireflyIntoTheRow) {
-    GameFixture g;
-    TForm1& f = *g.form;
-    g.pose(1, QString(), QStringLiteral("x"));
-    f.Hotarus[0].TextMoji->setText(QStringLiteral("あ"));
-    f.BtnHintClick();
-    EXPECT_TRUE(f.Play->Round.KaitoranText.isEmpty());
-    EXPECT_FALSE(f.Hotarus[0].IsHotaruOnKaitoran);
-    EXPECT_EQ(f.Play->Game.UseHintCount, 1);
-}
-
 // ---- when a hint can be had ----
 
 namespace {
@@ -574,7 +409,7 @@ std::unique_ptr<TForm1> resumed(FakeServices& fs, const QList<int>& row, bool an
 
 } // namespace
 
-TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMomentUsesNothingUp) {
+TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndItsKeyAtAnyOtherMomentShowsNothing) {
     using Reach = std::function<std::unique_ptr<TForm1>(FakeServices&)>;
     struct Case {
         const char* name;
@@ -656,19 +491,23 @@ TEST(HintButton, IsUsableOnlyWhileAQuestionIsBeingAnsweredAndAPressAtAnyOtherMom
         EXPECT_EQ(form->BtnHint->isEnabled(), c.usable);
 
         const int32_t used = form->Play->Game.UseHintCount;
-        const bool hinted = form->Play->Game.IsUseHint;
         const QString label = form->LblHintCount->text();
-        const QString row = form->Play->Round.KaitoranText;
+        const auto onRow = [&form] {
+            int n = 0;
+            for (int i = 0; i < TForm1::HotaruCount; ++i)
+                n += form->Hotarus[i].IsHotaruOnKaitoran;
+            return n;
+        };
+        const int row = onRow();
         form->BtnHint->click();
         QTest::keyClicks(form->View, QStringLiteral("?"));
         if (c.usable) {
-            EXPECT_EQ(form->Play->Game.UseHintCount, used + 2);
-            EXPECT_EQ(form->Play->Round.KaitoranText.size(), row.size() + 2);
+            EXPECT_EQ(form->LblHintCount->text(),
+                      QStringLiteral("HINT:%1").arg(10 - used - 2, 4, 10, QChar(u'0')));
+            EXPECT_EQ(onRow(), row + 2);
         } else {
-            EXPECT_EQ(form->Play->Game.UseHintCount, used);
-            EXPECT_EQ(form->Play->Game.IsUseHint, hinted);
             EXPECT_EQ(form->LblHintCount->text(), label);
-            EXPECT_EQ(form->Play->Round.KaitoranText, row);
+            EXPECT_EQ(onRow(), row);
         }
     }
 }
