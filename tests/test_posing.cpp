@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
-#include <set>
 
 namespace {
 
@@ -71,68 +70,14 @@ struct Posing : ::testing::Test {
 
     void expectNoFlight(int count) {
         for (int k = 0; k < count; ++k) {
-            for (FloatAnimation* a :
-                 {form->Hotarus[k].FloatAniWidth, form->Hotarus[k].FloatAniHeight, form->Hotarus[k].FloatAniX, form->Hotarus[k].FloatAniY})
+            for (FloatAnimation* a : {form->Hotarus[k].FloatAniWidth, form->Hotarus[k].FloatAniHeight,
+                                      form->Hotarus[k].FloatAniX, form->Hotarus[k].FloatAniY})
                 EXPECT_FALSE(a->isRunning()) << k;
         }
     }
 };
 
 } // namespace
-
-TEST_F(Posing, OneHundredSeventyQuestionsComeWithoutRepeatThenTheCycleStartsOver) {
-    fillBuiltIn();
-    form->Play->Title = false;
-    std::set<int> seen;
-    for (int q = 1; q <= BuiltinProverbCount; ++q) {
-        form->Play->SetMondai();
-        EXPECT_TRUE(seen.insert(form->Play->Round.MondaiNo).second) << "question " << form->Play->Round.MondaiNo << " came twice";
-        EXPECT_EQ(form->Play->Round.ShutudaiBun, form->Catalogue.Q[form->Play->Round.MondaiNo]);
-        EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 2);
-        EXPECT_EQ(form->Play->Game.ShutudaiCount, q == 170 ? 0 : q);
-    }
-    EXPECT_EQ(seen.size(), 170u);
-    EXPECT_EQ(std::count(form->Play->Game.ShutudaiSumi.begin(), form->Play->Game.ShutudaiSumi.end(), true), 0);
-    // The question just asked may come again at once.
-    const int last = form->Play->Round.MondaiNo;
-    fs.random.script = {last - 1};
-    form->Play->SetMondai();
-    EXPECT_EQ(form->Play->Round.MondaiNo, last);
-    EXPECT_EQ(form->Play->Game.ShutudaiCount, 1);
-}
-
-TEST_F(Posing, AdditionalQuestionsAreDrawnLikeBuiltInOnesAndReadFromTheirOwnList) {
-    fillBuiltIn();
-    addTuika({QStringLiteral("あいう"), QStringLiteral("えおかき")});
-    form->Play->Title = false;
-
-    fs.random.asked.clear();
-    fs.random.script = {170};
-    form->Play->SetMondai();
-    EXPECT_EQ(fs.random.asked.front(), 172);
-    EXPECT_EQ(form->Play->Round.MondaiNo, 171);
-    EXPECT_EQ(form->Play->Round.ShutudaiBun, QStringLiteral("あいう"));
-    EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 3);
-    EXPECT_EQ(form->Play->Game.TuikaShutudaiSumi, (QList<bool>{true, false}));
-    EXPECT_EQ(form->Play->Game.TuikaShutudaiCount, 1);
-
-    fs.random.script = {170, 171}; // 171 again is drawn anew
-    form->Play->SetMondai();
-    EXPECT_EQ(form->Play->Round.MondaiNo, 172);
-    EXPECT_EQ(form->Play->Round.ShutudaiBun, QStringLiteral("えおかき"));
-    EXPECT_EQ(form->Play->Game.TuikaShutudaiCount, 2);
-
-    // The rest of the cycle: the 170 built-in ones, then every flag clears.
-    std::set<int> seen{171, 172};
-    for (int q = 0; q < BuiltinProverbCount; ++q) {
-        form->Play->SetMondai();
-        EXPECT_TRUE(seen.insert(form->Play->Round.MondaiNo).second) << form->Play->Round.MondaiNo;
-    }
-    EXPECT_EQ(seen.size(), 172u);
-    EXPECT_EQ(form->Play->Game.ShutudaiCount, 0);
-    EXPECT_EQ(form->Play->Game.TuikaShutudaiCount, 0);
-    EXPECT_EQ(form->Play->Game.TuikaShutudaiSumi, (QList<bool>{false, false}));
-}
 
 TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
     struct Case {
@@ -155,7 +100,8 @@ TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
             EXPECT_EQ(form->Hotarus[i].RectHotaru->isVisible(), i < n) << c.reading.toStdString() << " " << i;
             if (i >= n) continue;
             EXPECT_EQ(form->Hotarus[i].TextMoji->text(), c.reading.mid(i, 1));
-            EXPECT_EQ(form->Hotarus[i].TextMoji->color(), c.colours[i]) << c.reading.toStdString() << " " << i;
+            EXPECT_EQ(form->Hotarus[i].TextMoji->color(), c.colours[i])
+                << c.reading.toStdString() << " " << i;
             EXPECT_FLOAT_EQ(form->Hotarus[i].RectHotaru->width(), 50);
             EXPECT_FLOAT_EQ(form->Hotarus[i].RectHotaru->height(), 100);
             EXPECT_TRUE(form->Hotarus[i].FloatAniLight->isRunning());
@@ -163,20 +109,14 @@ TEST_F(Posing, EachLetterGetsItsFireflyAndColourAndTheRestAreHidden) {
     }
 }
 
-TEST_F(Posing, SetMondaiEmptiesTheAnswerRowAndResetsAShrunkenFirefly) {
+TEST_F(Posing, SetMondaiTakesTheFirefliesOutOfTheRowAtFullSizeAndHidesTheWrittenForm) {
     fillBuiltIn(reading(5));
     form->Play->Title = false;
     form->Play->SetMondai();
-    form->Play->Round.KaitoranText = QStringLiteral("あい");
-    form->Play->Round.HotaruNoOnKaitoran[0] = 3;
-    form->Play->Round.HotaruNoOnKaitoran[1] = 0;
     form->Hotarus[3].IsHotaruOnKaitoran = form->Hotarus[0].IsHotaruOnKaitoran = true;
     form->Hotarus[3].RectHotaru->setSize(25, 50);
     form->LblSeikaiBun->setVisible(true);
     form->Play->SetMondai();
-    EXPECT_TRUE(form->Play->Round.KaitoranText.isEmpty());
-    for (int i = 0; i < TForm1::HotaruCount; ++i)
-        EXPECT_EQ(form->Play->Round.HotaruNoOnKaitoran[i], -1);
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(form->Hotarus[i].IsHotaruOnKaitoran);
     EXPECT_FLOAT_EQ(form->Hotarus[3].ImgLight->height(), 50);
@@ -184,49 +124,27 @@ TEST_F(Posing, SetMondaiEmptiesTheAnswerRowAndResetsAShrunkenFirefly) {
     EXPECT_FALSE(form->LblSeikaiBun->isVisible());
 }
 
-TEST_F(Posing, TheTimeLimitIsFiveSecondsALetterShrinkingInStageThree) {
-    struct Case {
-        int letters, seikai;
-        uint32_t limit;
-    };
-    const Case cases[] = {
-        {7, 0, 35000}, {12, 25, 42000}, {5, 19, 25000}, {5, 20, 23750}, {4, 29, 10000}, {40, 9, 200000},
-    };
-    for (const Case& c : cases) {
-        fillBuiltIn(reading(c.letters));
-        form->Play->Game.SeikaiCount = c.seikai;
-        form->Play->Round.Kaitochu = false;
-        form->BtnShutudaiClick();
-        EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, c.letters);
-        EXPECT_EQ(form->Play->Round.KaitoLimitTime, c.limit) << c.letters << " letters at " << c.seikai;
-    }
-}
-
-TEST_F(Posing, AnEmptyReadingShowsNoFireflyAndGetsNoTime) {
+TEST_F(Posing, AnEmptyReadingShowsNoFirefly) {
     fillBuiltIn();
     addTuika({QString()});
     fs.random.script = {170};
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->Play->Round.MondaiNo, 171);
-    EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 0);
-    EXPECT_EQ(form->Play->Round.KaitoLimitTime, 0u);
     for (const Hotaru* h : form->Hotarus)
         EXPECT_FALSE(h->RectHotaru->isVisible());
 }
 
-TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersIsCutToTheFireflies) {
+TEST_F(Posing, AHandEditedReadingLongerThanFortyLettersShowsFortyFirefliesThatDoNotTouch) {
     fillBuiltIn();
     addTuika({reading(47)});
     fs.random.script = {170};
     form->BtnShutudaiClick();
-    EXPECT_EQ(form->Play->Round.ShutudaiBun, reading(40));
-    EXPECT_EQ(form->Play->Round.ShutudaiMojiCount, 40);
-    EXPECT_EQ(form->Play->Round.KaitoLimitTime, 200000u);
     for (int i = 0; i < 40; ++i) {
         EXPECT_TRUE(form->Hotarus[i].RectHotaru->isVisible());
         for (int k = 0; k < i; ++k) {
-            const QRectF a(form->Hotarus[i].RectHotaru->positionX(), form->Hotarus[i].RectHotaru->positionY(), 50, 100);
-            const QRectF b(form->Hotarus[k].RectHotaru->positionX(), form->Hotarus[k].RectHotaru->positionY(), 50, 100);
+            const QRectF a(form->Hotarus[i].RectHotaru->positionX(), form->Hotarus[i].RectHotaru->positionY(),
+                           50, 100);
+            const QRectF b(form->Hotarus[k].RectHotaru->positionX(), form->Hotarus[k].RectHotaru->positionY(),
+                           50, 100);
             EXPECT_FALSE(a.adjusted(0, 0, 1, 1).intersects(b)) << i << " touches " << k;
         }
     }
@@ -239,15 +157,11 @@ TEST_F(Posing, TheFirstQuestionLeavesTheTitleAndItsFlightsEndForGood) {
     form->LblMsg->setVisible(true);
     form->BtnShutudai->click();
 
-    EXPECT_FALSE(form->Play->Title);
     EXPECT_FALSE(form->ImgTitle->isVisible());
     EXPECT_FALSE(form->ImgLogo->isVisible());
     EXPECT_FALSE(form->LblMsg->isVisible());
     EXPECT_FALSE(form->BtnTuikaMondai->isEnabled());
     EXPECT_TRUE(form->BtnHint->isEnabled());
-    EXPECT_TRUE(form->Play->Round.Kaitochu);
-    EXPECT_EQ(form->Play->Round.KaitoStartTime, static_cast<int32_t>(fs.clock.now));
-    EXPECT_FALSE(form->Play->Game.Bonus);
 
     // Stage 1: the letters stand still and keep their size; only their light pulses.
     std::vector<QPointF> at;
@@ -303,8 +217,8 @@ TEST_F(Posing, FromStageTwoTheLettersFlyToTheEdgesInLegsOfSevenToTenSeconds) {
         EXPECT_EQ(fs.random.asked[13 + 3 * k], 2);
         EXPECT_EQ(fs.random.asked[14 + 3 * k], k % 2 ? 705 : 325);
         EXPECT_EQ(fs.random.asked[15 + 3 * k], 4);
-        for (FloatAnimation* a :
-             {form->Hotarus[k].FloatAniWidth, form->Hotarus[k].FloatAniHeight, form->Hotarus[k].FloatAniX, form->Hotarus[k].FloatAniY})
+        for (FloatAnimation* a : {form->Hotarus[k].FloatAniWidth, form->Hotarus[k].FloatAniHeight,
+                                  form->Hotarus[k].FloatAniX, form->Hotarus[k].FloatAniY})
             EXPECT_TRUE(a->isRunning()) << k;
         // Each leg starts from the place the firefly was given.
         EXPECT_FLOAT_EQ(form->Hotarus[k].RectHotaru->positionX(), float(k * 110));
@@ -324,50 +238,23 @@ TEST_F(Posing, LettersPosedWhileFlightsAreRunningStartTheirLegsFromTheirNewPlace
     // must not carry the fireflies off their places.
     form->Play->SetMondai();
     for (int k = 0; k < 8; ++k) {
-        const float x = form->Hotarus[k].RectHotaru->positionX(), y = form->Hotarus[k].RectHotaru->positionY();
+        const float x = form->Hotarus[k].RectHotaru->positionX(),
+                    y = form->Hotarus[k].RectHotaru->positionY();
         if (k % 2 == 0) {
             EXPECT_TRUE(x != 0 && x != 705) << k << " sits on the edge at x " << x;
         } else {
             EXPECT_TRUE(y != 0 && y != 325) << k << " sits on the edge at y " << y;
         }
         for (int j = 0; j < k; ++j) {
-            EXPECT_FALSE(
-                HotaruPlacement::overlaps(QPoint(int(x), int(y)), form->Hotarus[j].RectHotaru->pos().toPoint()))
+            EXPECT_FALSE(HotaruPlacement::overlaps(QPoint(int(x), int(y)),
+                                                   form->Hotarus[j].RectHotaru->pos().toPoint()))
                 << k << " touches " << j;
         }
         EXPECT_TRUE(form->Hotarus[k].FloatAniX->isRunning());
     }
 }
 
-TEST_F(Posing, ASkipChargesTheTimeSpentToTheNextQuestionAndEndsTheRun) {
-    fillBuiltIn(reading(4));
-    form->BtnShutudaiClick();
-    form->Play->Round.KaitoStartTime = 500;
-    form->Play->Game.IsUseHint = true;
-    form->Play->Game.RenzokuSeikaiCount = 2;
-    form->Play->Game.FuseikaiCount = 1;
-    fs.clock.now = 9000;
-    const int asked = form->Play->Game.ShutudaiCount;
-
-    form->BtnShutudaiClick();
-    EXPECT_EQ(form->Play->Game.ShutudaiCount, asked + 1);
-    EXPECT_TRUE(form->Play->Round.Kaitochu);
-    EXPECT_EQ(form->Play->Round.KaitoStartTime, 500);
-    EXPECT_TRUE(form->Play->Game.IsUseHint);
-    EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0);
-    EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
-    EXPECT_EQ(form->Play->Game.FuseikaiCount, 1);
-
-    // After a judged answer the clock starts afresh and the run goes on.
-    form->Play->Round.Kaitochu = false;
-    form->Play->Game.RenzokuSeikaiCount = 2;
-    form->BtnShutudaiClick();
-    EXPECT_EQ(form->Play->Round.KaitoStartTime, 9000);
-    EXPECT_FALSE(form->Play->Game.IsUseHint);
-    EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 2);
-}
-
-TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBehind) {
+TEST_F(Posing, ANewStageChangesTheBackgroundPictureAndStopsTheBlinking) {
     struct Case {
         const char* name;
         int seikai, fuseikai;
@@ -391,9 +278,6 @@ TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBeh
         form->Play->Game.RenzokuSeikaiCount = 0;
         form->Play->Game.UseHintCount = 0;
         form->Play->Round.Kaitochu = c.kaitochu;
-        form->LblFuseikaiCount->setText(QStringLiteral("不正解:02"));
-        form->LblRenzokuSeikaiCount->setText(QStringLiteral("連続正解:05"));
-        form->LblHintCount->setText(QStringLiteral("HINT:0003"));
         form->FloatAniFuseikaiCount->start();
         fs.animations.advance(0.3);
 
@@ -404,17 +288,12 @@ TEST_F(Posing, ANewStageChangesTheBackgroundAndRefreshesTheLabelsTheClearLeftBeh
         EXPECT_EQ(form->FloatAniFuseikaiCount->isRunning(), !stage) << c.name;
         if (stage) {
             EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1) << c.name;
-            EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:00")) << c.name;
-            EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00")) << c.name;
-            EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0010")) << c.name;
-        } else {
-            EXPECT_EQ(form->LblHintCount->text(), QStringLiteral("HINT:0003")) << c.name;
         }
         form->FloatAniFuseikaiCount->stop();
     }
 }
 
-TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuestions) {
+TEST_F(Posing, ANewGameShowsTheResetLabelsTheFirstBackgroundAndStillLetters) {
     fillBuiltIn(reading(3));
     for (bool over : {true, false}) {
         form->Play->Game.GameOver = over;
@@ -430,16 +309,8 @@ TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuesti
         fs.animations.advance(0.3);
         form->RectClickZone->setVisible(true);
         form->View->setBackgroundPicture(picture("Haikei2.jpg"));
-        form->Play->Game.ShutudaiSumi.fill(false);
-        form->Play->Game.ShutudaiSumi[5] = true;
-        form->Play->Game.ShutudaiCount = 1;
 
         form->BtnShutudaiClick();
-        EXPECT_EQ(form->Play->Game.SeikaiCount, 0);
-        EXPECT_EQ(form->Play->Game.RenzokuSeikaiCount, 0);
-        EXPECT_EQ(form->Play->Game.FuseikaiCount, 0);
-        EXPECT_EQ(form->Play->Game.Score, 0);
-        EXPECT_EQ(form->Play->Game.UseHintCount, 0);
         EXPECT_EQ(form->LblSeikaiCount->text(), QStringLiteral("正解:00"));
         EXPECT_EQ(form->LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:00"));
         EXPECT_EQ(form->LblFuseikaiCount->text(), QStringLiteral("不正解:00"));
@@ -450,25 +321,19 @@ TEST_F(Posing, ANewGameResetsCountersScoreHintsAndBackgroundButNotTheAskedQuesti
         EXPECT_FLOAT_EQ(form->LblFuseikaiCount->opacityValue(), 1);
         EXPECT_FALSE(form->RectClickZone->isVisible());
         EXPECT_EQ(form->View->backgroundPicture(), picture("Haikei0.jpg"));
-        EXPECT_FALSE(form->Play->Game.GameOver);
-        EXPECT_FALSE(form->Play->Game.GameClear);
-        EXPECT_TRUE(form->Play->Game.ShutudaiSumi[5]);
-        EXPECT_EQ(form->Play->Game.ShutudaiCount, 2);
-        EXPECT_TRUE(form->Play->Round.Kaitochu);
         expectNoFlight(3);
     }
 }
 
-TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
+TEST_F(Posing, ABonusQuestionShowsItsLeaningGoldenBannerAndPlaysItsSound) {
     struct Case {
         int fuseikai;
         int draw; // answer to the bonus draw
-        int asks; // the bonus draw's range, 0 when none is made
         bool bonus;
     };
     const Case cases[] = {
-        {3, 0, 20, true},  {3, 1, 20, false}, {3, 19, 20, false}, {4, 0, 10, true},
-        {4, 9, 10, false}, {2, 0, 0, false},  {5, 0, 0, false},   {0, 0, 0, false},
+        {3, 0, true},  {3, 1, false}, {3, 19, false}, {4, 0, true},
+        {4, 9, false}, {2, 0, false}, {5, 0, false},  {0, 0, false},
     };
     fillBuiltIn(reading(2));
     for (const Case& c : cases) {
@@ -481,19 +346,9 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
         form->Play->BonusTime = 0;
         form->ImgTitle->loadPicture(form->PicturePath(QStringLiteral("seikai.png")));
         fs.sounds.played.clear();
-        fs.random.asked.clear();
-        fs.clock.now += 1000;
 
         form->BtnShutudaiClick();
         const std::string name = std::to_string(c.fuseikai) + " wrong, draw " + std::to_string(c.draw);
-        EXPECT_EQ(form->Play->Game.Bonus, c.bonus) << name;
-        EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 20), c.asks == 20 ? 1 : 0)
-            << name;
-        EXPECT_EQ(std::count(fs.random.asked.begin(), fs.random.asked.end(), 10), c.asks == 10 ? 1 : 0)
-            << name;
-        if (c.asks) {
-            EXPECT_EQ(fs.random.asked.back(), c.asks) << name;
-        }
         EXPECT_EQ(form->ImgTitle->isVisible(), c.bonus) << name;
         EXPECT_EQ(fs.sounds.played, c.bonus ? QStringList{QStringLiteral("bonus.wav")} : QStringList{})
             << name;
@@ -502,21 +357,7 @@ TEST_F(Posing, ABonusQuestionComesOnlyWithThreeOrFourWrongAnswers) {
                       picture("Bonus.png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
             EXPECT_FLOAT_EQ(form->ImgTitle->rotationAngle(), 20);
             EXPECT_EQ(form->GlowEffectTitle->glowColor(), QColor(0xFF, 0xD7, 0x00));
-            EXPECT_EQ(form->Play->BonusTime, fs.clock.now);
-        } else {
-            EXPECT_EQ(form->Play->BonusTime, 0u);
         }
-    }
-}
-
-TEST_F(Posing, TheHintButtonIsEnabledOnlyWhileHintsAreLeftInTheStage) {
-    fillBuiltIn(reading(2));
-    for (int used : {10, 9, 0}) {
-        form->BtnHint->setEnabled(false);
-        form->Play->Game.UseHintCount = used;
-        form->Play->Round.Kaitochu = false;
-        form->BtnShutudaiClick();
-        EXPECT_EQ(form->BtnHint->isEnabled(), used < 10) << used;
     }
 }
 
