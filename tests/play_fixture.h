@@ -55,4 +55,22 @@ struct PlayFixture {
         play.Tick();
     }
     QString counter(Counter c) { return screen.counters[c]; }
+
+    // Appended for the judging and clock tests.
+    // Every built-in question reads `reading`: the next one posed is laid out with it.
+    void poseReading(const QString& reading) {
+        for (int n = 1; n <= BuiltinProverbCount; ++n)
+            catalogue.Q[n] = reading;
+        pose();
+    }
+    // A right answer pressed inside the click zone, which counts in every stage.
+    void answerInZone() { answerRight(play.Game.Rules.clickZone.center()); }
+    // The effects played by the verdict, after the clicks of the row's presses.
+    QStringList verdictEffects() const { return screen.effects.mid(play.Round.ShutudaiMojiCount); }
+    // Shows the wrong counter blinking, as a third wrong answer does.
+    void startBlinking() {
+        PlayOutcome out;
+        out.blink = PlayOutcome::Blink::Start;
+        play.Present(out);
+    }
 };

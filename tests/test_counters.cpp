@@ -23,21 +23,31 @@ TEST(ZeroPad, PadsCutsAndSignsAsTheCounterLabelsExpect) {
     }
 }
 
-TEST(CounterLabels, ShowTheirPrefixAndPaddedValue) {
+// The texts are the play's; here each counter reaches its own label on the window.
+TEST(CounterLabels, EachCounterIsShownOnItsOwnLabel) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
     form.Play->Game.SeikaiCount = 7;
+    form.Play->Game.RenzokuSeikaiCount = 3;
+    form.Play->Game.FuseikaiCount = 2;
     form.Play->Game.UseHintCount = 10;
+    form.Play->Game.HighScore = 2150;
     form.Play->Round.TimeCount = 34999;
     form.Play->Game.Score = 12345;
     form.Play->ShowSeikaiCount();
+    form.Play->ShowRenzokuSeikaiCount();
+    form.Play->ShowFuseikaiCount();
     form.Play->ShowHintCount();
     form.Play->ShowTimeCount();
     form.Play->ShowScore();
+    form.Play->ShowHighScore();
     EXPECT_EQ(form.LblSeikaiCount->text(), QStringLiteral("正解:07"));
+    EXPECT_EQ(form.LblRenzokuSeikaiCount->text(), QStringLiteral("連続正解:03"));
+    EXPECT_EQ(form.LblFuseikaiCount->text(), QStringLiteral("不正解:02"));
     EXPECT_EQ(form.LblHintCount->text(), QStringLiteral("HINT:0000"));
     EXPECT_EQ(form.LblTimeCount->text(), QStringLiteral("0034"));
     EXPECT_EQ(form.LblScore->text(), QStringLiteral("SCORE:----"));
+    EXPECT_EQ(form.LblHighScore->text(), QStringLiteral("HIGHSCORE:2150"));
 }
 
 namespace {
