@@ -117,10 +117,10 @@ inline void useRealRandom(FakeServices& fs, uint32_t seed) {
     };
 }
 
-// Presses the question button so that question `n` comes (if it is not asked yet). The draw of
-// the question is singled out by its range: finish events of stopped flights may draw first.
-inline void pose(FakeServices& fs, TForm1& form, int n) {
-    const int total = BuiltinProverbCount + form.Catalogue.TuikaJukugos;
+// Runs `press` (the question button, in the window or the play) so that question `n` of `total`
+// comes (if it is not asked yet). The draw of the question is singled out by its range: finish
+// events of stopped flights may draw first.
+inline void poseQuestion(FakeServices& fs, int total, int n, const std::function<void()>& press) {
     std::function<int(int)> plain = fs.random.fallback;
     bool drawn = false;
     fs.random.fallback = [&](int k) {
@@ -130,8 +130,12 @@ inline void pose(FakeServices& fs, TForm1& form, int n) {
         }
         return plain(k);
     };
-    form.BtnShutudaiClick();
+    press();
     fs.random.fallback = plain;
+}
+
+inline void pose(FakeServices& fs, TForm1& form, int n) {
+    poseQuestion(fs, BuiltinProverbCount + form.Catalogue.TuikaJukugos, n, [&] { form.BtnShutudaiClick(); });
 }
 
 // Presses the firefly at a point inside the click zone, so that the press counts in stage 3 too.

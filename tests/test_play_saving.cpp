@@ -50,18 +50,7 @@ QByteArray bytesAt(const QByteArray& b, int at, int n) {
 // Presses the question button so that question `n` comes (if it is not asked yet); every other
 // draw is the fixture's.
 void pose(FakeServices& fs, PlayController& play, const QuestionCatalogue& catalogue, int n) {
-    const int total = BuiltinProverbCount + catalogue.TuikaJukugos;
-    std::function<int(int)> plain = fs.random.fallback;
-    bool drawn = false;
-    fs.random.fallback = [&](int k) {
-        if (k == total && !drawn) {
-            drawn = true;
-            return n - 1;
-        }
-        return plain(k);
-    };
-    play.Shutudai();
-    fs.random.fallback = plain;
+    SaveHelpers::poseQuestion(fs, BuiltinProverbCount + catalogue.TuikaJukugos, n, [&] { play.Shutudai(); });
 }
 
 void pose(PlayFixture& p, int n) {
