@@ -87,6 +87,7 @@ public:
     void Tick();
     // Tells the player that 出題 starts the play.
     void ShowStartMessage();
+    static QString startMessage() { return QStringLiteral("[出題]ボタンを押せば始まります。"); }
     // A question is being answered and letters may be taken.
     bool answering() const { return Round.Kaitochu && !Title; }
     // Flight legs chain on the title screen and while the way of playing lets fireflies fly, but

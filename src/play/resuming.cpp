@@ -153,7 +153,7 @@ void PlayController::LoadGame(const ResumeTexts& texts) {
     if (Round.Kaitochu) look.button(StageButton::Tuika) = false;
     look.message.reset();
     if (Round.TimeCount == 0 || Round.rowFull())
-        look.message = QStringLiteral("[出題]ボタンを押せば始まります。");
+        look.message = startMessage();
     look.pictureShown = look.titleShown = false;
     drawLook(look, true);
     // Fireflies in the row keep their places; the others pulse, and from stage 2 breathe and fly

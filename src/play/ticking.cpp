@@ -14,7 +14,7 @@ int64_t elapsedAbs(uint32_t now, uint32_t since) {
 } // namespace
 
 void PlayController::ShowStartMessage() {
-    showMessage(QStringLiteral("[出題]ボタンを押せば始まります。"));
+    showMessage(startMessage());
 }
 
 void PlayController::Tick() {
