@@ -151,9 +151,9 @@ void PlayController::LoadGame(const ResumeTexts& texts) {
     }
     look.button(StageButton::Hint) = mode().hintUsable(Round);
     if (Round.Kaitochu) look.button(StageButton::Tuika) = false;
-    look.message.reset();
-    if (Round.TimeCount == 0 || Round.rowFull())
-        look.message = startMessage();
+    // Between questions the start message says how to go on.
+    const bool between = Round.TimeCount == 0 || Round.rowFull();
+    look.message = between ? std::optional<QString>(startMessage()) : std::nullopt;
     look.pictureShown = look.titleShown = false;
     drawLook(look, true);
     // Fireflies in the row keep their places; the others pulse, and from stage 2 breathe and fly
