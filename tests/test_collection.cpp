@@ -726,7 +726,7 @@ TEST(CollectionButton, IsUsableExactlyWhenTheQuestionEditorsButtonIs) {
     same("after a right answer");
     pose(g.fs, f, 22);
     same("on the next question");
-    EXPECT_EQ(f.BtnZukan->accessibleName(), QStringLiteral("ことわざ図鑑"));
+    EXPECT_EQ(f.BtnZukan->accessibleName(), QStringLiteral("ことわざずかん"));
     EXPECT_FALSE(f.BtnZukan->toolTip().isEmpty());
 }
 

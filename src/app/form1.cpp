@@ -204,6 +204,7 @@ void TForm1::CreateControls() {
     Scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     View = new StageView(Scene, this);
     View->setGeometry(0, 0, ClientWidth, ClientHeight);
+    View->setAccessibleName(QStringLiteral("ゲームの画面"));
     View->setBackgroundSource([](qreal ratio) { return picture("background", ratio); });
 
     RectHotaru1 = new RectangleControl();
@@ -252,10 +253,18 @@ void TForm1::CreateControls() {
     connect(BtnHint, &QPushButton::clicked, this, &TForm1::BtnHintClick);
     connect(BtnUndo, &QPushButton::clicked, this, &TForm1::BtnUndoClick);
     connect(BtnTuikaMondai, &QPushButton::clicked, this, &TForm1::BtnTuikaMondaiClick);
-    BtnShutudai->setAccessibleName(QStringLiteral("出題"));
+    // Names in kana, as the faces read; the description tells a screen reader's user the key
+    // keyboard play takes for each.
+    const QString noKey = QStringLiteral("おすキーはありません");
+    BtnShutudai->setAccessibleName(QStringLiteral("しゅつだい"));
+    BtnShutudai->setAccessibleDescription(QStringLiteral("Enter キーでもおせます"));
     BtnHint->setAccessibleName(QStringLiteral("ヒント"));
-    BtnUndo->setAccessibleName(QStringLiteral("戻す"));
-    BtnTuikaMondai->setAccessibleName(QStringLiteral("問題追加"));
+    BtnHint->setAccessibleDescription(
+        QStringLiteral("%1 キーでもおせます").arg(QChar(KeyboardPlay::HintKey)));
+    BtnUndo->setAccessibleName(QStringLiteral("もどす"));
+    BtnUndo->setAccessibleDescription(QStringLiteral("Backspace キーでもおせます"));
+    BtnTuikaMondai->setAccessibleName(QStringLiteral("もんだいついか"));
+    BtnTuikaMondai->setAccessibleDescription(noKey);
 
     RectSound = new RoundRectControl(Rectangle3);
     RectSound->setBounds(400, 0, 90, 64);
@@ -269,6 +278,7 @@ void TForm1::CreateControls() {
     CheckBoxSound->setStyleSheet(
         QStringLiteral("QCheckBox { background: transparent; color: black; }"));
     CheckBoxSound->setGeometry(400, 0, 90, 64);
+    CheckBoxSound->setAccessibleDescription(noKey);
 
     // Keyboard order of the bar: hint, undo, question, add questions, sound.
     QWidget::setTabOrder(BtnHint, BtnUndo);
@@ -286,7 +296,8 @@ void TForm1::CreateControls() {
     // rounded face leaves to the stage.
     BtnZukan->setAttribute(Qt::WA_NoSystemBackground);
     BtnZukan->setFace(picture("btn_zukan", devicePixelRatio()));
-    BtnZukan->setAccessibleName(QStringLiteral("ことわざ図鑑"));
+    BtnZukan->setAccessibleName(QStringLiteral("ことわざずかん"));
+    BtnZukan->setAccessibleDescription(noKey);
     BtnZukan->setToolTip(QStringLiteral("ことわざ図鑑：これまでの答えと、覚えたことわざを見る"));
     QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
     Scene->addItem(pZukan);

@@ -80,6 +80,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     scroll->setWidgetResizable(true);
     scroll->setBackgroundRole(QPalette::Window);
     outer->addWidget(scroll);
+    scroll->setAccessibleName(QStringLiteral("ことわざずかん"));
     auto* page = new QWidget(scroll);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -97,18 +98,21 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
         CollectionFilter filter;
         const char16_t* text;
         const char16_t* tip;
+        const char16_t* name; // what a screen reader says, in kana where the text's kanji are hard
     } filterDefs[] = {
-        {CollectionFilter::All, u"すべて", u"すべてのことわざを見ます"},
-        {CollectionFilter::Unanswered, u"まだ答えていない", u"一度も答えていないことわざだけを見ます"},
+        {CollectionFilter::All, u"すべて", u"すべてのことわざを見ます", u"すべて"},
+        {CollectionFilter::Unanswered, u"まだ答えていない", u"一度も答えていないことわざだけを見ます",
+         u"まだ答えていない"},
         {CollectionFilter::MissedEver, u"間違えたことがある",
-         u"一度でも間違えたり時間切れになったりしたことわざです"},
+         u"一度でも間違えたり時間切れになったりしたことわざです", u"まちがえたことがある"},
         {CollectionFilter::DueNow, u"復習が必要",
-         u"そろそろ忘れそうなことわざです。今日もう一度答えると、よく覚えられます"},
+         u"そろそろ忘れそうなことわざです。今日もう一度答えると、よく覚えられます", u"ふくしゅうがひつよう"},
         {CollectionFilter::ThisGame, u"今回のゲーム",
-         u"今のゲーム（終わったばかりのゲーム）で出たことわざです"},
+         u"今のゲーム（終わったばかりのゲーム）で出たことわざです", u"今回のゲーム"},
     };
     for (const auto& d : filterDefs) {
         auto* b = new QPushButton(QString::fromUtf16(d.text), this);
+        b->setAccessibleName(QString::fromUtf16(d.name));
         b->setCheckable(true);
         b->setToolTip(QString::fromUtf16(d.tip));
         // The chosen filter in the game's gold, plainly apart from the others.
@@ -130,6 +134,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_missedOnly->setToolTip(
         QStringLiteral("今回のゲームで間違えたり時間切れになったりしたことわざだけを見ます"));
     m_missedOnly->setEnabled(false);
+    m_missedOnly->setAccessibleName(QStringLiteral("まちがえたものだけ"));
     narrowing->addWidget(m_missedOnly);
     narrowing->addStretch();
     m_search = new QLineEdit(this);
@@ -167,7 +172,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_table->setMinimumHeight(
         header->sizeHint().height() + 3 * m_table->verticalHeader()->defaultSectionSize() +
         m_table->horizontalScrollBar()->sizeHint().height() + 2 * m_table->frameWidth());
-    m_table->setAccessibleName(QStringLiteral("ことわざの一覧"));
+    m_table->setAccessibleName(QStringLiteral("ことわざのいちらん"));
     layout->addWidget(m_table, 2);
 
     // What a child sees of the chosen proverb: furigana, reading, meaning, a sentence using it,
@@ -190,6 +195,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     detailBox->setWidgetResizable(true);
     detailBox->setBackgroundRole(QPalette::Window);
     detailBox->setWidget(m_detail);
+    detailBox->setAccessibleName(QStringLiteral("えらんだことわざのせつめい"));
     detailBox->setMinimumHeight(5 * fontMetrics().height());
     entry->addWidget(detailBox, 1);
     // The buttons for the chosen proverb beside what is shown of it, and 閉じる at the top right:
@@ -212,6 +218,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_close->setToolTip(QStringLiteral("図鑑を閉じて、ゲームにもどります（Esc キー）"));
     narrowing->addSpacing(12);
     narrowing->addWidget(m_close);
+    m_close->setAccessibleName(QStringLiteral("とじる"));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* pictures = new QHBoxLayout;
@@ -239,6 +246,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
         " padding: 5px 12px; font-weight: bold; } QPushButton:hover { background: #FFE44D; }"
         " QPushButton:focus { border: 2px solid #F0F8FF; }"));
     m_review->setVisible(false);
+    m_review->setAccessibleName(QStringLiteral("ふくしゅうする"));
     knownRow->addSpacing(12);
     knownRow->addWidget(m_review);
     knownRow->addStretch();
@@ -445,6 +453,7 @@ void CollectionWindow::speakSelected(bool withMeaning) {
 
 void CollectionWindow::setReviewOffer(int questions) {
     m_review->setText(QStringLiteral("復習する（%1 問）").arg(questions));
+    m_review->setAccessibleName(QStringLiteral("ふくしゅうする（%1 問）").arg(questions));
     m_review->setVisible(questions > 0);
 }
 

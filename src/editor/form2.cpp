@@ -28,6 +28,7 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
     QFont memoFont = font();
     memoFont.setPixelSize(14);
     Memo1->setFont(memoFont);
+    Memo1->setAccessibleName(QStringLiteral("ついかするもんだい"));
 
     QFont buttonFont = font();
     buttonFont.setPixelSize(20);
@@ -40,6 +41,8 @@ TForm2::TForm2(Dialogs& dialogs, QuestionFiles files, ReadingLookup lookup, QWid
     BtnOK = makeButton(QStringLiteral("OK"), 52, 429, 117, 44);
     BtnCancel = makeButton(QStringLiteral("キャンセル"), 204, 429, 125, 44);
     BtnHira = makeButton(QStringLiteral("平仮名に変換"), 372, 428, 173, 44);
+    BtnOK->setAccessibleName(QStringLiteral("OK（ほぞんして とじる）"));
+    BtnHira->setAccessibleName(QStringLiteral("ひらがなにへんかん"));
     setTabOrder(Memo1, BtnOK);
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnHira);

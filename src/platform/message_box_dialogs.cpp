@@ -22,16 +22,27 @@ protected:
     }
 };
 
+// Qt's own texts for these buttons are Japanese only when its translation is installed; a
+// screen reader says Japanese either way.
+void nameButtons(QMessageBox& box) {
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setAccessibleName(QStringLiteral("OK（とじる）"));
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setAccessibleName(QStringLiteral("はい"));
+    if (QAbstractButton* no = box.button(QMessageBox::No)) no->setAccessibleName(QStringLiteral("いいえ"));
+}
+
 } // namespace
 
 void MessageBoxDialogs::message(const QString& text) {
     PlacedBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, m_owner);
+    nameButtons(box);
     box.exec();
 }
 
 bool MessageBoxDialogs::confirm(const QString& text, Default defaultAnswer) {
     PlacedBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No, m_owner);
     box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
+    nameButtons(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -38,7 +38,8 @@ ReviewSession::ReviewSession(PlayController& play, const QuestionCatalogue& cata
     // In the collection button's place, which a round has no use for.
     m_stop = new QPushButton(QStringLiteral("やめる"));
     m_stop->setToolTip(QStringLiteral("復習をやめて、ゲームにもどります（Esc キー）"));
-    m_stop->setAccessibleName(QStringLiteral("復習をやめる"));
+    m_stop->setAccessibleName(QStringLiteral("ふくしゅうをやめる"));
+    m_stop->setAccessibleDescription(QStringLiteral("Esc キーでもおせます"));
     m_stop->setFocusPolicy(Qt::TabFocus);
     QFont f = m_stop->font();
     f.setPixelSize(20);

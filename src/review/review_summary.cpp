@@ -48,6 +48,7 @@ ReviewSummary::ReviewSummary(QWidget* parent) : QFrame(parent) {
     auto* buttons = new QHBoxLayout;
     m_again = new QPushButton(this);
     m_collection = new QPushButton(QStringLiteral("図鑑へ"), this);
+    m_collection->setAccessibleName(QStringLiteral("ずかんへ"));
     m_back = new QPushButton(QStringLiteral("ゲームにもどる"), this);
     m_again->setToolTip(QStringLiteral("まだ復習が必要なことわざで、もう一回あそびます"));
     m_collection->setToolTip(QStringLiteral("ことわざ図鑑で、これまでの答えを見ます"));
