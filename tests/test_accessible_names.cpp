@@ -94,6 +94,7 @@ TEST(AccessibleNames, EveryControlOfTheGameWindowHasAJapaneseName) {
     expectAllNamed(widgets);
 }
 
+// The name as the face reads, in kana; the description says the key, or that there is none.
 TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
@@ -108,7 +109,7 @@ TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
     const struct {
         QWidget* widget;
         QString name;
-        QString description;
+        QString key;
     } cases[] = {
         {form.BtnShutudai, QStringLiteral("しゅつだい"), QStringLiteral("Enter キーでもおせます")},
         {form.BtnHint, QStringLiteral("ヒント"), QStringLiteral("? キーでもおせます")},
@@ -117,11 +118,14 @@ TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
         {form.BtnZukan, QStringLiteral("ことわざずかん"), noKey},
         {form.CheckBoxSound, QStringLiteral("サウンド"), noKey},
         {stop, QStringLiteral("ふくしゅうをやめる"), QStringLiteral("Esc キーでもおせます")},
+        {form.Review->summary()->backButton(), QStringLiteral("ゲームにもどる"),
+         QStringLiteral("Esc キーでもおせます")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(accessibleText(c.widget, QAccessible::Name), c.name);
-        EXPECT_EQ(accessibleText(c.widget, QAccessible::Description), c.description);
+        EXPECT_TRUE(accessibleText(c.widget, QAccessible::Description).endsWith(c.key))
+            << accessibleText(c.widget, QAccessible::Description).toStdString();
     }
 }
 

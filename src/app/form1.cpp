@@ -254,7 +254,8 @@ void TForm1::CreateControls() {
     connect(BtnUndo, &QPushButton::clicked, this, &TForm1::BtnUndoClick);
     connect(BtnTuikaMondai, &QPushButton::clicked, this, &TForm1::BtnTuikaMondaiClick);
     // Names in kana, as the faces read; the description tells a screen reader's user the key
-    // keyboard play takes for each.
+    // keyboard play takes for each (it stands in for the tooltip, which a screen reader says
+    // otherwise).
     const QString noKey = QStringLiteral("おすキーはありません");
     BtnShutudai->setAccessibleName(QStringLiteral("しゅつだい"));
     BtnShutudai->setAccessibleDescription(QStringLiteral("Enter キーでもおせます"));
@@ -264,7 +265,7 @@ void TForm1::CreateControls() {
     BtnUndo->setAccessibleName(QStringLiteral("もどす"));
     BtnUndo->setAccessibleDescription(QStringLiteral("Backspace キーでもおせます"));
     BtnTuikaMondai->setAccessibleName(QStringLiteral("もんだいついか"));
-    BtnTuikaMondai->setAccessibleDescription(noKey);
+    BtnTuikaMondai->setAccessibleDescription(QStringLiteral("じぶんのもんだいを作ります。") + noKey);
 
     RectSound = new RoundRectControl(Rectangle3);
     RectSound->setBounds(400, 0, 90, 64);
@@ -278,7 +279,7 @@ void TForm1::CreateControls() {
     CheckBoxSound->setStyleSheet(
         QStringLiteral("QCheckBox { background: transparent; color: black; }"));
     CheckBoxSound->setGeometry(400, 0, 90, 64);
-    CheckBoxSound->setAccessibleDescription(noKey);
+    CheckBoxSound->setAccessibleDescription(QStringLiteral("音を出すか出さないかをえらびます。") + noKey);
 
     // Keyboard order of the bar: hint, undo, question, add questions, sound.
     QWidget::setTabOrder(BtnHint, BtnUndo);
@@ -297,7 +298,8 @@ void TForm1::CreateControls() {
     BtnZukan->setAttribute(Qt::WA_NoSystemBackground);
     BtnZukan->setFace(picture("btn_zukan", devicePixelRatio()));
     BtnZukan->setAccessibleName(QStringLiteral("ことわざずかん"));
-    BtnZukan->setAccessibleDescription(noKey);
+    BtnZukan->setAccessibleDescription(QStringLiteral("これまでの答えと、おぼえたことわざを見ます。") +
+                                       noKey);
     BtnZukan->setToolTip(QStringLiteral("ことわざ図鑑：これまでの答えと、覚えたことわざを見る"));
     QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
     Scene->addItem(pZukan);

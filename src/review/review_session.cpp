@@ -39,7 +39,8 @@ ReviewSession::ReviewSession(PlayController& play, const QuestionCatalogue& cata
     m_stop = new QPushButton(QStringLiteral("やめる"));
     m_stop->setToolTip(QStringLiteral("復習をやめて、ゲームにもどります（Esc キー）"));
     m_stop->setAccessibleName(QStringLiteral("ふくしゅうをやめる"));
-    m_stop->setAccessibleDescription(QStringLiteral("Esc キーでもおせます"));
+    m_stop->setAccessibleDescription(
+        QStringLiteral("ふくしゅうをやめて、ゲームにもどります。Esc キーでもおせます"));
     m_stop->setFocusPolicy(Qt::TabFocus);
     QFont f = m_stop->font();
     f.setPixelSize(20);

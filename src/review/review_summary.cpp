@@ -50,6 +50,9 @@ ReviewSummary::ReviewSummary(QWidget* parent) : QFrame(parent) {
     m_collection = new QPushButton(QStringLiteral("図鑑へ"), this);
     m_collection->setAccessibleName(QStringLiteral("ずかんへ"));
     m_back = new QPushButton(QStringLiteral("ゲームにもどる"), this);
+    // Escape takes the summary back to the game too (its owner's key).
+    m_back->setAccessibleDescription(
+        QStringLiteral("ふくしゅうの前のゲームにもどります。Esc キーでもおせます"));
     m_again->setToolTip(QStringLiteral("まだ復習が必要なことわざで、もう一回あそびます"));
     m_collection->setToolTip(QStringLiteral("ことわざ図鑑で、これまでの答えを見ます"));
     m_back->setToolTip(QStringLiteral("復習の前のゲームにもどります（Esc キー）"));
