@@ -31,4 +31,22 @@ void BM_Glow(benchmark::State& state) {
 // A counter label, the time label across the window, the title banner.
 BENCHMARK(BM_Glow)->Args({139, 31})->Args({755, 39})->Args({665, 153})->Unit(benchmark::kMicrosecond);
 
+// The counters' glow with its dark edge, at display scales 1 and 2: drawn again whenever a
+// counter or the time changes.
+void BM_LegibleGlow(benchmark::State& state) {
+    const GlowEffect::Look look = GlowEffect::legibleLook();
+    const int ratio = static_cast<int>(state.range(2));
+    QImage source = labelPicture(static_cast<int>(state.range(0)) * ratio,
+                                 static_cast<int>(state.range(1)) * ratio, look.margin() * ratio);
+    source.setDevicePixelRatio(ratio);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(look.apply(source));
+}
+BENCHMARK(BM_LegibleGlow)
+    ->Args({139, 31, 1})
+    ->Args({139, 31, 2})
+    ->Args({755, 39, 1})
+    ->Args({755, 39, 2})
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -46,6 +46,7 @@ namespace {
 
 const QColor AliceBlue(0xF0, 0xF8, 0xFF);
 const QColor Gold(0xFF, 0xD7, 0x00);
+const float FuseikaiFaintest = 0.8f;
 
 // The form drawn for the screen's density: the ordinary one, or the one at twice the size.
 QImage picture(const char* name, qreal deviceRatio) {
@@ -61,6 +62,15 @@ LabelControl* makeLabel(QGraphicsItem* parent, float x, float y, float w, float 
     l->setColor(colour);
     l->setAlignment(align | Qt::AlignVCenter);
     l->glow()->setLook(GlowEffect::labelLook(glow));
+    return l;
+}
+
+// A counter is read at a glance over whatever picture the stage shows: its letters get a dark
+// edge inside the gold glow.
+LabelControl* makeCounter(QGraphicsItem* parent, float x, float y, float w, float h, const QString& text,
+                          float size, QColor colour) {
+    LabelControl* l = makeLabel(parent, x, y, w, h, text, size, colour, Qt::AlignRight);
+    l->glow()->setLook(GlowEffect::legibleLook(Gold));
     return l;
 }
 
@@ -329,16 +339,17 @@ void TForm1::CreateControls() {
     RectCount = new RectangleControl();
     Scene->addItem(RectCount);
     RectCount->setBounds(8, 0, 135, 97);
-    LblSeikaiCount =
-        makeLabel(RectCount, 53, 0, 80, 31, QStringLiteral("正解:00"), 20, AliceBlue, Qt::AlignRight);
+    LblSeikaiCount = makeCounter(RectCount, 53, 0, 80, 31, QStringLiteral("正解:00"), 20, AliceBlue);
     LblRenzokuSeikaiCount =
-        makeLabel(RectCount, 0, 30, 132, 31, QStringLiteral("連続正解:00"), 20, AliceBlue, Qt::AlignRight);
-    LblFuseikaiCount = makeLabel(RectCount, 25, 60, 107, 31, QStringLiteral("不正解:00"), 20,
-                                 QColor(0xFF, 0x45, 0x00), Qt::AlignRight);
+        makeCounter(RectCount, 0, 30, 132, 31, QStringLiteral("連続正解:00"), 20, AliceBlue);
+    LblFuseikaiCount =
+        makeCounter(RectCount, 25, 60, 107, 31, QStringLiteral("不正解:00"), 20, QColor(0xFF, 0x45, 0x00));
     FloatAniFuseikaiCount =
         new FloatAnimation(LblFuseikaiCount, services.animations, FloatAnimation::Property::Opacity);
     FloatAniFuseikaiCount->setStartValue(1);
-    FloatAniFuseikaiCount->setStopValue(0);
+    // It fades no further than keeps it readable over the brightest stage: the picture shows
+    // through a fading label, halo and all. Once a second, well under three flashes.
+    FloatAniFuseikaiCount->setStopValue(FuseikaiFaintest);
     FloatAniFuseikaiCount->setDuration(0.5f);
     FloatAniFuseikaiCount->setAutoReverse(true);
     FloatAniFuseikaiCount->setLoop(true);
@@ -347,13 +358,12 @@ void TForm1::CreateControls() {
     Scene->addItem(Rectangle1);
     Rectangle1->setBounds(583, 0, 175, 105);
     LblHintCount =
-        makeLabel(Rectangle1, 58, 0, 105, 31, QStringLiteral("HINT:") + ZeroPad(Play->Game.Rules.hintsPerStage, 4),
-                  20, AliceBlue, Qt::AlignRight);
-    LblScore =
-        makeLabel(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue, Qt::AlignRight);
-    LblHighScore = makeLabel(Rectangle1, -16, 64, 181, 31,
-                             QStringLiteral("HIGHSCORE:") + ZeroPad(Play->Game.Rules.firstHighScore, 4), 20,
-                             AliceBlue, Qt::AlignRight);
+        makeCounter(Rectangle1, 58, 0, 105, 31,
+                    QStringLiteral("HINT:") + ZeroPad(Play->Game.Rules.hintsPerStage, 4), 20, AliceBlue);
+    LblScore = makeCounter(Rectangle1, 24, 32, 139, 31, QStringLiteral("SCORE:0000"), 20, AliceBlue);
+    LblHighScore = makeCounter(Rectangle1, -16, 64, 181, 31,
+                               QStringLiteral("HIGHSCORE:") + ZeroPad(Play->Game.Rules.firstHighScore, 4), 20,
+                               AliceBlue);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -361,6 +371,7 @@ void TForm1::CreateControls() {
 
     LblTimeCount = makeLabel(nullptr, 0, 0, ClientWidth, 39, QStringLiteral("0000"), 26,
                              QColor(0xFF, 0x00, 0xFF), Qt::AlignHCenter);
+    LblTimeCount->glow()->setLook(GlowEffect::legibleLook(Gold));
     Scene->addItem(LblTimeCount);
 
     LblMsg = makeLabel(nullptr, 15, 432, 740, 65, QStringLiteral("LblMsg"), 18, QColor(0x7F, 0xFF, 0x00),

@@ -32,7 +32,9 @@ void GlowEffect::setLook(const Look& look) {
 }
 
 int GlowEffect::Look::margin() const {
-    return enabled ? std::max(2, static_cast<int>(std::lround(softness * 10))) : 0;
+    if (!enabled) return 0;
+    return std::max(
+        {2, static_cast<int>(std::lround(softness * 10)), static_cast<int>(std::ceil(outlineWidth)) + 1});
 }
 
 namespace {
@@ -72,6 +74,35 @@ void boxBlur(std::vector<float>& a, std::vector<float>& tmp, std::vector<float>&
     }
 }
 
+// How much of a ring `radius` pixels wide around the drawing covers each pixel: the drawing's
+// alpha, spread over a disc whose edge is softened by one pixel.
+std::vector<float> ring(const std::vector<float>& alpha, int w, int h, float radius) {
+    struct Offset {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Offset> disc;
+    const int reach = static_cast<int>(std::ceil(radius));
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const float weight = std::clamp(radius + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+            if (weight > 0) disc.push_back({dx, dy, weight});
+        }
+    std::vector<float> out(alpha.size(), 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float a = alpha[static_cast<size_t>(y) * w + x];
+            if (a == 0) continue; // spread from the drawing outwards: most pixels are empty
+            for (const Offset& o : disc) {
+                const int tx = x + o.dx, ty = y + o.dy;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                float& t = out[static_cast<size_t>(ty) * w + tx];
+                t = std::max(t, a * o.weight);
+            }
+        }
+    return out;
+}
+
 } // namespace
 
 QImage GlowEffect::Look::apply(const QImage& source) const {
@@ -85,6 +116,8 @@ QImage GlowEffect::Look::apply(const QImage& source) const {
             alpha[y * w + x] = qAlpha(line[x]) / 255.0f;
     }
     const qreal ratio = source.devicePixelRatio();
+    const std::vector<float> edge =
+        outlineWidth > 0 ? ring(alpha, w, h, static_cast<float>(outlineWidth * ratio)) : std::vector<float>();
     const int r = std::max(1, qRound(std::max(1, margin() / 2) * ratio));
     std::vector<float> tmp(alpha.size()), sums(static_cast<size_t>(w));
     for (int pass = 0; pass < 3; ++pass)
@@ -93,11 +126,22 @@ QImage GlowEffect::Look::apply(const QImage& source) const {
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const float strength = opacity * 2.2f; // a glow reads as a halo, not a faint shadow
     const float colourAlpha = color.alphaF();
+    const float outlineAlpha = outline.alphaF();
     const int red = color.red(), green = color.green(), blue = color.blue();
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const float a = std::min(1.0f, alpha[y * w + x] * strength) * colourAlpha;
+            if (!edge.empty() && edge[y * w + x] > 0) {
+                // The ring over the glow, in premultiplied terms.
+                const float e = edge[y * w + x] * outlineAlpha, g = a * (1 - e);
+                const auto channel = [&](int dark, int glow) {
+                    return static_cast<int>(dark * e + glow * g + 0.5f);
+                };
+                line[x] = qRgba(channel(outline.red(), red), channel(outline.green(), green),
+                                channel(outline.blue(), blue), static_cast<int>((e + g) * 255 + 0.5f));
+                continue;
+            }
             const int ai = static_cast<int>(a * 255 + 0.5f);
             line[x] = qRgba(red * ai / 255, green * ai / 255, blue * ai / 255, ai);
         }

@@ -13,6 +13,10 @@ public:
         float softness = 0.4f;
         float opacity = 0.9f;
         bool enabled = true;
+        // A hard ring tight around the drawing, under it and over the glow: the letters keep a
+        // dark edge whatever lies behind them. None when its width is zero.
+        QColor outline{0x00, 0x00, 0x00};
+        float outlineWidth = 0;
 
         // Pixels the glow reaches beyond the drawing.
         int margin() const;
@@ -24,6 +28,13 @@ public:
     // The halo the game's labels wear: soft and nearly opaque, gold unless a label asks for
     // another colour.
     static Look labelLook(QColor color = QColor(0xFF, 0xD7, 0x00)) { return {color, 0.4f, 0.9f, true}; }
+    // The same halo with a dark ring inside it: for numbers that must be read at a glance over
+    // any picture, the glow's gold being too bright behind light letters.
+    static Look legibleLook(QColor color = QColor(0xFF, 0xD7, 0x00)) {
+        Look l = labelLook(color);
+        l.outlineWidth = 2.5f;
+        return l;
+    }
 
     explicit GlowEffect(std::function<void()> changed) : m_changed(std::move(changed)) {}
 
