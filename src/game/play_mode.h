@@ -66,6 +66,9 @@ public:
     bool hintUsable(const QuestionRound& round) const {
         return round.Kaitochu && hintsRemain() && round.rowLength() < rules().hintLetters;
     }
+    // A press at this point of the stage may take a firefly: anywhere, or only inside the click
+    // zone (edges included) once the play says so.
+    bool pressCounts(float x, float y) const { return !onlyZoneCounts() || rules().clickZone.contains(x, y); }
     // A hint was given; returns what the hint counter now shows.
     virtual PlayOutcome hintUsed() = 0;
 

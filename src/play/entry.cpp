@@ -2,8 +2,7 @@
 #include "play/play_controller.h"
 
 bool PlayController::PressCounts(float x, float y) const {
-    if (!mode().onlyZoneCounts()) return true;
-    return Game.Rules.clickZone.contains(x, y);
+    return mode().pressCounts(x, y);
 }
 
 void PlayController::PressFirefly(int f, float x, float y) {

@@ -59,7 +59,7 @@ void PlayController::pop(Redraw redraw) {
     const bool moving = redraw == Redraw::Moving;
     drawLook(below.look, moving);
     m_screen.placeFireflies(below.fireflies, Round.ShutudaiBun, Round.ShutudaiMojiCount,
-                            moving && (Title || mode().firefliesFly()));
+                            moving && firefliesMove());
 }
 
 void PlayController::SkipQuestionOnShow() {

@@ -92,7 +92,9 @@ public:
     bool answering() const { return Round.Kaitochu && !Title; }
     // Flight legs chain on the title screen and while the way of playing lets fireflies fly, but
     // not while a game is saved or restored.
-    bool legsChain() const { return (Title || mode().firefliesFly()) && !GameLoading && !GameSaving; }
+    bool legsChain() const { return firefliesMove() && !GameLoading && !GameSaving; }
+    // The title word flies, and the letters while the way of playing lets them.
+    bool firefliesMove() const { return Title || mode().firefliesFly(); }
     // Everything of the last question leaves the stage.
     void clearStage();
     void enableButton(StageButton button, bool enabled);

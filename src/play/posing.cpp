@@ -45,7 +45,7 @@ void PlayController::SetMondai() {
         Round.pose(n, m_catalogue.MondaiYomi(n));
     }
     const int count = std::min<int>(Round.ShutudaiMojiCount, QuestionRound::MaxLetters);
-    m_screen.layLetters(Round.ShutudaiBun, count, Title || mode().firefliesFly());
+    m_screen.layLetters(Round.ShutudaiBun, count, firefliesMove());
 
     Round.KaitoranText.clear();
     enableButton(StageButton::Undo, false); // an empty row has nothing to take back
