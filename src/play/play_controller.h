@@ -6,6 +6,7 @@
 // The state is public so that tests can set up and inspect any situation.
 #include "game/game_state.h"
 #include "game/play_mode.h"
+#include "game/play_settings.h"
 #include "game/question_round.h"
 #include "history/answer_result.h"
 #include "platform/player_folder.h"
@@ -38,6 +39,8 @@ public:
     bool GameLoading = false;
     bool GameSaving = false;
     TDataRec DataRec;
+    // The player's choices of pace and motion, taken into the rules from the next question.
+    PlaySettings Settings;
 
     // ---- the ways of playing ----
     // The one on top of the stack, which is played now.
