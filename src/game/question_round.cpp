@@ -59,8 +59,7 @@ int64_t QuestionRound::timeUsed(uint32_t now) const {
 }
 
 int32_t QuestionRound::standardTimeLeft() const {
-    // A slower pace gives the standard time and more before it: that much more of it is spent
-    // before any of the standard time is.
+    // The time a slower pace adds is spent first: the standard time is the last part of the limit.
     const int64_t extra = KaitoLimitTime - KaitoLimitTime / std::max(KaitoTimeFactor, 1u);
     return static_cast<int32_t>(std::max<int64_t>(TimeCount - extra, 0));
 }
