@@ -102,7 +102,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         // The game's own countdown: after a skip it runs on from the skipped question.
         const int64_t ms = Play->Round.timeUsed(services.clock.milliseconds());
         return AnswerRecorder::Moment{Play->mode().stage(), static_cast<double>(ms) / 1000,
-                                      static_cast<double>(Play->Round.KaitoLimitTime) / 1000};
+                                      static_cast<double>(Play->Round.timeGiven().value_or(0)) / 1000};
     };
     const auto now = [this] { return services.wallClock.msecsSinceEpoch(); };
     Recorder = new AnswerRecorder(*History, questionKey, moment, now, this);
