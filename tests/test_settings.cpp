@@ -1,9 +1,18 @@
 // The settings window: each control tells its change at once, Escape closes it, the volumes
-// follow the game's sound box; its launcher keeps each change in the player's file.
+// follow the game's sound box; through the game's button, a change is kept in the player's file
+// for the next start and its volumes reach speech and the effects from the next sound on.
+#include "app/form1.h"
 #include "fakes.h"
+#include "platform/cp932.h"
+#include "platform/face_button.h"
+#include "platform/stage_view.h"
+#include "play/play_controller.h"
 #include "save/play_settings_file.h"
+#include "save/save_pair.h"
+#include "save_helpers.h"
 #include "settings/settings_launcher.h"
 #include "settings/settings_window.h"
+#include "view_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,12 +20,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -30,6 +41,14 @@ std::vector<PlaySettings> changes(const QSignalSpy& spy) {
     for (const QList<QVariant>& args : spy)
         out.push_back(args.at(0).value<PlaySettings>());
     return out;
+}
+
+// The number of settings windows shown now.
+int shownSettingsWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<SettingsWindow*>(w) && w->isVisible()) ++n;
+    return n;
 }
 
 } // namespace
@@ -140,7 +159,64 @@ TEST(SettingsWindow, TheVolumesShowButCannotBeMovedWhileTheSoundBoxIsOff) {
     expectMovable(false);
 }
 
-// ---- the launcher ----
+// ---- through the game's button ----
+
+TEST(SettingsButton, OpensOneWindowOverTheGameBetweenQuestionsAndWhileOneIsAnswered) {
+    FakeServices fs;
+    TForm1 form(fs.services, fs.playerFolder);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    SaveHelpers::endTitle(fs, form);
+    SaveHelpers::pose(fs, form, 1);
+    ASSERT_TRUE(form.Play->answering());
+    ASSERT_TRUE(form.BtnSettei->isEnabled());
+    form.BtnSettei->click();
+    SettingsWindow* w = form.Settei->window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), &form);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("せってい"));
+    // Pressed again (by the keyboard, say): still the one window.
+    form.Settei->open();
+    EXPECT_EQ(form.Settei->window(), w);
+    EXPECT_EQ(shownSettingsWindows(), 1);
+    // Chosen while answering: the play has it for the next question.
+    press(w->paceButton(Pace::Untimed));
+    EXPECT_EQ(form.Play->Settings.pace, Pace::Untimed);
+    EXPECT_TRUE(form.Play->answering());
+    w->reject();
+    EXPECT_TRUE(form.BtnSettei->isEnabled());
+}
+
+TEST(SettingsButton, AChoiceIsKeptForTheNextStart) {
+    FakeServices fs;
+    QDir().mkpath(fs.folders.dataFolder());
+    const PlaySettings chosen{Pace::Slower, true, 35, 55};
+    {
+        TForm1 form(fs.services, fs.playerFolder);
+        EXPECT_EQ(form.Play->Settings, PlaySettings{}) << "no file yet: the game of today";
+        form.Settei->open();
+        SettingsWindow* w = form.Settei->window();
+        press(w->paceButton(Pace::Slower));
+        press(w->stillBox());
+        w->speechSlider()->setValue(35);
+        w->effectsSlider()->setValue(55);
+        w->reject();
+        // Kept as it was chosen, before any save of the game.
+        EXPECT_EQ(PlaySettingsFile(fs.playerFolder.file(SavePair::settingsName())).load(), chosen);
+        form.close();
+    }
+    TForm1 again(fs.services, fs.playerFolder);
+    EXPECT_EQ(again.Play->Settings, chosen);
+    EXPECT_EQ(fs.speech.volume, 35);
+    EXPECT_EQ(fs.sounds.volume, 55);
+    again.Settei->open();
+    SettingsWindow* w = again.Settei->window();
+    EXPECT_TRUE(w->paceButton(Pace::Slower)->isChecked());
+    EXPECT_TRUE(w->stillBox()->isChecked());
+    EXPECT_EQ(w->speechSlider()->value(), 35);
+    EXPECT_EQ(w->effectsSlider()->value(), 55);
+}
 
 TEST(SettingsButton, AChoiceThatCannotBeWrittenStillCountsAndTheWindowSaysSoWithoutABox) {
     QTemporaryDir dir;
@@ -168,5 +244,71 @@ TEST(SettingsButton, AChoiceThatCannotBeWrittenStillCountsAndTheWindowSaysSoWith
     w->effectsSlider()->setValue(30);
     EXPECT_FALSE(w->saveFailedLine()->isVisibleTo(w));
     EXPECT_EQ(PlaySettingsFile(path).load().effectsVolume, 30);
+    w->reject();
+}
+
+TEST(SettingsButton, TheVolumesReachSpeechAndEffectsFromTheNextSoundOn) {
+    FakeServices fs;
+    QDir().mkpath(fs.folders.dataFolder());
+    SaveHelpers::writeBytes(SaveHelpers::iniPath(fs), QByteArray("[Volume]\r\nSpeech=40\r\nEffects=10\r\n"));
+    TForm1 form(fs.services, fs.playerFolder);
+    form.Catalogue.SpeakMoji = {QByteArray(), Cp932::encode(QStringLiteral("おに'に/かなぼう"))};
+    form.Play->Round.MondaiNo = 1;
+    // From the file, before the first sound.
+    form.PlayEffect(SoundEffect::Click);
+    form.SpeakMondai();
+    form.Settei->open();
+    form.Settei->window()->speechSlider()->setValue(90);
+    form.Settei->window()->effectsSlider()->setValue(0);
+    form.PlayEffect(SoundEffect::Seikai);
+    form.SpeakMondai();
+    EXPECT_EQ(fs.sounds.playedVolumes, (std::vector<int>{10, 0}));
+    EXPECT_EQ(fs.speech.spokenVolumes, (std::vector<int>{40, 90}));
+    // The sound box is still the one switch: off, nothing is heard whatever the volumes.
+    form.CheckBoxSound->setChecked(false);
+    EXPECT_FALSE(form.Settei->window()->speechSlider()->isEnabled());
+    form.PlayEffect(SoundEffect::Click);
+    form.SpeakMondai();
+    EXPECT_EQ(fs.sounds.playedVolumes.size(), 2u);
+    EXPECT_EQ(fs.speech.spokenVolumes.size(), 2u);
+    form.Settei->window()->reject();
+}
+
+// Also run at display scales 1.5 and 2 on a screen of 1600 × 1200 (tests/CMakeLists.txt). The
+// window and the game with its button are left in build/shots for looking at.
+TEST(AtEveryScale, TheSettingsWindowFitsOverTheGameWithEveryTextWhole) {
+    FakeServices fs;
+    fs.folders.copyBuiltData();
+    QDir().mkpath(fs.folders.dataFolder());
+    TForm1 form(fs.services, fs.playerFolder);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Settei->open();
+    SettingsWindow* w = form.Settei->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << "on the screen whole";
+    EXPECT_LE(std::abs(w->frameGeometry().center().x() - form.frameGeometry().center().x()), 2);
+    // No text is cut off: each control is at least as wide as its text asks.
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLabel*>(c))) continue;
+        if (auto* l = qobject_cast<QLabel*>(c); l && l->wordWrap()) {
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            continue;
+        }
+        EXPECT_GE(c->width(), c->sizeHint().width()) << c->accessibleName().toStdString();
+    }
+    const QByteArray scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
+    const QString shots = QStringLiteral(HIRARI_BUILD_DIR "/shots/");
+    QDir().mkpath(shots);
+    w->grab().save(shots + QStringLiteral("settings-%1.png").arg(QString::fromLatin1(scale)));
+    viewShot(*form.View, TForm1::ClientWidth, TForm1::ClientHeight, form.devicePixelRatio())
+        .save(shots + QStringLiteral("game-%1.png").arg(QString::fromLatin1(scale)));
+    // Its size is kept when the volumes' note comes up.
+    const QSize before = w->size();
+    form.CheckBoxSound->setChecked(false);
+    QApplication::processEvents(); // the layout's request
+    EXPECT_EQ(w->size(), before);
+    w->grab().save(shots + QStringLiteral("settings-soundoff-%1.png").arg(QString::fromLatin1(scale)));
     w->reject();
 }
