@@ -17,6 +17,7 @@ public:
     void speakSync(const QByteArray& cp932Text, int speed) override;
     void prepare() override;
     void setVolume(int volume) override { m_volume = volume; }
+    int volume() const { return m_volume; }
 
     // The game's phonetic notation as espeak reads it: accent marks "'" go, a phrase break "/"
     // becomes a word break (espeak would say "slash"), "、" and "。" stay as pauses. Bytes that

@@ -17,6 +17,7 @@ public:
     void preload(const QStringList& paths) override;
     void play(const QString& path) override;
     void setVolume(int volume) override { m_volume = volume; }
+    int volume() const { return m_volume; }
 
     // The effect sounding now or last, if any.
     const QSoundEffect* current() const { return m_current.get(); }
