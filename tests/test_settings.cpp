@@ -283,6 +283,7 @@ TEST(AtEveryScale, TheSettingsWindowFitsOverTheGameWithEveryTextWhole) {
     TForm1 form(fs.services, fs.playerFolder);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.CheckBoxSound->setChecked(true);
     form.Settei->open();
     SettingsWindow* w = form.Settei->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -307,7 +308,7 @@ TEST(AtEveryScale, TheSettingsWindowFitsOverTheGameWithEveryTextWhole) {
     // Its size is kept when the volumes' note comes up.
     const QSize before = w->size();
     form.CheckBoxSound->setChecked(false);
-    QApplication::processEvents(); // the layout's request
+    QTest::qWait(20); // the layout's request
     EXPECT_EQ(w->size(), before);
     w->grab().save(shots + QStringLiteral("settings-soundoff-%1.png").arg(QString::fromLatin1(scale)));
     w->reject();
