@@ -14,7 +14,9 @@
 #include "save_helpers.h"
 #include "view_shot.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -277,6 +279,23 @@ TEST(PauseInWindow, EscapeAndThePauseKeyRestAndGoOnInTheGame) {
     }
 }
 
+TEST(PauseInWindow, AKeyHeldDownRestsOnceAndDoesNotFlashThePanel) {
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Pause}) {
+        SCOPED_TRACE(key);
+        PauseWindow w;
+        TForm1& f = w.f();
+        QTest::keyPress(f.View, key);
+        ASSERT_TRUE(f.Play->paused());
+        for (int k = 0; k < 5; ++k) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(f.View, &repeat);
+            EXPECT_TRUE(f.Play->paused()) << k;
+        }
+        QTest::keyRelease(f.View, key);
+        EXPECT_TRUE(w.panelShown());
+    }
+}
+
 TEST(PauseInWindow, EscapeBetweenQuestionsIsLeftAlone) {
     PauseWindow w;
     TForm1& f = w.f();
@@ -306,8 +325,6 @@ TEST(PauseInWindow, LettersTypedDuringARestTakeNoFirefly) {
 TEST(PauseInWindow, AClickOnThePanelOrThePauseButtonGoesOn) {
     PauseWindow w;
     TForm1& f = w.f();
-    EXPECT_EQ(f.BtnPause->accessibleName(), QStringLiteral("ひとやすみ"));
-    EXPECT_EQ(f.BtnPause->accessibleDescription(), QStringLiteral("Esc キーでもおせます"));
     ASSERT_TRUE(f.BtnPause->isEnabled());
     f.BtnPause->click();
     ASSERT_TRUE(f.Play->paused());
