@@ -222,6 +222,25 @@ TEST(PlayPause, TheTimeAQuestionTookLeavesTheRestOut) {
     EXPECT_EQ(p.play.Round.timeUsed(p.fs.clock.now), 5000);
 }
 
+TEST(PlayPause, AQuestionWithNoLimitRestsLongAfterItsStandardTimeAndItsTimeTakenLeavesTheRestOut) {
+    PlayFixture p;
+    p.play.Settings.pace = Pace::Untimed;
+    poseTen(p);
+    const int64_t standard = p.play.Round.KaitoLimitTime;
+    p.fs.clock.now += static_cast<uint32_t>(standard) + 20000; // well past the unseen countdown
+    p.play.Tick();
+    p.play.pause();
+    ASSERT_TRUE(p.play.paused());
+    EXPECT_TRUE(p.screen.pausePanel);
+    p.fs.clock.now += 60000;
+    p.play.Tick();
+    EXPECT_EQ(p.play.Round.timeUsed(p.fs.clock.now), standard + 20000);
+    p.play.goOn();
+    p.fs.clock.now += 1000;
+    EXPECT_EQ(p.play.Round.timeUsed(p.fs.clock.now), standard + 21000);
+    EXPECT_TRUE(p.play.answering());
+}
+
 // ---- in the window ----
 
 namespace {
