@@ -27,6 +27,7 @@ public:
     int laidCount = 0;
     bool flying = false;
     FireflyPlaces places{};
+    bool pausePanel = false;
     QStringList calls; // one word per call, in order
 
     bool button(StageButton b) const { return buttons[static_cast<size_t>(b)]; }
@@ -107,5 +108,9 @@ public:
         written.reset();
         pictureShown = false;
         laidCount = 0;
+    }
+    void showPause(bool shown) override {
+        calls << (shown ? "showPause" : "hidePause");
+        pausePanel = shown;
     }
 };

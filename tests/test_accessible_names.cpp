@@ -117,6 +117,7 @@ TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
         {form.BtnUndo, QStringLiteral("もどす"), QStringLiteral("Backspace キーでもおせます")},
         {form.BtnTuikaMondai, QStringLiteral("もんだいついか"), noKey},
         {form.BtnZukan, QStringLiteral("ことわざずかん"), noKey},
+        {form.BtnPause, QStringLiteral("ひとやすみ"), QStringLiteral("Esc キーでもおせます")},
         {form.BtnSettei, QStringLiteral("せってい"), noKey},
         {form.CheckBoxSound, QStringLiteral("サウンド"), noKey},
         {stop, QStringLiteral("ふくしゅうをやめる"), QStringLiteral("Esc キーでもおせます")},

@@ -281,6 +281,9 @@ QImage keyFace(const QString& text, ButtonHue hue, int scale, int w, int h, qrea
     case ButtonHue::Slate:
         c = {QColor(168, 186, 214), QColor(92, 112, 150), QColor(56, 70, 104), QColor(20, 28, 48)};
         break;
+    case ButtonHue::Indigo:
+        c = {QColor(150, 150, 236), QColor(72, 70, 170), QColor(42, 38, 116), QColor(16, 12, 60)};
+        break;
     }
     QImage img = transparentCanvas(w, h, scale);
     {

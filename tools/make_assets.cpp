@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     embedded(button("図鑑", ButtonHue::Teal), "btn_zukan", clear);
     embedded([](int s) { return slimButtonFace(QStringLiteral("せってい"), ButtonHue::Slate, s); }, "btn_settei",
              clear);
+    embedded([](int s) { return slimButtonFace(QStringLiteral("ひとやすみ"), ButtonHue::Indigo, s); }, "btn_pause",
+             clear);
     // For the desktop's menus, and as plain pixels for the windows to wear.
     const QImage icon = appIcon().convertToFormat(QImage::Format_ARGB32);
     picture(icon, pic + "icon.png");

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/pause_panel.h"
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "collection/proverb_collection.h"
@@ -8,6 +9,7 @@
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "input/keyboard_play.h"
+#include "input/pause_keys.h"
 #include "learning/furigana_caption.h"
 #include "learning/meaning_caption.h"
 #include "learning/question_furigana.h"
@@ -147,6 +149,13 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     BtnShutudai->setToolTip(QStringLiteral("出題（Enter キー）"));
     BtnHint->setToolTip(QStringLiteral("ヒント（? キー）"));
     BtnUndo->setToolTip(QStringLiteral("戻す（Backspace キー）"));
+
+    // Before the review's filter, which runs first and takes Escape during its round.
+    Pausing = new PauseKeys(
+        *View, [this] { return !Play->pushed() && (Play->answering() || Play->paused()); }, this);
+    connect(Pausing, &PauseKeys::toggleRequested, Play, &PlayController::togglePause);
+    connect(BtnPause, &QPushButton::clicked, Play, &PlayController::togglePause);
+    connect(PanelPause, &PausePanel::goOnRequested, Play, &PlayController::goOn);
 
     // Furigana over the written form: on unless the player turned them off in the collection.
     const QString settings = playerFolder.file(SavePair::settingsName());
@@ -324,6 +333,17 @@ void TForm1::CreateControls() {
     QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
     Scene->addItem(pZukan);
     QGraphicsWidget::setTabOrder(barProxy, pZukan); // after the sound box
+    // Above it in the corner, enabled while a question is being answered.
+    BtnPause = new FaceButton();
+    BtnPause->setAttribute(Qt::WA_NoSystemBackground);
+    BtnPause->setFace(picture("btn_pause", devicePixelRatio()));
+    BtnPause->setEnabled(false);
+    BtnPause->setAccessibleName(QStringLiteral("ひとやすみ"));
+    BtnPause->setAccessibleDescription(QStringLiteral("Esc キーでもおせます"));
+    BtnPause->setToolTip(QStringLiteral("ひとやすみ（Esc キー）：じかんを とめて、やすみます"));
+    QGraphicsProxyWidget* pPause = Embed(BtnPause, nullptr, 4, 525, 144, 30);
+    Scene->addItem(pPause);
+    QGraphicsWidget::setTabOrder(pZukan, pPause);
     // Below it in the corner, and usable at any time: a change counts from the next question.
     BtnSettei = new FaceButton();
     BtnSettei->setAttribute(Qt::WA_NoSystemBackground);
@@ -334,7 +354,7 @@ void TForm1::CreateControls() {
     BtnSettei->setToolTip(QStringLiteral("せってい：1もじの じかん、ほたる、おとの おおきさ"));
     QGraphicsProxyWidget* pSettei = Embed(BtnSettei, nullptr, 4, 559, 144, 30);
     Scene->addItem(pSettei);
-    QGraphicsWidget::setTabOrder(pZukan, pSettei);
+    QGraphicsWidget::setTabOrder(pPause, pSettei);
 
     ImgTitle = new ImageControl();
     Scene->addItem(ImgTitle);
@@ -408,10 +428,15 @@ void TForm1::CreateControls() {
     RectClickZone->setStroke(QColor(0xF0, 0xE6, 0x8C), 5, Qt::DashLine);
     RectClickZone->setVisible(false);
 
+    // Laid over the stage while the play rests, below the counters, which stay in sight; the
+    // fireflies and the click zone are hidden meanwhile.
+    PanelPause = new PausePanel();
+    Scene->addItem(PanelPause);
+
     // What keeps still under the fireflies is composed once over the background, not drawn
     // every frame; all of it lies below everything it overlaps.
-    for (Control* c :
-         std::initializer_list<Control*>{Rectangle3, RectCount, Rectangle1, LblTimeCount, RectClickZone})
+    for (Control* c : std::initializer_list<Control*>{Rectangle3, PanelPause, RectCount, Rectangle1,
+                                                      LblTimeCount, RectClickZone})
         View->backdrop().add(c);
 
     Meaning = new MeaningCaption(
@@ -465,6 +490,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Answers another program's lock kept out get a last, bounded wait: the window closes anyway.
     History->flush(HistoryStore::ClosingWaitMs);
     event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) Play->pause();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::hideEvent(QHideEvent* event) {
+    // Coming back, the panel is there: the child finds their place before the time runs again.
+    Play->pause();
+    QWidget::hideEvent(event);
 }
 
 void TForm1::CreateHotaru() {

@@ -11,6 +11,7 @@
 #include "sprites/hotaru.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -27,6 +28,8 @@ class GlowEffect;
 class ImageControl;
 class KeyboardPlay;
 class LabelControl;
+class PauseKeys;
+class PausePanel;
 class FuriganaCaption;
 class MeaningCaption;
 class RectangleControl;
@@ -90,6 +93,8 @@ public:
     RectangleControl* RectClickZone = nullptr;
     FaceButton* BtnZukan = nullptr; // left of the button bar
     FaceButton* BtnSettei = nullptr; // the bottom-left corner, left of BtnZukan
+    FaceButton* BtnPause = nullptr; // in the corner left of 図鑑, above BtnSettei
+    PausePanel* PanelPause = nullptr; // over the flight area while the play rests
     HotaruPool Hotarus;
     QString EventPictureName; // the file last asked of ShowEventPicture
 
@@ -100,6 +105,7 @@ public:
     MeaningCaption* Meaning = nullptr;         // the saying's meaning under the written form
     FuriganaCaption* KanjiReadings = nullptr;  // small kana over the written form's kanji
     KeyboardPlay* Keyboard = nullptr;          // letters and the buttons' keys typed in the window
+    PauseKeys* Pausing = nullptr;              // Escape and Pause
     std::unique_ptr<HistoryStore> History;
     AnswerRecorder* Recorder = nullptr;
     CollectionLauncher* Collection = nullptr;
@@ -178,12 +184,17 @@ public:
     QPointF flightEdge() const override;
     void placeFireflies(const FireflyPlaces& places, const QString& reading, int count, bool flying) override;
     void clearStage() override;
+    void showPause(bool shown) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Minimised or hidden, the window rests the question being answered.
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool SoundPrepared = false;
+    QList<Control*> HiddenForPause; // what the panel hides, to be shown again
     void CreateControls();
     void CreateHotaru();
     QGraphicsProxyWidget* Embed(QWidget* widget, Control* parent, float x, float y, float w, float h);

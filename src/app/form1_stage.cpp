@@ -1,6 +1,9 @@
 // The window as the play's stage: what the play controller asks of it, done with the controls.
 #include "app/form1.h"
 
+#include "app/pause_panel.h"
+#include "input/keyboard_play.h"
+
 #include "game/placement.h"
 
 #include "platform/event_pump.h"
@@ -60,6 +63,8 @@ FaceButton* TForm1::Button(StageButton button) const {
         return BtnUndo;
     case StageButton::Tuika:
         return BtnTuikaMondai;
+    case StageButton::Pause:
+        return BtnPause;
     }
     return BtnShutudai;
 }
@@ -314,4 +319,25 @@ void TForm1::clearStage() {
     // The meaning and the furigana ride on the written form and go with it.
     LblSeikaiBun->setVisible(false);
     ImgTitle->setVisible(false);
+}
+
+void TForm1::showPause(bool shown) {
+    if (shown == PanelPause->isVisible()) return;
+    if (shown) {
+        // Romaji half typed is forgotten: the letters it was for are out of sight.
+        Keyboard->clearPending();
+        // The panel lies under every moving item: what would show over it is hidden.
+        for (Hotaru* h : Hotarus)
+            if (h->RectHotaru->isVisible()) HiddenForPause << h->RectHotaru;
+        if (RectClickZone->isVisible()) HiddenForPause << RectClickZone;
+        for (Control* c : HiddenForPause)
+            c->setVisible(false);
+        // A round pushed over the game ends itself with Escape: there Pause goes on.
+        PanelPause->setKeyName(Play->pushed() ? QStringLiteral("Pause") : QStringLiteral("Esc"));
+    } else {
+        for (Control* c : HiddenForPause)
+            c->setVisible(true);
+        HiddenForPause.clear();
+    }
+    PanelPause->setVisible(shown);
 }

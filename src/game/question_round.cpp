@@ -45,7 +45,21 @@ void QuestionRound::limitTime(std::optional<uint32_t> perLetter, uint32_t standa
 }
 
 int32_t QuestionRound::timeLeft(uint32_t now) const {
-    return static_cast<int32_t>(KaitoLimitTime + static_cast<uint32_t>(KaitoStartTime) - now);
+    return static_cast<int32_t>(KaitoLimitTime + static_cast<uint32_t>(KaitoStartTime) - countdownClock(now));
+}
+
+void QuestionRound::holdCountdown(uint32_t now) {
+    if (CountdownHeld) return;
+    TimeCount = std::max(timeLeft(now), 0);
+    HeldAt = now;
+    CountdownHeld = true;
+}
+
+void QuestionRound::releaseCountdown(uint32_t now) {
+    if (!CountdownHeld) return;
+    CountdownHeld = false;
+    // The start moves on by the rest's length: what was left or used before it stays so.
+    KaitoStartTime = static_cast<int32_t>(static_cast<uint32_t>(KaitoStartTime) + (now - HeldAt));
 }
 
 bool QuestionRound::tick(uint32_t now) {
@@ -54,7 +68,7 @@ bool QuestionRound::tick(uint32_t now) {
 }
 
 int64_t QuestionRound::timeUsed(uint32_t now) const {
-    const int64_t used = static_cast<int32_t>(now - static_cast<uint32_t>(KaitoStartTime));
+    const int64_t used = static_cast<int32_t>(countdownClock(now) - static_cast<uint32_t>(KaitoStartTime));
     return Untimed ? std::max<int64_t>(used, 0) : std::clamp<int64_t>(used, 0, KaitoLimitTime);
 }
 
@@ -69,5 +83,6 @@ QString QuestionRound::timeText() const {
 }
 
 void QuestionRound::resumeCountdown(uint32_t now) {
+    CountdownHeld = false;
     KaitoStartTime = static_cast<int32_t>(now - (KaitoLimitTime - static_cast<uint32_t>(TimeCount)));
 }

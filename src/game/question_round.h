@@ -26,6 +26,8 @@ public:
     uint32_t KaitoTimeFactor = 1; // the limit is this many times the standard time
     bool Untimed = false;         // no limit: the time never runs out
     int32_t TimeCount = 0;        // milliseconds left at the last tick, never below 0
+    bool CountdownHeld = false;   // a rest: the countdown stands as it was at HeldAt
+    uint32_t HeldAt = 0;
 
     // A new reading with an empty row. Only a hand-edited file brings a reading longer than the
     // fireflies; the row and judging work on the letters that fit.
@@ -46,7 +48,15 @@ public:
     // The countdown, from a clock that wraps at 2^32 (differences read as signed). `perLetter`
     // is the time at the player's pace (none for no limit), a whole multiple of `standard`.
     void limitTime(std::optional<uint32_t> perLetter, uint32_t standardPerLetter);
-    void startCountdown(uint32_t now) { KaitoStartTime = static_cast<int32_t>(now); }
+    void startCountdown(uint32_t now) {
+        KaitoStartTime = static_cast<int32_t>(now);
+        CountdownHeld = false;
+    }
+    // A rest: the countdown stands still from now (TimeCount takes what is left) until it is
+    // released, and then goes on with the time it had, the rest counted neither as time left nor
+    // as time used.
+    void holdCountdown(uint32_t now);
+    void releaseCountdown(uint32_t now);
     int32_t timeLeft(uint32_t now) const;
     // Takes the time left at a tick; true when a question with a limit has run out of it.
     bool tick(uint32_t now);
@@ -65,4 +75,8 @@ public:
     static QString noLimitText() { return QStringLiteral("じかんなし"); }
     // A restored countdown goes on from now with the time that was left.
     void resumeCountdown(uint32_t now);
+
+private:
+    // The clock as the countdown sees it: standing still during a rest.
+    uint32_t countdownClock(uint32_t now) const { return CountdownHeld ? HeldAt : now; }
 };

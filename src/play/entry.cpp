@@ -7,7 +7,7 @@ bool PlayController::PressCounts(float x, float y) const {
 
 void PlayController::PressFirefly(int f, float x, float y) {
     if (f < 0 || f >= QuestionRound::MaxLetters) return;
-    if (Title || !Round.Kaitochu || Round.holds(f)) return;
+    if (!answering() || Round.holds(f)) return;
     // A hint on an empty reading would reach a hidden firefly with a stale letter.
     if (f >= Round.ShutudaiMojiCount) return;
 
@@ -26,6 +26,7 @@ void PlayController::PressFirefly(int f, float x, float y) {
 }
 
 void PlayController::Undo() {
+    if (m_paused) return;
     // Nothing to take back: the press is ignored (the button is also kept disabled then).
     if (Round.KaitoranText.isEmpty()) {
         enableButton(StageButton::Undo, false);
@@ -44,6 +45,7 @@ void PlayController::ShowHintButton() {
 }
 
 void PlayController::Hint() {
+    if (m_paused) return;
     // The same rule as the button's: a press that could give no letter uses nothing up.
     if (!mode().hintUsable(Round)) return;
     emit hintOnQuestion();

@@ -16,6 +16,7 @@ void PlayController::Judge() {
     emit answerSettled(Round.MondaiNo, Round.right() ? AnswerResult::Right : AnswerResult::Wrong);
     enableButton(StageButton::Undo, false);
     ShowHintButton();
+    ShowPauseButton();
     ShowSeikaiBun();
     // The written proverb is painted before it is spoken.
     m_screen.paintNow();
@@ -29,6 +30,7 @@ void PlayController::Judge() {
 void PlayController::DoFuseikai() {
     enableButton(StageButton::Undo, false);
     ShowHintButton();
+    ShowPauseButton();
     ShowSeikaiBun();
     Present(mode().missed());
 }

@@ -33,12 +33,15 @@ PlayController::~PlayController() = default;
 // ---- the stack ----
 
 void PlayController::push(std::unique_ptr<PlayMode> next) {
+    // What is set aside keeps no rest: it comes back going on.
+    goOn();
     m_setAside.push_back({Round, Title, m_look, m_screen.fireflyPlaces()});
     m_modes.push_back(std::move(next));
     Round = QuestionRound{};
     // The round's own screen: no zone, no blinking; the banner of a bonus question is forgotten.
     setBlinking(false);
     showClickZone(false);
+    ShowPauseButton();
     BonusTime = 0;
 }
 
@@ -64,7 +67,10 @@ void PlayController::pop(Redraw redraw) {
 
 void PlayController::SkipQuestionOnShow() {
     if (!Round.Kaitochu) return;
+    // The panel goes, and the time the question took counts without the rest.
+    goOn();
     Round.Kaitochu = false;
+    ShowPauseButton();
     emit answerSettled(Round.MondaiNo, AnswerResult::Skipped);
 }
 

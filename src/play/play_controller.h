@@ -95,7 +95,7 @@ public:
     void ShowStartMessage();
     static QString startMessage() { return QStringLiteral("[出題]ボタンを押せば始まります。"); }
     // A question is being answered and letters may be taken.
-    bool answering() const { return Round.Kaitochu && !Title; }
+    bool answering() const { return Round.Kaitochu && !Title && !m_paused; }
     // Flight legs chain on the title screen and while the way of playing lets fireflies fly, but
     // not while a game is saved or restored.
     bool legsChain() const { return firefliesMove() && !GameLoading && !GameSaving; }
@@ -104,6 +104,17 @@ public:
     // Everything of the last question leaves the stage.
     void clearStage();
     void enableButton(StageButton button, bool enabled);
+
+    // ---- a rest ----
+    // The question being answered rests: its countdown holds with the time it has left, its
+    // letters are hidden, and nothing is taken, hinted, taken back or posed until the player goes
+    // on. Nothing happens while no question is being answered.
+    void pause();
+    void goOn();
+    void togglePause() { m_paused ? goOn() : pause(); }
+    bool paused() const { return m_paused; }
+    // The pause button is enabled exactly while a question is being answered, resting or not.
+    void ShowPauseButton();
 
     // ---- the counters ----
     void ShowSeikaiCount() { showCounter(Counter::Seikai); }
@@ -178,4 +189,5 @@ private:
     std::vector<std::unique_ptr<PlayMode>> m_modes;
     std::vector<SetAside> m_setAside;
     StageLook m_look;
+    bool m_paused = false;
 };

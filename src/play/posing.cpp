@@ -8,6 +8,8 @@
 #include <algorithm>
 
 void PlayController::Shutudai() {
+    // A rest is ended by going on, never by skipping a question whose letters are hidden.
+    if (m_paused) return;
     m_screen.hideTitle();
     m_look.pictureShown = m_look.titleShown = false;
     Title = false;
@@ -34,6 +36,7 @@ void PlayController::Shutudai() {
 
     Present(mode().afterPosing(m_services.random));
     ShowHintButton();
+    ShowPauseButton();
 }
 
 void PlayController::SetMondai() {

@@ -151,6 +151,8 @@ void PlayController::LoadGame(const ResumeTexts& texts) {
     }
     look.button(StageButton::Hint) = mode().hintUsable(Round);
     if (Round.Kaitochu) look.button(StageButton::Tuika) = false;
+    // A resumed game starts going on, whether or not it was saved during a rest.
+    look.button(StageButton::Pause) = Round.Kaitochu;
     // Between questions the start message says how to go on.
     const bool between = Round.outOfTime() || Round.rowFull();
     look.message = between ? std::optional<QString>(startMessage()) : std::nullopt;

@@ -23,8 +23,8 @@ struct FireflyPlace {
 };
 using FireflyPlaces = std::array<FireflyPlace, FireflyCount>;
 
-enum class StageButton { Shutudai, Hint, Undo, Tuika };
-inline constexpr int StageButtonCount = 4;
+enum class StageButton { Shutudai, Hint, Undo, Tuika, Pause };
+inline constexpr int StageButtonCount = 5;
 inline constexpr int CounterCount = 7; // the Counter enumerators
 
 class StageScreen {
@@ -86,4 +86,7 @@ public:
                                 bool flying) = 0;
     // Everything of the last question leaves the stage: its fireflies, written form and picture.
     virtual void clearStage() = 0;
+    // The rest panel over the flight area, hiding every letter, and taken away again; the
+    // counters stay in sight.
+    virtual void showPause(bool shown) = 0;
 };
