@@ -63,7 +63,9 @@ struct Soak {
         fs.random.asked.clear();
         fs.sounds.played.clear();
         fs.sounds.playedPaths.clear();
+        fs.sounds.playedVolumes.clear();
         fs.speech.spoken.clear();
+        fs.speech.spokenVolumes.clear();
         fs.dialogs.messages.clear();
         t.BtnShutudai->click();
         pass(100 + roll(400));
