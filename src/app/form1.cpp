@@ -47,6 +47,8 @@ namespace {
 const QColor AliceBlue(0xF0, 0xF8, 0xFF);
 const QColor Gold(0xFF, 0xD7, 0x00);
 const float FuseikaiFaintest = 0.8f;
+// The still warning's box: nearly black red, so the orange-red count stands out against it.
+const QColor FuseikaiMarkFill(0x40, 0x00, 0x00, 0xE6);
 
 // The form drawn for the screen's density: the ordinary one, or the one at twice the size.
 QImage picture(const char* name, qreal deviceRatio) {
@@ -353,6 +355,14 @@ void TForm1::CreateControls() {
     FloatAniFuseikaiCount->setDuration(0.5f);
     FloatAniFuseikaiCount->setAutoReverse(true);
     FloatAniFuseikaiCount->setLoop(true);
+    // Behind the label, whose dark halo and colour stay as they are; it keeps still.
+    RectFuseikaiMark = new RoundRectControl(RectCount);
+    RectFuseikaiMark->setBounds(20, 60, 115, 31);
+    RectFuseikaiMark->setFill(FuseikaiMarkFill);
+    RectFuseikaiMark->setStroke(QColor(0xFF, 0x45, 0x00), 2);
+    RectFuseikaiMark->setCornerRadius(6);
+    RectFuseikaiMark->setVisible(false);
+    RectFuseikaiMark->setZValue(-1); // under its sibling labels
 
     Rectangle1 = new RectangleControl();
     Scene->addItem(Rectangle1);

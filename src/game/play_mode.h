@@ -59,6 +59,7 @@ public:
     // None when the question has no time limit.
     virtual std::optional<uint32_t> timePerLetter() const = 0;
     virtual bool firefliesFly() const = 0;
+    FireflyMotion fireflyMotion() const { return rules().motionWhen(firefliesFly()); }
     virtual bool onlyZoneCounts() const = 0;
     virtual bool hintsRemain() const = 0;
     // A hint gives the next letter of a question being answered, for the first letters of the

@@ -8,6 +8,7 @@
 #include "platform/whole_file.h"
 #include "save/save_pair.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -58,8 +59,9 @@ void PlayController::pop(Redraw redraw) {
     Title = below.title;
     const bool moving = redraw == Redraw::Moving;
     drawLook(below.look, moving);
-    m_screen.placeFireflies(below.fireflies, Round.ShutudaiBun, Round.ShutudaiMojiCount,
-                            moving && firefliesMove());
+    // For a close the fireflies only pulse, as they would without flight.
+    const FireflyMotion motion = moving ? fireflyMotion() : std::min(fireflyMotion(), FireflyMotion::Pulsing);
+    m_screen.placeFireflies(below.fireflies, Round.ShutudaiBun, Round.ShutudaiMojiCount, motion);
 }
 
 void PlayController::SkipQuestionOnShow() {
@@ -145,6 +147,24 @@ void PlayController::drawLook(const StageLook& look, bool moving) {
     m_look.blinking = look.blinking && moving;
 }
 
+// ---- the player's choices ----
+
+void PlayController::takeSettings() {
+    Game.Rules.still = Settings.stillFireflies;
+    m_screen.setStill(Game.Rules.still);
+}
+
+void PlayController::settingsChanged() {
+    if (!Title) return;
+    const bool wasStill = Game.Rules.still;
+    takeSettings();
+    if (Game.Rules.still == wasStill) return;
+    // Stopped flights end on their legs' targets: the word stays where they put it.
+    m_screen.stopFireflies();
+    const int count = std::min<int>(Round.ShutudaiMojiCount, QuestionRound::MaxLetters);
+    m_screen.placeFireflies(m_screen.fireflyPlaces(), Round.ShutudaiBun, count, fireflyMotion());
+}
+
 // ---- start-up ----
 
 void PlayController::ReadRecord() {
@@ -171,6 +191,7 @@ void PlayController::StartTitle() {
     m_services.random.seed(m_services.clock.milliseconds());
     // The title's seconds count from here, not from before the loading.
     Title = true;
+    takeSettings();
     TitleStartTime = m_services.clock.milliseconds();
     m_screen.raiseTitle();
     Round.pose(0, QStringLiteral("ひらりもじたま"));

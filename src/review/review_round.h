@@ -62,7 +62,7 @@ private:
     void settle(AnswerResult result, PlayOutcome& out);
     void showProgress(PlayOutcome& out) const;
 
-    PlayRules m_rules; // the standard game's, whatever the game it interrupts plays by
+    PlayRules m_rules; // the standard game's, whatever the game it interrupts plays by, still as it is
     QuestionRound& m_round;
     QList<int32_t> m_questions;
     const PlayMode& m_game;
