@@ -280,6 +280,8 @@ TEST(StillStage, TheWarningIsABlinkOnAMovingStageAndABoxOnAStillOneFromTheNextQu
 TEST(StillStage, TheWarningBoxLeavesTheCountLegible) {
     StillWindow w(true);
     waitInStageTwoWarned(w);
+    for (Hotaru* h : w.form->Hotarus)
+        h->RectHotaru->setVisible(false); // none may sit over the box here
     const QImage shot = viewShot(*w.form->View, TForm1::ClientWidth, TForm1::ClientHeight, 1);
     const QRectF box = w.form->RectFuseikaiMark->sceneBoundingRect();
     // The box's fill just inside its edge, away from the letters.
@@ -291,7 +293,8 @@ TEST(StillStage, TheWarningBoxLeavesTheCountLegible) {
         return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
     };
     const double text = luminance(QColor(0xFF, 0x45, 0x00));
-    EXPECT_GE((text + 0.05) / (luminance(fill) + 0.05), 4.5);
+    EXPECT_GE((text + 0.05) / (luminance(fill) + 0.05), 4.5)
+        << fill.name().toStdString() << " " << box.left() << "," << box.bottom();
 }
 
 TEST(StillFireflies, ThePlayTakesTheChoiceFromTheNextQuestionAndTheReviewFollowsIt) {
