@@ -127,7 +127,11 @@ public:
     void play(const QString& path) override {
         played << path.section(u'/', -1);
         playedPaths << path;
+        playedVolumes.push_back(volume);
     }
+    void setVolume(int v) override { volume = v; }
+    int volume = 100;
+    std::vector<int> playedVolumes; // the volume each effect was started at
 };
 
 class RecordingSpeech final : public Speech {
@@ -137,9 +141,13 @@ public:
     void speakSync(const QByteArray& text, int speed) override {
         spoken.push_back(text);
         lastSpeed = speed;
+        spokenVolumes.push_back(volume);
         if (onSpeak) onSpeak();
     }
     void prepare() override { ++prepared; }
+    void setVolume(int v) override { volume = v; }
+    int volume = 100;
+    std::vector<int> spokenVolumes; // the volume each speech was started at
     int lastSpeed = 0;
     int prepared = 0;
 };

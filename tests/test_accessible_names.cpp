@@ -10,6 +10,7 @@
 #include "platform/message_box_dialogs.h"
 #include "review/review_session.h"
 #include "review/review_summary.h"
+#include "settings/settings_window.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -116,6 +117,7 @@ TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
         {form.BtnUndo, QStringLiteral("もどす"), QStringLiteral("Backspace キーでもおせます")},
         {form.BtnTuikaMondai, QStringLiteral("もんだいついか"), noKey},
         {form.BtnZukan, QStringLiteral("ことわざずかん"), noKey},
+        {form.BtnSettei, QStringLiteral("せってい"), noKey},
         {form.CheckBoxSound, QStringLiteral("サウンド"), noKey},
         {stop, QStringLiteral("ふくしゅうをやめる"), QStringLiteral("Esc キーでもおせます")},
         {form.Review->summary()->backButton(), QStringLiteral("ゲームにもどる"),
@@ -144,6 +146,15 @@ TEST(AccessibleNames, EveryControlOfTheCollectionHasAJapaneseName) {
     QCheckBox sound;
     CollectionWindow window(store, catalogue, fs.services, &sound);
     expectAllNamed(focusable(&window));
+}
+
+TEST(AccessibleNames, EveryControlOfTheSettingsWindowHasAJapaneseName) {
+    QCheckBox sound;
+    SettingsWindow window(&sound);
+    const QList<QWidget*> widgets = focusable(&window);
+    // The four paces, the fireflies, two volumes and the close button.
+    EXPECT_GE(widgets.size(), 8);
+    expectAllNamed(widgets);
 }
 
 TEST(AccessibleNames, EveryButtonOfTheMessageBoxesHasAJapaneseName) {

@@ -44,6 +44,7 @@ std::vector<PictureCase> pictureCases() {
         {PictureDir + "btn_undo.png", "png", 119, 53, true},
         {PictureDir + "btn_tuikamondai.png", "png", 119, 53, true},
         {PictureDir + "btn_zukan.png", "png", 119, 53, true},
+        {PictureDir + "btn_settei.png", "png", 144, 30, true},
         {PictureDir + "icon.png", "png", 256, 256, true},
     };
     for (const char* name : {"Haikei0.jpg", "Haikei1.jpg", "Haikei2.jpg"})
@@ -117,7 +118,7 @@ TEST(Assets, EmbeddedPicturesAreExactlyTheDrawnOnes) {
     QStringList names = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
     names.sort();
     QStringList expected;
-    for (const char* name : {"background", "btn_hint", "btn_shutudai", "btn_tuikamondai", "btn_undo", "btn_zukan", "credit",
+    for (const char* name : {"background", "btn_hint", "btn_settei", "btn_shutudai", "btn_tuikamondai", "btn_undo", "btn_zukan", "credit",
                              "firefly_body", "firefly_light", "title"})
         expected << QLatin1String(name) + ".px" << QLatin1String(name) + "@2x.px";
     expected << QStringLiteral("icon.px"); // the desktop's icon, one size only
@@ -285,7 +286,7 @@ TEST(Assets, GeneratorWritesTheSameBytesOnEveryRun) {
             ++compared;
         }
     }
-    // PNG and plain pixels of the ten window pictures in both forms and of the icon; the Data
+    // PNG and plain pixels of the eleven window pictures in both forms and of the icon; the Data
     // files and the dense forms of their twelve pictures.
-    EXPECT_EQ(compared, 42 + 21 + 12);
+    EXPECT_EQ(compared, 46 + 21 + 12);
 }

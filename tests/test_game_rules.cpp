@@ -114,7 +114,7 @@ TEST(QuestionRound, TheCountdownReadsAClockThatWraps) {
         SCOPED_TRACE(c.name);
         QuestionRound r;
         r.pose(1, QStringLiteral("おに"));
-        r.limitTime(5000);
+        r.limitTime(5000, 5000);
         r.startCountdown(c.start);
         EXPECT_EQ(r.KaitoLimitTime, 10000u);
         EXPECT_EQ(r.timeLeft(c.now), c.left);
@@ -354,7 +354,7 @@ TEST(NormalGame, AHintIsCountedAndMarksTheQuestion) {
 struct Short : Normal {
     Short() {
         PlayRules& r = game.Rules;
-        r.letterTime.reset();
+        r.letterTimeFactor.reset();
         r.flightFrom.reset();
         r.stageLength = 5;
         r.stageCount = 2;
@@ -380,8 +380,9 @@ TEST(NormalGame, TheStagesAndThePaceAreTheRulesItHolds) {
         EXPECT_FALSE(n.mode.firefliesFly()) << s << " right";
     }
     n.round.pose(1, QStringLiteral("おに"));
-    n.round.limitTime(n.mode.timePerLetter());
-    EXPECT_EQ(n.round.KaitoLimitTime, 0u);
+    n.round.limitTime(n.mode.timePerLetter(), n.mode.standardTimePerLetter());
+    EXPECT_TRUE(n.round.Untimed);
+    EXPECT_EQ(n.round.timeGiven(), std::nullopt);
 
     n.game.SeikaiCount = 4;
     PlayOutcome out = n.mode.judged(true);

@@ -1206,3 +1206,39 @@ TEST(HistoryGame, ClosingTheWindowOrTheSessionsEndWritesTheAnswersAHoldKeptOut) 
         EXPECT_EQ(reader.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 3);
     }
 }
+
+TEST(HistoryGame, AnAnswerKeepsTheTimeItWasGivenAtThePaceAndNoneWithNoLimit) {
+    struct Case {
+        Pace pace;
+        uint32_t waitMs;
+        double factor; // of the standard time, 0 for none
+    };
+    const Case cases[] = {
+        {Pace::Normal, 3000, 1}, {Pace::Slow, 3000, 2}, {Pace::Slower, 3000, 4}, {Pace::Untimed, 3000, 0},
+        // Past the standard time: the time used is the time it took.
+        {Pace::Untimed, 90'000, 0}, {Pace::Slower, 90'000, 4},
+    };
+    HistoryGame g;
+    TForm1& f = *g.form;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.pace)) + " after " + std::to_string(c.waitMs));
+        // A question whose standard time is shorter than the longest wait.
+        do
+            n = questionWithTwoDifferentFirstLetters(f, n + 1);
+        while (n > 0 && f.Catalogue.Q[n].size() * 5 >= 90);
+        ASSERT_GT(n, 0);
+        f.Play->Settings.pace = c.pace;
+        pose(g.fs, f, n);
+        g.fs.clock.now += c.waitMs;
+        f.Timer1Timer();
+        g.clickRight();
+        const QList<AnswerEntry> answers = g.answers();
+        ASSERT_FALSE(answers.isEmpty());
+        const AnswerEntry& a = answers.last();
+        ASSERT_EQ(a.question, builtin(n));
+        EXPECT_EQ(a.result, AnswerResult::Right);
+        EXPECT_DOUBLE_EQ(a.secondsGiven, c.factor * double(f.Catalogue.Q[n].size()) * 5);
+        EXPECT_DOUBLE_EQ(a.secondsUsed, c.waitMs / 1000.0);
+    }
+}

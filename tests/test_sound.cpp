@@ -6,6 +6,7 @@
 #include "sound/espeak_speech.h"
 #include "sound/pcm_output.h"
 #include "sound/qt_sound_effects.h"
+#include "sound/volume_gain.h"
 #include "sound/wave_file.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -216,6 +218,40 @@ TEST_F(EspeakEngine, NothingToSayGivesNoSamples) {
     EXPECT_TRUE(EspeakSpeech::synthesize(QByteArray("\x81"), 100).empty()); // not CP932
 }
 
+namespace {
+// The samples' root mean square: steadier from one synthesis to the next than their peak.
+double levelOf(const std::vector<qint16>& samples) {
+    double sum = 0;
+    for (const qint16 s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+} // namespace
+
+TEST_F(EspeakEngine, AQuieterVolumeGivesTheSameSpeechAtSmallerSamples) {
+    const QByteArray text = sjis(QStringLiteral("いそがばまわれ"));
+    const auto full = EspeakSpeech::synthesize(text, 100, 100);
+    const auto quiet = EspeakSpeech::synthesize(text, 100, 50);
+    const auto again = EspeakSpeech::synthesize(text, 100, 100);
+    EXPECT_NEAR(double(quiet.size()), double(full.size()), full.size() * 0.02); // as long
+    EXPECT_NEAR(levelOf(quiet) / levelOf(full), VolumeGain::of(50), 0.08);
+    // The next speech at full volume is full again (espeak varies a little from one to the next).
+    EXPECT_NEAR(levelOf(again) / levelOf(full), 1.0, 0.08);
+}
+
+// The slider's steps as the ear hears them: full is the sound as made, none is silence, each
+// step up is louder, and halfway is well under half the amplitude (as loudness goes) yet heard.
+TEST(VolumeGain, FullIsTheSoundAsMadeNoneIsSilenceAndEveryStepIsLouder) {
+    EXPECT_FLOAT_EQ(VolumeGain::of(100), 1.0f);
+    EXPECT_FLOAT_EQ(VolumeGain::of(0), 0.0f);
+    EXPECT_FLOAT_EQ(VolumeGain::of(150), 1.0f);
+    EXPECT_FLOAT_EQ(VolumeGain::of(-5), 0.0f);
+    for (int v = 1; v <= 100; ++v)
+        EXPECT_GT(VolumeGain::of(v), VolumeGain::of(v - 1)) << v;
+    EXPECT_GT(VolumeGain::of(50), 0.1f);
+    EXPECT_LT(VolumeGain::of(50), 0.45f);
+}
+
 TEST(EspeakSpeechService, ReturnsAndRunsNoEventsWhateverTheDevice) {
     EspeakSpeech speech;
     bool timerRan = false;
@@ -395,4 +431,21 @@ TEST(QtSoundEffectsService, AnEffectPlayedOverAndOverKeepsReachingTheDevice) {
         ASSERT_EQ(sounds.current()->loopsRemaining(), 0) << "play " << i + 1 << " never reached the device";
         runEventsFor(30);
     }
+}
+
+TEST(QtSoundEffectsService, AnEffectIsPlayedAtTheVolumeSetBeforeItStarts) {
+    if (!PcmOutput::deviceAvailable()) GTEST_SKIP() << "no sound device here";
+    TempFolders folders;
+    folders.copyBuiltData();
+    const QString click = folders.program + QStringLiteral("Data/click.wav");
+    QtSoundEffects sounds;
+    sounds.preload({click});
+    runEventsFor(200);
+    sounds.play(click);
+    ASSERT_NE(sounds.current(), nullptr);
+    EXPECT_FLOAT_EQ(sounds.current()->volume(), 1.0f);
+    sounds.setVolume(40);
+    EXPECT_FLOAT_EQ(sounds.current()->volume(), 1.0f) << "the one sounding is left as it was";
+    sounds.play(click);
+    EXPECT_FLOAT_EQ(sounds.current()->volume(), VolumeGain::of(40));
 }

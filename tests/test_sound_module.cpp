@@ -1,6 +1,8 @@
 // The sound module beside the program: loaded on first need, and a missing or broken module
 // leaves a silent game rather than a failing one.
 #include "platform/sound_module.h"
+#include "sound/espeak_speech.h"
+#include "sound/qt_sound_effects.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +16,23 @@ TEST(SoundModule, TheBuiltModuleGivesRealEffectsAndSpeech) {
     EXPECT_EQ(module.effects(), module.effects()); // made once
     // The effects themselves are tested through their own class: a sample still loading when
     // its player goes is left behind by Qt, which AddressSanitizer reports as a leak.
+}
+
+// The module may load after the player chose the volumes: each sound takes the one set last.
+TEST(SoundModule, TheVolumesSetBeforeTheModuleLoadsReachItsEffectsAndSpeech) {
+    SoundModule module(QStringLiteral(HIRARI_BUILD_DIR "/libhirari_sound.so"));
+    DeferredSoundEffects effects(module);
+    DeferredSpeech speech(module);
+    effects.setVolume(30);
+    speech.setVolume(65);
+    effects.play(QStringLiteral("missing.wav"));
+    speech.speakSync(QByteArray(), 100);
+    const auto* realEffects = dynamic_cast<const QtSoundEffects*>(module.effects());
+    const auto* realSpeech = dynamic_cast<const EspeakSpeech*>(module.speech());
+    ASSERT_NE(realEffects, nullptr);
+    ASSERT_NE(realSpeech, nullptr);
+    EXPECT_EQ(realEffects->volume(), 30);
+    EXPECT_EQ(realSpeech->volume(), 65);
 }
 
 namespace {

@@ -221,9 +221,9 @@ TEST(MainWindow, TabWalksTheBarFromHintToSoundToTheCollectionAndRoundAgain) {
     form.BtnHint->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(form.BtnHint->hasFocus());
     form.BtnZukan->setEnabled(true);
-    // Round the bar, to 図鑑, and round again from the start.
-    const std::vector<QWidget*> order{form.BtnUndo,       form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound,
-                                      form.BtnZukan,      form.BtnHint,     form.BtnUndo};
+    // Round the bar, to 図鑑 and せってい, and round again from the start.
+    const std::vector<QWidget*> order{form.BtnUndo,   form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound,
+                                      form.BtnZukan,  form.BtnSettei,   form.BtnHint,        form.BtnUndo};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(next->hasFocus()) << next->accessibleName().toStdString();

@@ -10,9 +10,13 @@
 #include "platform/stage_view.h"
 #include "play_fixture.h"
 #include "review/review_round.h"
+#include "save/play_settings_file.h"
+#include "save/save_pair.h"
+#include "settings/settings_launcher.h"
 #include "view_shot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <cmath>
@@ -326,4 +330,25 @@ TEST(StillFireflies, ThePlayTakesTheChoiceFromTheNextQuestionAndTheReviewFollows
     EXPECT_EQ(p.screen.motion, FireflyMotion::Pulsing) << "the review's own fireflies pulse as before";
     p.play.pop(PlayController::Redraw::Moving);
     EXPECT_EQ(p.screen.motion, FireflyMotion::Flying);
+}
+
+// The window reads the player's choice after the title word is laid, and takes every change the
+// settings window makes: on the title screen the word keeps still, or flies again, at once.
+TEST(StillFireflies, TheWindowTakesTheChoiceFromTheSettingsFileAndTheSettingsWindowOnTheTitle) {
+    FakeServices fs;
+    fs.folders.copyBuiltData();
+    spreadDraws(fs);
+    QDir().mkpath(fs.playerFolder.path());
+    PlaySettings chosen;
+    chosen.stillFireflies = true;
+    PlaySettingsFile(fs.playerFolder.file(SavePair::settingsName())).save(chosen);
+    TForm1 form(fs.services, fs.playerFolder);
+    ASSERT_TRUE(form.Play->Title);
+    step(fs, 0.1);
+    EXPECT_EQ(seenOnEvery(form), Seen{});
+
+    chosen.stillFireflies = false;
+    emit form.Settei->settingsChanged(chosen);
+    step(fs, 0.1);
+    EXPECT_EQ(seenOnEvery(form), (Seen{true, true, true}));
 }

@@ -47,8 +47,10 @@ QImage appIcon();
 // lettering.cpp
 QImage titleLettering(int scale = 1);
 QImage creditLine(int scale = 1);
-enum class ButtonHue { Green, Amber, Blue, Violet, Teal };
+enum class ButtonHue { Green, Amber, Blue, Violet, Teal, Slate };
 QImage buttonFace(const QString& text, ButtonHue hue, int scale = 1);
+// 144 x 30, for the small buttons of the stage's bottom-left corner.
+QImage slimButtonFace(const QString& text, ButtonHue hue, int scale = 1);
 enum class BannerStyle { Gold, Streak, Record, Clear, Wrong, Over, Bonus };
 QImage banner(const QString& text, BannerStyle style, int scale = 1);
 

@@ -252,8 +252,12 @@ QImage creditLine(int scale) {
     return img;
 }
 
-QImage buttonFace(const QString& text, ButtonHue hue, int scale) {
-    const int w = 119, h = 53;
+namespace {
+
+// A pressable key of `w` x `h` in `hue` with `text` fitted inside `textBox`; `widen` draws the
+// letters wider than they are for a face the game stretches.
+QImage keyFace(const QString& text, ButtonHue hue, int scale, int w, int h, qreal radius, QRectF textBox,
+               qreal widen) {
     struct Hue {
         QColor light, base, dark, edge;
     };
@@ -274,6 +278,9 @@ QImage buttonFace(const QString& text, ButtonHue hue, int scale) {
     case ButtonHue::Teal:
         c = {QColor(110, 226, 214), QColor(24, 150, 150), QColor(10, 96, 104), QColor(2, 48, 56)};
         break;
+    case ButtonHue::Slate:
+        c = {QColor(168, 186, 214), QColor(92, 112, 150), QColor(56, 70, 104), QColor(20, 28, 48)};
+        break;
     }
     QImage img = transparentCanvas(w, h, scale);
     {
@@ -286,22 +293,20 @@ QImage buttonFace(const QString& text, ButtonHue hue, int scale) {
         body.setColorAt(1, c.dark);
         p.setPen(QPen(c.edge, 2));
         p.setBrush(body);
-        p.drawRoundedRect(face, 11, 11);
+        p.drawRoundedRect(face, radius, radius);
         // Glossy upper half and a light inner edge: the face looks like a pressable key.
         QLinearGradient gloss(0, face.top(), 0, face.top() + face.height() * 0.5);
         gloss.setColorAt(0, QColor(255, 255, 255, 120));
         gloss.setColorAt(1, QColor(255, 255, 255, 20));
         p.setPen(Qt::NoPen);
         p.setBrush(gloss);
-        p.drawRoundedRect(QRectF(face.left() + 4, face.top() + 3, face.width() - 8, face.height() * 0.46), 8,
-                          8);
+        p.drawRoundedRect(QRectF(face.left() + 4, face.top() + 3, face.width() - 8, face.height() * 0.46),
+                          radius - 3, radius - 3);
         p.setPen(QPen(QColor(255, 255, 255, 70), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(face.adjusted(2, 2, -2, -2), 9, 9);
+        p.drawRoundedRect(face.adjusted(2, 2, -2, -2), radius - 2, radius - 2);
     }
-    // The game stretches the face to 100 x 64; letters drawn a little wide come out upright.
-    const QPainterPath label =
-        fitted(tightTextOutline(text, QFont::Black, 0.06, 1.22), QRectF(9, 10, w - 18, h - 20));
+    const QPainterPath label = fitted(tightTextOutline(text, QFont::Black, 0.06, widen), textBox);
     const LetterStyle st{{{{0, QColor(255, 255, 255)}, {1, QColor(236, 240, 255)}}},
                          withAlpha(c.edge, 235),
                          5,
@@ -311,6 +316,20 @@ QImage buttonFace(const QString& text, ButtonHue hue, int scale) {
                          QColor(0, 0, 0, 90)};
     paintLettering(img, label, st);
     return img;
+}
+
+} // namespace
+
+QImage buttonFace(const QString& text, ButtonHue hue, int scale) {
+    const int w = 119, h = 53;
+    // The game stretches the face to 100 x 64; letters drawn a little wide come out upright.
+    return keyFace(text, hue, scale, w, h, 11, QRectF(9, 10, w - 18, h - 20), 1.22);
+}
+
+QImage slimButtonFace(const QString& text, ButtonHue hue, int scale) {
+    const int w = 144, h = 30;
+    // Shown at its own size: the letters keep their shape.
+    return keyFace(text, hue, scale, w, h, 8, QRectF(34, 6, w - 68, h - 12), 1.0);
 }
 
 QImage banner(const QString& text, BannerStyle style, int scale) {

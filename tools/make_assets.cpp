@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     embedded(button("戻す", ButtonHue::Blue), "btn_undo", clear);
     embedded(button("問題追加", ButtonHue::Violet), "btn_tuikamondai", clear);
     embedded(button("図鑑", ButtonHue::Teal), "btn_zukan", clear);
+    embedded([](int s) { return slimButtonFace(QStringLiteral("せってい"), ButtonHue::Slate, s); }, "btn_settei",
+             clear);
     // For the desktop's menus, and as plain pixels for the windows to wear.
     const QImage icon = appIcon().convertToFormat(QImage::Format_ARGB32);
     picture(icon, pic + "icon.png");

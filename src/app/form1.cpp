@@ -30,7 +30,9 @@
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
 #include "save/ini_file.h"
+#include "save/play_settings_file.h"
 #include "save/save_pair.h"
+#include "settings/settings_launcher.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -104,7 +106,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         // The game's own countdown: after a skip it runs on from the skipped question.
         const int64_t ms = Play->Round.timeUsed(services.clock.milliseconds());
         return AnswerRecorder::Moment{Play->mode().stage(), static_cast<double>(ms) / 1000,
-                                      static_cast<double>(Play->Round.KaitoLimitTime) / 1000};
+                                      static_cast<double>(Play->Round.timeGiven().value_or(0)) / 1000};
     };
     const auto now = [this] { return services.wallClock.msecsSinceEpoch(); };
     Recorder = new AnswerRecorder(*History, questionKey, moment, now, this);
@@ -172,6 +174,18 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
             return w;
         },
         this);
+
+    // The player's choices, read once the folder's interrupted save is settled; from then on each
+    // change made in the settings window is kept by it and taken by the play.
+    Play->Settings = PlaySettingsFile(settings).load();
+    Play->settingsChanged(); // the title word, laid before the file was read, keeps still at once
+    Settei = new SettingsLauncher(BtnSettei, CheckBoxSound, settings, Play->Settings, services.speech,
+                                  services.sounds, this, this);
+    connect(Settei, &SettingsLauncher::settingsChanged, this,
+            [this](const PlaySettings& chosen) {
+                Play->Settings = chosen;
+                Play->settingsChanged();
+            });
 
     auto scheduler = std::make_unique<ReviewScheduler>(
         *History, [this](const QuestionKey& key) { return Catalogue.numberOf(key); },
@@ -316,6 +330,17 @@ void TForm1::CreateControls() {
     QGraphicsProxyWidget* pZukan = Embed(BtnZukan, nullptr, 150, 525, 100, 64);
     Scene->addItem(pZukan);
     QGraphicsWidget::setTabOrder(barProxy, pZukan); // after the sound box
+    // Below it in the corner, and usable at any time: a change counts from the next question.
+    BtnSettei = new FaceButton();
+    BtnSettei->setAttribute(Qt::WA_NoSystemBackground);
+    BtnSettei->setFace(picture("btn_settei", devicePixelRatio()));
+    BtnSettei->setAccessibleName(QStringLiteral("せってい"));
+    BtnSettei->setAccessibleDescription(
+        QStringLiteral("じかんや、ほたるの うごき、おとの おおきさを きめます。") + noKey);
+    BtnSettei->setToolTip(QStringLiteral("せってい：1もじの じかん、ほたる、おとの おおきさ"));
+    QGraphicsProxyWidget* pSettei = Embed(BtnSettei, nullptr, 4, 559, 144, 30);
+    Scene->addItem(pSettei);
+    QGraphicsWidget::setTabOrder(pZukan, pSettei);
 
     ImgTitle = new ImageControl();
     Scene->addItem(ImgTitle);

@@ -36,6 +36,7 @@ class TextControl;
 class TForm2;
 class AnswerRecorder;
 class CollectionLauncher;
+class SettingsLauncher;
 class HistoryStore;
 class ReviewSession;
 
@@ -90,6 +91,7 @@ public:
     LabelControl* LblMsg = nullptr;
     RectangleControl* RectClickZone = nullptr;
     FaceButton* BtnZukan = nullptr; // left of the button bar
+    FaceButton* BtnSettei = nullptr; // the bottom-left corner, left of BtnZukan
     HotaruPool Hotarus;
     QString EventPictureName; // the file last asked of ShowEventPicture
 
@@ -103,6 +105,7 @@ public:
     std::unique_ptr<HistoryStore> History;
     AnswerRecorder* Recorder = nullptr;
     CollectionLauncher* Collection = nullptr;
+    SettingsLauncher* Settei = nullptr; // the settings window, its file and the volumes
     ReviewSession* Review = nullptr;
     QString Folda; // program folder, ends with '/'
 

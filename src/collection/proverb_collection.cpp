@@ -4,11 +4,13 @@
 #include "catalogue/question_catalogue.h"
 #include "game/play_rules.h"
 #include "history/history_store.h"
+#include "platform/firefly_count.h"
 #include "review/memory_model.h"
 #include "text/kana.h"
 #include "text/u16_text.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -52,14 +54,39 @@ QString ProverbCollection::foldKana(const QString& text) {
     return Kana::toHiragana(text);
 }
 
+namespace {
+constexpr PlayRules Standard;
+constexpr uint32_t factorOf(Pace pace) {
+    return *PlayRules::letterTimeFactorOf(pace);
+}
+// The shortest time a slower pace gives a letter in the last stage is longer than the longest the
+// pace before it gives: whatever the stage, a time given tells the pace it was given at.
+constexpr uint32_t shortest = Standard.standardTimePerLetterAt(Standard.clearAt() - 1);
+constexpr uint32_t longest =
+    Standard.standardTimePerLetterAt(Standard.stageLength * (Standard.stageCount - 1));
+static_assert(factorOf(Pace::Slow) * shortest > factorOf(Pace::Normal) * longest);
+static_assert(factorOf(Pace::Slower) * shortest > factorOf(Pace::Slow) * longest);
+} // namespace
+
 double ProverbCollection::secondsGivenOf(const AnswerEntry& e) {
-    if (e.secondsGiven > 0) return e.secondsGiven;
-    // Older entries did not keep it: the first stage's time for each letter of the reading.
     const QuestionKey& q = e.question;
     const qsizetype letters = q.builtinNo >= 1 && q.builtinNo <= BuiltinProverbCount
                                   ? qsizetype(BuiltinProverbs[q.builtinNo - 1].reading.size())
                                   : q.reading.size();
-    return double(letters) * (PlayRules{}.timePerLetterAt(0).value_or(0) / 1000.0);
+    // Older entries did not keep it, and a question with no limit had none: the first stage's
+    // time for each letter of the reading.
+    if (e.secondsGiven <= 0) return double(letters) * (Standard.standardTimePerLetterAt(0) / 1000.0);
+    // A slower pace gave a whole multiple of the standard time: the smallest that brings the time
+    // within the most the standard pace gives in the entry's stage is the one it was given.
+    const int stage = std::clamp(e.stage, 1, Standard.stageCount);
+    const double most = double(std::min<qsizetype>(letters, FireflyCount)) *
+                        (Standard.standardTimePerLetterAt((stage - 1) * Standard.stageLength) / 1000.0);
+    for (Pace pace : {Pace::Normal, Pace::Slow, Pace::Slower}) {
+        const double standard = e.secondsGiven / factorOf(pace);
+        // Leeway for the rounding of seconds kept as a real number.
+        if (standard <= most + 1e-6) return standard;
+    }
+    return most;
 }
 
 QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,

@@ -54,7 +54,9 @@ QString foldKana(const QString& text);
 QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const QuestionCatalogue& catalogue, qint64 nowMs,
                        int utcOffsetSeconds);
 
-// The time a question is taken to have had when the history does not know it.
+// The time the standard pace gave an entry's question, which a quick answer is measured against:
+// the time it had taken back to the standard pace, or when the history does not know it (an
+// older entry, or one with no limit), the first stage's.
 double secondsGivenOf(const AnswerEntry& entry);
 
 // `foldedSearch` is a search already passed through foldKana and trimmed.

@@ -43,6 +43,7 @@ struct GameState {
     bool fuseikaiBlinks() const { return Rules.blinksAt(FuseikaiCount); }
     // None when the game has no time limit.
     std::optional<uint32_t> timePerLetter() const { return Rules.timePerLetterAt(SeikaiCount); }
+    uint32_t standardTimePerLetter() const { return Rules.standardTimePerLetterAt(SeikaiCount); }
     int32_t hintsLeft() const { return Rules.hintsPerStage - UseHintCount; }
     bool hintsRemain() const { return UseHintCount < Rules.hintsPerStage; }
     bool ended() const { return GameOver || GameClear; }

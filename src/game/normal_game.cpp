@@ -116,8 +116,9 @@ PlayOutcome NormalGame::judged(bool right) {
     }
     g.SeikaiCount = s + 1;
     show(out, Counter::Seikai);
-    // The time left at the last tick: a second of it is a point.
-    g.Score += m_round.TimeCount / 1000 + 10;
+    // A second left of the standard time at the last tick is a point, whatever the pace: a
+    // slower pace, or none, gives more time but no more points.
+    g.Score += m_round.standardTimeLeft() / 1000 + 10;
     show(out, Counter::Score);
     if (g.Bonus) {
         g.FuseikaiCount = 0;
@@ -198,7 +199,7 @@ QString NormalGame::counterText(Counter counter) const {
     case Counter::Score: return QStringLiteral("SCORE:") + ZeroPad(g.Score, 4);
     case Counter::HighScore: return QStringLiteral("HIGHSCORE:") + ZeroPad(g.HighScore, 4);
     case Counter::Hint: return QStringLiteral("HINT:") + ZeroPad(g.hintsLeft(), 4);
-    case Counter::Time: return ZeroPad(m_round.TimeCount / 1000, 4);
+    case Counter::Time: return m_round.timeText();
     }
     return {};
 }

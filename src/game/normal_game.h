@@ -21,6 +21,8 @@ public:
 
     const PlayRules& rules() const override { return m_game.Rules; }
     std::optional<uint32_t> timePerLetter() const override { return m_game.timePerLetter(); }
+    uint32_t standardTimePerLetter() const override { return m_game.standardTimePerLetter(); }
+    void setPace(Pace pace) override { m_game.Rules = m_game.Rules.withPace(pace); }
     bool firefliesFly() const override { return m_game.firefliesFly(); }
     bool onlyZoneCounts() const override { return m_game.onlyZoneCounts(); }
     bool hintsRemain() const override { return m_game.hintsRemain(); }

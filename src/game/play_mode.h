@@ -58,6 +58,10 @@ public:
     virtual const PlayRules& rules() const = 0;
     // None when the question has no time limit.
     virtual std::optional<uint32_t> timePerLetter() const = 0;
+    // The time the standard pace gives a letter now: what the score counts.
+    virtual uint32_t standardTimePerLetter() const { return rules().standardTimePerLetterAt(0); }
+    // The player's pace, taken into the rules as the next question is posed.
+    virtual void setPace(Pace pace) = 0;
     virtual bool firefliesFly() const = 0;
     FireflyMotion fireflyMotion() const { return rules().motionWhen(firefliesFly()); }
     virtual bool onlyZoneCounts() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The rules of a game as one value: its pace, its stages and what the counters do. The defaults
 // are the game as it has always been played; a game or a round is handed the value it plays by.
+#include "game/play_settings.h"
 #include "platform/firefly_motion.h"
 
 #include <QRectF>
@@ -9,10 +10,12 @@
 #include <optional>
 
 struct PlayRules {
-    // Milliseconds each letter of a reading is given, or none for no time limit.
-    std::optional<uint32_t> letterTime = 5000;
+    // Milliseconds each letter of a reading has at the standard pace: what scores count.
+    uint32_t letterTime = 5000;
     // Taken off each letter once only the zone counts, and again for each right answer after.
     uint32_t letterTimeCut = 250;
+    // The player's pace: how many times the standard time a letter is given, or none for no limit.
+    std::optional<uint32_t> letterTimeFactor = 1;
     int32_t stageLength = 10; // right answers that clear a stage
     int32_t stageCount = 3;
     // Right answers from which the fireflies fly and breathe, or never.
@@ -45,12 +48,33 @@ struct PlayRules {
     }
     constexpr bool onlyZoneAt(int32_t seikai) const { return seikai >= zoneFrom; }
     constexpr bool blinksAt(int32_t fuseikai) const { return fuseikai >= blinkFrom; }
-    constexpr std::optional<uint32_t> timePerLetterAt(int32_t seikai) const {
-        if (!letterTime || !onlyZoneAt(seikai)) return letterTime;
-        return static_cast<uint32_t>(static_cast<int32_t>(*letterTime) -
+    constexpr uint32_t standardTimePerLetterAt(int32_t seikai) const {
+        if (!onlyZoneAt(seikai)) return letterTime;
+        return static_cast<uint32_t>(static_cast<int32_t>(letterTime) -
                                      static_cast<int32_t>(letterTimeCut) * (seikai - (zoneFrom - 1)));
+    }
+    // The time a letter is given at the player's pace, or none for no limit.
+    constexpr std::optional<uint32_t> timePerLetterAt(int32_t seikai) const {
+        if (!letterTimeFactor) return std::nullopt;
+        return standardTimePerLetterAt(seikai) * *letterTimeFactor;
+    }
+
+    static constexpr std::optional<uint32_t> letterTimeFactorOf(Pace pace) {
+        switch (pace) {
+        case Pace::Normal: return 1;
+        case Pace::Slow: return 2;
+        case Pace::Slower: return 4;
+        case Pace::Untimed: return std::nullopt;
+        }
+        return 1;
+    }
+    // The same rules at another pace.
+    constexpr PlayRules withPace(Pace pace) const {
+        PlayRules r = *this;
+        r.letterTimeFactor = letterTimeFactorOf(pace);
+        return r;
     }
 };
 
 // The shortened pace still leaves time for the last question of the game.
-static_assert(*PlayRules{}.timePerLetterAt(PlayRules{}.clearAt() - 1) > 0);
+static_assert(PlayRules{}.standardTimePerLetterAt(PlayRules{}.clearAt() - 1) > 0);

@@ -20,8 +20,12 @@ public:
     bool HintClicked = false;             // the next press is the hint's
     bool Kaitochu = false;                // the countdown runs
     int32_t KaitoStartTime = 0;           // clock reading when the countdown started
-    uint32_t KaitoLimitTime = 0;          // milliseconds the whole reading is given
-    int32_t TimeCount = 0;                // milliseconds left at the last tick
+    // Milliseconds the whole reading is given. With no limit the standard time is counted down
+    // unseen instead: the score takes what is left of it.
+    uint32_t KaitoLimitTime = 0;
+    uint32_t KaitoTimeFactor = 1; // the limit is this many times the standard time
+    bool Untimed = false;         // no limit: the time never runs out
+    int32_t TimeCount = 0;        // milliseconds left at the last tick, never below 0
 
     // A new reading with an empty row. Only a hand-edited file brings a reading longer than the
     // fireflies; the row and judging work on the letters that fit.
@@ -39,15 +43,26 @@ public:
     // Firefly f is in the answer row.
     bool holds(int f) const;
 
-    // The countdown, from a clock that wraps at 2^32 (differences read as signed).
-    // No time per letter leaves a limit of 0 for now: a round with no limit is the next step.
-    void limitTime(std::optional<uint32_t> perLetter) {
-        KaitoLimitTime = static_cast<uint32_t>(ShutudaiMojiCount) * perLetter.value_or(0);
-    }
+    // The countdown, from a clock that wraps at 2^32 (differences read as signed). `perLetter`
+    // is the time at the player's pace (none for no limit), a whole multiple of `standard`.
+    void limitTime(std::optional<uint32_t> perLetter, uint32_t standardPerLetter);
     void startCountdown(uint32_t now) { KaitoStartTime = static_cast<int32_t>(now); }
     int32_t timeLeft(uint32_t now) const;
-    // Milliseconds of the countdown spent, within 0 .. the limit.
+    // Takes the time left at a tick; true when a question with a limit has run out of it.
+    bool tick(uint32_t now);
+    // Milliseconds of the countdown spent, from 0 up to the limit if there is one.
     int64_t timeUsed(uint32_t now) const;
+    // What was left of the standard time at the last tick: what the score counts.
+    int32_t standardTimeLeft() const;
+    // The time the whole reading is given, or none with no limit.
+    std::optional<uint32_t> timeGiven() const {
+        return Untimed ? std::nullopt : std::optional<uint32_t>(KaitoLimitTime);
+    }
+    // The time ran out, so nothing is being answered (a question with no limit never runs out).
+    bool outOfTime() const { return !Untimed && TimeCount == 0; }
+    // What the clock shows: the whole seconds left, or that there is no limit.
+    QString timeText() const;
+    static QString noLimitText() { return QStringLiteral("じかんなし"); }
     // A restored countdown goes on from now with the time that was left.
     void resumeCountdown(uint32_t now);
 };

@@ -73,11 +73,17 @@ void DeferredSoundEffects::preload(const QStringList& paths) {
 }
 
 void DeferredSoundEffects::play(const QString& path) {
-    if (SoundEffects* e = m_module.effects()) e->play(path);
+    if (SoundEffects* e = m_module.effects()) {
+        e->setVolume(m_volume);
+        e->play(path);
+    }
 }
 
 void DeferredSpeech::speakSync(const QByteArray& cp932Text, int speed) {
-    if (Speech* s = m_module.speech()) s->speakSync(cp932Text, speed);
+    if (Speech* s = m_module.speech()) {
+        s->setVolume(m_volume);
+        s->speakSync(cp932Text, speed);
+    }
 }
 
 void DeferredSpeech::prepare() {

@@ -47,9 +47,11 @@ public:
     explicit DeferredSoundEffects(SoundModule& module) : m_module(module) {}
     void preload(const QStringList& paths) override;
     void play(const QString& path) override;
+    void setVolume(int volume) override { m_volume = volume; }
 
 private:
     SoundModule& m_module;
+    int m_volume = 100; // handed on with each play: the module may not be loaded when it is set
 };
 
 class DeferredSpeech final : public Speech {
@@ -57,7 +59,9 @@ public:
     explicit DeferredSpeech(SoundModule& module) : m_module(module) {}
     void speakSync(const QByteArray& cp932Text, int speed) override;
     void prepare() override;
+    void setVolume(int volume) override { m_volume = volume; }
 
 private:
     SoundModule& m_module;
+    int m_volume = 100;
 };

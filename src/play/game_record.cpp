@@ -46,7 +46,9 @@ void PlayController::GameToDataRec(TDataRec& rec) const {
     // the previous question when this one was posed since.
     rec.TimeCount = Round.TimeCount;
     if (Round.Kaitochu) rec.TimeCount = std::max(Round.timeLeft(m_services.clock.milliseconds()), 0);
-    rec.KaitoLimitTime = Round.KaitoLimitTime;
+    // No limit is kept as a limit of 0 beside the standard time left: a version that knows no
+    // such question goes on with it at the standard pace.
+    rec.KaitoLimitTime = Round.Untimed ? 0 : Round.KaitoLimitTime;
     rec.Kaitochu = Round.Kaitochu;
     rec.Score = g.Score;
     rec.HighScore = g.HighScore;
@@ -71,7 +73,12 @@ void PlayController::DataRecToGame(const TDataRec& rec) {
     g.RenzokuSeikaiCount = rec.RenzokuSeikaiCount;
     g.FuseikaiCount = rec.FuseikaiCount;
     Round.TimeCount = rec.TimeCount;
-    Round.KaitoLimitTime = rec.KaitoLimitTime;
+    // The pace the question was posed at, read back from its limit against the standard time:
+    // a limit of 0 on a reading with letters is one with no limit.
+    const uint32_t standard = static_cast<uint32_t>(Round.ShutudaiMojiCount) * g.standardTimePerLetter();
+    Round.Untimed = rec.KaitoLimitTime == 0 && standard > 0;
+    Round.KaitoLimitTime = Round.Untimed ? standard : rec.KaitoLimitTime;
+    Round.KaitoTimeFactor = standard > 0 ? std::max(Round.KaitoLimitTime / standard, 1u) : 1u;
     Round.Kaitochu = rec.Kaitochu;
     if (Round.Kaitochu) Round.resumeCountdown(m_services.clock.milliseconds());
     g.Score = rec.Score;

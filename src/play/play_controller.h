@@ -41,6 +41,9 @@ public:
     TDataRec DataRec;
     // The player's choices of pace and motion, taken into the rules from the next question.
     PlaySettings Settings;
+    // The standard rules at the player's pace: what a round pushed beside the game is built with.
+    // Every way of playing takes the pace again as each question is posed.
+    PlayRules rulesNow() const { return PlayRules{}.withPace(Settings.pace); }
     // Settings has changed. On the title screen, where nothing is being answered, the title
     // word keeps still or flies again at once; otherwise the next question takes it.
     void settingsChanged();

@@ -22,7 +22,9 @@ void PlayController::Shutudai() {
 
     SetMondai();
 
-    Round.limitTime(mode().timePerLetter());
+    // The player's pace from this question on; the one on show kept the time it was given.
+    mode().setPace(Settings.pace);
+    Round.limitTime(mode().timePerLetter(), mode().standardTimePerLetter());
     // After a skip the new question's time counts from when the skipped one was posed, and its
     // hint flag carries over.
     if (!Round.Kaitochu) {

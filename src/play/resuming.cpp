@@ -152,7 +152,7 @@ void PlayController::LoadGame(const ResumeTexts& texts) {
     look.button(StageButton::Hint) = mode().hintUsable(Round);
     if (Round.Kaitochu) look.button(StageButton::Tuika) = false;
     // Between questions the start message says how to go on.
-    const bool between = Round.TimeCount == 0 || Round.rowFull();
+    const bool between = Round.outOfTime() || Round.rowFull();
     look.message = between ? std::optional<QString>(startMessage()) : std::nullopt;
     look.pictureShown = look.titleShown = false;
     drawLook(look, true);

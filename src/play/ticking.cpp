@@ -33,9 +33,7 @@ void PlayController::Tick() {
     }
 
     if (Round.Kaitochu) {
-        Round.TimeCount = Round.timeLeft(now);
-        if (Round.TimeCount <= 0) {
-            Round.TimeCount = 0;
+        if (Round.tick(now)) {
             Round.Kaitochu = false;
             emit answerSettled(Round.MondaiNo, AnswerResult::TimedOut);
             m_screen.speakQuestion(Round.MondaiNo);

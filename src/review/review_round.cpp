@@ -94,7 +94,7 @@ QString ReviewRound::counterText(Counter counter) const {
     case Counter::Score:
     case Counter::HighScore: return m_game.counterText(counter);
     case Counter::Hint: return QStringLiteral("HINT:") + ZeroPad(HintsPerRound - m_hints, 4);
-    case Counter::Time: return ZeroPad(m_round.TimeCount / 1000, 4);
+    case Counter::Time: return m_round.timeText();
     }
     return {};
 }

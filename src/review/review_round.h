@@ -35,6 +35,7 @@ public:
     const PlayRules& rules() const override { return m_rules; }
     // The first stage's pace.
     std::optional<uint32_t> timePerLetter() const override { return m_rules.timePerLetterAt(0); }
+    void setPace(Pace pace) override { m_rules = m_rules.withPace(pace); }
     bool firefliesFly() const override { return false; }
     bool onlyZoneCounts() const override { return false; }
     bool hintsRemain() const override { return !ended() && m_hints < HintsPerRound; }
@@ -62,7 +63,9 @@ private:
     void settle(AnswerResult result, PlayOutcome& out);
     void showProgress(PlayOutcome& out) const;
 
-    PlayRules m_rules; // the standard game's, whatever the game it interrupts plays by, still as it is
+    // The standard game's at the player's pace, whatever the game it interrupts plays by; still
+    // as the game is.
+    PlayRules m_rules;
     QuestionRound& m_round;
     QList<int32_t> m_questions;
     const PlayMode& m_game;

@@ -3,6 +3,7 @@
 #include "platform/background_task.h"
 #include "platform/cp932.h"
 #include "sound/quiet_audio.h"
+#include "sound/volume_gain.h"
 
 #include <algorithm>
 #include <espeak-ng/speak_lib.h>
@@ -47,6 +48,7 @@ const Engine& engine() {
 
 // Only the UI thread synthesises.
 int currentRate = -1;
+int currentVolume = -1;
 
 // Speed 100 is the voice's normal rate.
 int espeakRate(int speed) {
@@ -85,7 +87,7 @@ int EspeakSpeech::sampleRate() {
     return engine().sampleRate;
 }
 
-std::vector<qint16> EspeakSpeech::synthesize(const QByteArray& cp932Text, int speed) {
+std::vector<qint16> EspeakSpeech::synthesize(const QByteArray& cp932Text, int speed, int volume) {
     std::vector<qint16> samples;
     if (!engine().ready) return samples;
     const QByteArray utf8 = toEspeakText(Cp932::decode(cp932Text)).trimmed().toUtf8();
@@ -93,15 +95,19 @@ std::vector<qint16> EspeakSpeech::synthesize(const QByteArray& cp932Text, int sp
 
     const int rate = espeakRate(speed);
     if (rate != currentRate && espeak_SetParameter(espeakRATE, rate, 0) == EE_OK) currentRate = rate;
+    // espeak's 100 is its normal amplitude, and it scales its samples by the value.
+    const int amplitude = qRound(VolumeGain::of(volume) * 100);
+    if (amplitude != currentVolume && espeak_SetParameter(espeakVOLUME, amplitude, 0) == EE_OK)
+        currentVolume = amplitude;
     espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  &samples);
     return samples;
 }
 
 void EspeakSpeech::speakSync(const QByteArray& cp932Text, int speed) {
-    // No device: nothing to wait for, so do not even synthesise.
-    if (!PcmOutput::deviceAvailable()) return;
-    const std::vector<qint16> samples = synthesize(cp932Text, speed);
+    // No device, or nothing to hear: nothing to wait for, so do not even synthesise.
+    if (m_volume <= 0 || !PcmOutput::deviceAvailable()) return;
+    const std::vector<qint16> samples = synthesize(cp932Text, speed, m_volume);
     if (samples.empty()) return;
     const QByteArray pcm(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 2));
     if (m_output.start(pcm, sampleRate())) m_output.waitUntilPlayed();

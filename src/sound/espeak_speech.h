@@ -16,6 +16,8 @@ public:
 
     void speakSync(const QByteArray& cp932Text, int speed) override;
     void prepare() override;
+    void setVolume(int volume) override { m_volume = volume; }
+    int volume() const { return m_volume; }
 
     // The game's phonetic notation as espeak reads it: accent marks "'" go, a phrase break "/"
     // becomes a word break (espeak would say "slash"), "、" and "。" stay as pauses. Bytes that
@@ -24,10 +26,11 @@ public:
 
     // Waits for the engine; false when espeak-ng or its "ja" voice cannot be loaded.
     static bool engineAvailable();
-    // Mono 16-bit samples at the engine's rate; empty without engine, voice or text.
-    static std::vector<qint16> synthesize(const QByteArray& cp932Text, int speed);
+    // Mono 16-bit samples at the engine's rate, at `volume` 0..100; empty without engine, voice or text.
+    static std::vector<qint16> synthesize(const QByteArray& cp932Text, int speed, int volume = 100);
     static int sampleRate();
 
 private:
     PcmOutput m_output;
+    int m_volume = 100;
 };

@@ -1,6 +1,7 @@
 #include "sound/qt_sound_effects.h"
 
 #include "sound/quiet_audio.h"
+#include "sound/volume_gain.h"
 #include "sound/wave_file.h"
 
 #include <QAudioDevice>
@@ -42,6 +43,8 @@ QSoundEffect* QtSoundEffects::loaded(const QString& path) {
 }
 
 void QtSoundEffects::play(const QString& path) {
+    // Silence need not cut off the effect still sounding.
+    if (m_volume <= 0) return;
     const QSoundEffect* sample = loaded(path);
     if (!sample || sample->status() == QSoundEffect::Error) return;
     if (QMediaDevices::defaultAudioOutput().isNull()) return;
@@ -53,6 +56,8 @@ void QtSoundEffects::play(const QString& path) {
     // first decoding ends).
     auto player = std::make_unique<QSoundEffect>();
     player->setSource(sample->source());
+    // The player's own volume: the device's mixer scales the samples as they are fed.
+    player->setVolume(VolumeGain::of(m_volume));
     player->play();
     m_current = std::move(player);
 }

@@ -16,6 +16,8 @@ public:
 
     void preload(const QStringList& paths) override;
     void play(const QString& path) override;
+    void setVolume(int volume) override { m_volume = volume; }
+    int volume() const { return m_volume; }
 
     // The effect sounding now or last, if any.
     const QSoundEffect* current() const { return m_current.get(); }
@@ -27,4 +29,5 @@ private:
     // One per file, never played: it holds the decoded sample in Qt's cache.
     std::unordered_map<QString, std::unique_ptr<QSoundEffect>> m_loaded;
     std::unique_ptr<QSoundEffect> m_current;
+    int m_volume = 100;
 };
