@@ -349,6 +349,16 @@ TEST(StillFireflies, TheWindowTakesTheChoiceFromTheSettingsFileAndTheSettingsWin
 
     chosen.stillFireflies = false;
     emit form.Settei->settingsChanged(chosen);
-    step(fs, 0.1);
+    step(fs, 1);
     EXPECT_EQ(seenOnEvery(form), (Seen{true, true, true}));
+
+    // Kept still in mid-flight: the word stays where it is seen, whole.
+    std::vector<QPointF> seen;
+    for (const Hotaru* h : form.Hotarus)
+        seen.emplace_back(h->RectHotaru->positionX(), h->RectHotaru->positionY());
+    chosen.stillFireflies = true;
+    emit form.Settei->settingsChanged(chosen);
+    EXPECT_EQ(seenOnEvery(form), Seen{});
+    for (const Hotaru* h : form.Hotarus)
+        EXPECT_EQ(QPointF(h->RectHotaru->positionX(), h->RectHotaru->positionY()), seen[size_t(h->index())]);
 }

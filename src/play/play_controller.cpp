@@ -159,10 +159,11 @@ void PlayController::settingsChanged() {
     const bool wasStill = Game.Rules.still;
     takeSettings();
     if (Game.Rules.still == wasStill) return;
-    // Stopped flights end on their legs' targets: the word stays where they put it.
+    // A stopped flight ends on its leg's target: the word is put back where it was seen.
+    const FireflyPlaces places = m_screen.fireflyPlaces();
     m_screen.stopFireflies();
     const int count = std::min<int>(Round.ShutudaiMojiCount, QuestionRound::MaxLetters);
-    m_screen.placeFireflies(m_screen.fireflyPlaces(), Round.ShutudaiBun, count, fireflyMotion());
+    m_screen.placeFireflies(places, Round.ShutudaiBun, count, fireflyMotion());
 }
 
 // ---- start-up ----
