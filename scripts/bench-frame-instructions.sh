@@ -8,6 +8,9 @@
 #   24-letter question for 20 seconds each, in each build in turn; then the floor and both
 #   scenes again at display scale 2 (QT_SCALE_FACTOR=2: four times the pixels); needs valgrind.
 #   The flights are random, so two runs of one build differ by a percent or two.
+#   Last, per second rather than per frame (a still stage paints twice a second), a moving stage 1
+#   and the same question on a still stage, each with its question waiting; the half-second tick
+#   of the play counts too. HIRARI_BENCH_ONLY=still runs only these.
 set -euo pipefail
 builds=("${1:-build}")
 [[ -n ${2:-} ]] && builds+=("$2")
@@ -32,6 +35,29 @@ per_frame() { # label, scene, callgrind output, the program's line, scale
     rm -f "$3"
 }
 out="$bench_home/callgrind.out"
+per_second() { # label, callgrind output, the program's line
+    local total fps
+    total=$(callgrind_annotate "$2" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
+    fps=$(sed -n 's/.*: \([0-9.]*\) fps.*/\1/p' <<<"$3")
+    awk -v b="$1" -v t="$total" -v f="$fps" -v sec="$seconds" \
+        'BEGIN { printf "%-44s %.2f million instructions per second (%.1f fps under callgrind)\n", b ":", t / (sec + 1) / 1e6, f }'
+    rm -f "$2"
+}
+waiting_stages() {
+    for scene in stage1 still; do
+        for b in "${builds[@]}"; do
+            line=$(valgrind --tool=callgrind --callgrind-out-file="$out" \
+                --toggle-collect='QWidgetRepaintManager::paintAndFlush()' --toggle-collect='AnimationClock::tick()' \
+                --toggle-collect='TForm1::Timer1Timer()' \
+                "$b/hirari_framebench" "$scene" "$seconds" 2>/dev/null)
+            per_second "$b $scene, a question waiting" "$out" "$line"
+        done
+    done
+}
+if [[ ${HIRARI_BENCH_ONLY:-} == still ]]; then
+    waiting_stages
+    exit 0
+fi
 for scale in 1 2; do
     # The floor: a bare window painting one full-window picture per frame.
     line=$(QT_SCALE_FACTOR=$scale valgrind --tool=callgrind --callgrind-out-file="$out" \
@@ -47,3 +73,4 @@ for scale in 1 2; do
         done
     done
 done
+waiting_stages

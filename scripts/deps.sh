@@ -26,6 +26,8 @@ TEST_PACKAGES=(
   xvfb xdotool python3-xlib x11-apps imagemagick
   # and in a Wayland session: a headless Weston, and its headers for the test's keyboard module
   weston libweston-10-dev
+  # a private session bus for the desktop settings' tests
+  dbus-daemon
   # Debian's checks of the package
   desktop-file-utils appstream lintian
 )

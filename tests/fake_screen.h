@@ -26,6 +26,9 @@ public:
     QString letters; // the reading last laid, as far as it went
     int laidCount = 0;
     bool flying = false;
+    FireflyMotion motion = FireflyMotion::Pulsing; // of the letters last laid or placed
+    FireflyMotion givenBackMotion = FireflyMotion::Pulsing;
+    bool still = false;
     FireflyPlaces places{};
     bool pausePanel = false;
     QStringList calls; // one word per call, in order
@@ -45,6 +48,7 @@ public:
     }
     void setCounter(Counter c, const QString& text) override { counters[c] = text; }
     void setBlinking(bool on) override { blinking = on; }
+    void setStill(bool on) override { still = on; }
     void showClickZone(bool shown) override { clickZone = shown; }
     void showBackground(const QString& name) override { background = name; }
     void enableButton(StageButton b, bool enabled) override { buttons[static_cast<size_t>(b)] = enabled; }
@@ -75,10 +79,11 @@ public:
     void startTicking() override { ticking = true; }
     void stopFireflies() override { calls << "stopFireflies"; }
     void stopFlights() override { calls << "stopFlights"; }
-    void layLetters(const QString& reading, int count, bool fly) override {
+    void layLetters(const QString& reading, int count, FireflyMotion m) override {
         letters = reading.left(count);
         laidCount = count;
-        flying = fly;
+        motion = m;
+        flying = m == FireflyMotion::Flying;
         for (int i = 0; i < count; ++i)
             places[static_cast<size_t>(i)] = {float(10 * i), float(5 * i), false, 0, 0};
     }
@@ -90,18 +95,20 @@ public:
         p.x = float(30 * slot);
         p.y = 480;
     }
-    void giveBack(int f, bool) override {
+    void giveBack(int f, FireflyMotion m) override {
+        givenBackMotion = m;
         FireflyPlace& p = places[static_cast<size_t>(f)];
         p = {p.oldX, p.oldY, false, p.oldX, p.oldY};
     }
     FireflyPlaces fireflyPlaces() const override { return places; }
     QPointF flightEdge() const override { return {705, 325}; }
-    void placeFireflies(const FireflyPlaces& p, const QString& reading, int count, bool fly) override {
+    void placeFireflies(const FireflyPlaces& p, const QString& reading, int count, FireflyMotion m) override {
         calls << "placeFireflies";
         places = p;
         letters = reading.left(count);
         laidCount = count;
-        flying = fly;
+        motion = m;
+        flying = m == FireflyMotion::Flying;
     }
     void clearStage() override {
         calls << "clearStage";

@@ -8,6 +8,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -625,4 +626,31 @@ TEST(HitTesting, AControlMovedAndFadedWhileHiddenIsFoundWhereItIsOnceShown) {
     // Shown, it follows at once again.
     clock.advance(0.25);
     EXPECT_EQ(frame->pos(), QPointF(500, 100));
+}
+
+// A still stage costs no wake-ups: with nothing to advance the clock's timer stops, and the
+// next animation or wait starts it again. Waits are bounded generously and never measured.
+TEST(AnimationClock, SleepsWithNothingToAdvanceAndWakesForTheNextAnimationOrWait) {
+    AnimationClock clock;
+    Control target;
+    clock.startTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clock.isTicking(); }, 5000)) << "asleep with nothing running";
+
+    FloatAnimation fade(&target, clock, FloatAnimation::Property::Opacity);
+    fade.setStartValue(1);
+    fade.setStopValue(0.5f);
+    fade.setDuration(0.05f);
+    QSignalSpy finished(&fade, &FloatAnimation::finished);
+    fade.start();
+    EXPECT_TRUE(clock.isTicking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    EXPECT_FLOAT_EQ(target.opacityValue(), 0.5f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clock.isTicking(); }, 5000)) << "asleep once it ended";
+
+    AnimationDelay wait(clock);
+    QSignalSpy elapsed(&wait, &AnimationDelay::elapsed);
+    wait.start(0.05);
+    EXPECT_TRUE(clock.isTicking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed.count() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clock.isTicking(); }, 5000));
 }

@@ -84,7 +84,7 @@ TEST_F(OneHotaru, TakenInFlightItRemembersTheEndOfItsLegAndAnUndoSendsItBackTher
 
     // Right of the middle: it flies off to the left edge, keeping its last duration.
     random.script = {50};
-    h.returnFromRow(true, layout, random);
+    h.returnFromRow(FireflyMotion::Flying, layout, random);
     EXPECT_FALSE(h.IsHotaruOnKaitoran);
     EXPECT_FLOAT_EQ(h.RectHotaru->positionX(), 705);
     EXPECT_FLOAT_EQ(h.RectHotaru->positionY(), 200);

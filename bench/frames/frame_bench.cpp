@@ -2,8 +2,11 @@
 // what one frame costs. Not part of the game: the game itself reads no arguments.
 //
 // Usage:
-//   hirari_framebench title|stage2|stage2-hidden|stage2-skipping [SECONDS]
+//   hirari_framebench title|stage1|still|stage2|stage2-hidden|stage2-skipping [SECONDS]
 //       title          the title screen as it opens (seven fireflies flying)
+//       stage1         the first question of a game, 24 letters pulsing, their countdown running
+//       still          the same question with the player's still fireflies: only the countdown
+//                      changes
 //       stage2         the first question of stage 2, "Yet the earth does move." (24 letters)
 //       stage2-hidden  a 24-letter question skipped for a 5-letter one: 19 fireflies hidden
 //                      while their flights chain on
@@ -15,10 +18,11 @@
 //       Quits after the first painted title frame and prints the milliseconds from
 //       HIRARI_T0 (seconds since the epoch, as bash's $EPOCHREALTIME gives) to the end of it,
 //       and how they divide between loading, the application, the window and its first paint.
-//   hirari_framebench shot title|stage1|stage2|judged FILE
+//   hirari_framebench shot title|stage1|stage2|judged|still FILE
 //       Saves a picture of the window as the player sees it, with the random draws seeded and
 //       the animations stepped by hand, so that two builds can be compared pixel for pixel:
-//       the title screen, a posed question in stage 1 and in stage 2, and a judged answer.
+//       the title screen, a posed question in stage 1 and in stage 2, a judged answer, and
+//       stage 2 on a still stage with the wrong answers' warning.
 #include "app/form1.h"
 #include "app/real_services.h"
 #include "platform/animation_clock.h"
@@ -97,6 +101,14 @@ bool setUpShot(TForm1& form, RealServices& real, const QString& scene) {
         }
     } else if (scene == QLatin1String("stage2")) {
         enterStageTwo(form, 169);
+    } else if (scene == QLatin1String("still")) {
+        // Stage 2 on a still stage, three wrong answers warned of by their box.
+        form.Play->Settings.stillFireflies = true;
+        form.Play->Game.FuseikaiCount = 3;
+        enterStageTwo(form, 169);
+        PlayOutcome warn;
+        warn.blink = PlayOutcome::Blink::Start;
+        form.Play->Present(warn);
     } else {
         return false;
     }
@@ -156,7 +168,12 @@ int main(int argc, char** argv) {
         return QApplication::exec();
     }
 
-    if (mode == QLatin1String("stage2")) {
+    if (mode == QLatin1String("stage1") || mode == QLatin1String("still")) {
+        form.Play->Settings.stillFireflies = mode == QLatin1String("still");
+        form.Play->settingsChanged();
+        leaveOnly(form, 169);
+        form.BtnShutudaiClick();
+    } else if (mode == QLatin1String("stage2")) {
         enterStageTwo(form, 169);
     } else if (mode == QLatin1String("stage2-hidden")) {
         enterStageTwo(form, 169);

@@ -51,6 +51,8 @@ namespace {
 const QColor AliceBlue(0xF0, 0xF8, 0xFF);
 const QColor Gold(0xFF, 0xD7, 0x00);
 const float FuseikaiFaintest = 0.8f;
+// The still warning's box: nearly black red, so the orange-red count stands out against it.
+const QColor FuseikaiMarkFill(0x40, 0x00, 0x00, 0xE6);
 
 // The form drawn for the screen's density: the ordinary one, or the one at twice the size.
 QImage picture(const char* name, qreal deviceRatio) {
@@ -185,10 +187,14 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     // The player's choices, read once the folder's interrupted save is settled; from then on each
     // change made in the settings window is kept by it and taken by the play.
     Play->Settings = PlaySettingsFile(settings).load();
+    Play->settingsChanged(); // the title word, laid before the file was read, keeps still at once
     Settei = new SettingsLauncher(BtnSettei, CheckBoxSound, settings, Play->Settings, services.speech,
                                   services.sounds, this, this);
     connect(Settei, &SettingsLauncher::settingsChanged, this,
-            [this](const PlaySettings& chosen) { Play->Settings = chosen; });
+            [this](const PlaySettings& chosen) {
+                Play->Settings = chosen;
+                Play->settingsChanged();
+            });
 
     auto scheduler = std::make_unique<ReviewScheduler>(
         *History, [this](const QuestionKey& key) { return Catalogue.numberOf(key); },
@@ -394,6 +400,14 @@ void TForm1::CreateControls() {
     FloatAniFuseikaiCount->setDuration(0.5f);
     FloatAniFuseikaiCount->setAutoReverse(true);
     FloatAniFuseikaiCount->setLoop(true);
+    // Behind the label, whose dark halo and colour stay as they are; it keeps still.
+    RectFuseikaiMark = new RoundRectControl(RectCount);
+    RectFuseikaiMark->setBounds(20, 60, 115, 31);
+    RectFuseikaiMark->setFill(FuseikaiMarkFill);
+    RectFuseikaiMark->setStroke(QColor(0xFF, 0x45, 0x00), 2);
+    RectFuseikaiMark->setCornerRadius(6);
+    RectFuseikaiMark->setVisible(false);
+    RectFuseikaiMark->setZValue(-1); // under its sibling labels
 
     Rectangle1 = new RectangleControl();
     Scene->addItem(Rectangle1);

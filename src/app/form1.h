@@ -83,6 +83,8 @@ public:
     LabelControl* LblRenzokuSeikaiCount = nullptr;
     LabelControl* LblFuseikaiCount = nullptr;
     FloatAnimation* FloatAniFuseikaiCount = nullptr;
+    // On a still stage the wrong answers' warning: a dark box behind the label, which stays whole.
+    RoundRectControl* RectFuseikaiMark = nullptr;
     RectangleControl* Rectangle1 = nullptr;
     LabelControl* LblHintCount = nullptr;
     LabelControl* LblScore = nullptr;
@@ -154,6 +156,7 @@ public:
     void present(const PlayOutcome& outcome) override;
     void setCounter(Counter counter, const QString& text) override;
     void setBlinking(bool on) override;
+    void setStill(bool still) override;
     void showClickZone(bool shown) override;
     void showBackground(const QString& name) override;
     void enableButton(StageButton button, bool enabled) override;
@@ -177,12 +180,13 @@ public:
     void startTicking() override;
     void stopFireflies() override;
     void stopFlights() override;
-    void layLetters(const QString& reading, int count, bool flying) override;
+    void layLetters(const QString& reading, int count, FireflyMotion motion) override;
     void takeIntoRow(int firefly, int slot, int rowSize) override;
-    void giveBack(int firefly, bool flying) override;
+    void giveBack(int firefly, FireflyMotion motion) override;
     FireflyPlaces fireflyPlaces() const override;
     QPointF flightEdge() const override;
-    void placeFireflies(const FireflyPlaces& places, const QString& reading, int count, bool flying) override;
+    void placeFireflies(const FireflyPlaces& places, const QString& reading, int count,
+                        FireflyMotion motion) override;
     void clearStage() override;
     void showPause(bool shown) override;
 
@@ -195,6 +199,8 @@ protected:
 private:
     bool SoundPrepared = false;
     QList<Control*> HiddenForPause; // what the panel hides, to be shown again
+    bool FuseikaiWarns = false; // the wrong answers' counter warns, blinking or marked
+    bool StillStage = false;
     void CreateControls();
     void CreateHotaru();
     QGraphicsProxyWidget* Embed(QWidget* widget, Control* parent, float x, float y, float w, float h);

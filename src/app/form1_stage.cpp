@@ -93,7 +93,7 @@ void TForm1::present(const PlayOutcome& out) {
     case PlayOutcome::Blink::Keep:
         break;
     case PlayOutcome::Blink::Start:
-        FloatAniFuseikaiCount->start();
+        setBlinking(true);
         break;
     case PlayOutcome::Blink::Stop:
         setBlinking(false);
@@ -107,12 +107,21 @@ void TForm1::setCounter(Counter counter, const QString& text) {
 }
 
 void TForm1::setBlinking(bool on) {
-    if (on) {
+    FuseikaiWarns = on;
+    RectFuseikaiMark->setVisible(on && StillStage);
+    if (on && !StillStage) {
         FloatAniFuseikaiCount->start();
         return;
     }
     FloatAniFuseikaiCount->stop();
     LblFuseikaiCount->setOpacityValue(1);
+}
+
+void TForm1::setStill(bool still) {
+    if (still == StillStage) return;
+    StillStage = still;
+    // A warning on show changes its look at once.
+    if (FuseikaiWarns) setBlinking(true);
 }
 
 void TForm1::showClickZone(bool shown) {
@@ -221,9 +230,12 @@ void TForm1::stopFlights() {
     Hotarus.stopFlights();
 }
 
-void TForm1::layLetters(const QString& reading, int count, bool flying) {
-    for (Hotaru* h : Hotarus)
+void TForm1::layLetters(const QString& reading, int count, FireflyMotion motion) {
+    for (Hotaru* h : Hotarus) {
         h->RectHotaru->setVisible(h->index() < count);
+        // Hidden ones too: nothing is left running on a still stage.
+        if (motion == FireflyMotion::Still) h->keepStill();
+    }
 
     const HotaruLayout layout = Layout();
     const HotaruPlacement::Result placed = HotaruPlacement::place(
@@ -235,10 +247,10 @@ void TForm1::layLetters(const QString& reading, int count, bool flying) {
         h.RectHotaru->setSize(50, 100);
         h.RectHotaru->setPosition(static_cast<float>(placed.places[j].x()),
                                   static_cast<float>(placed.places[j].y()));
-        h.FloatAniLight->start();
+        if (motion != FireflyMotion::Still) h.FloatAniLight->start();
         h.IsHotaruOnKaitoran = false;
     }
-    if (!flying) return;
+    if (motion != FireflyMotion::Flying) return;
     for (int k = 0; k < count; ++k) {
         Hotarus[k].startBreathing();
         Hotarus[k].startWandering(layout, services.random);
@@ -249,8 +261,8 @@ void TForm1::takeIntoRow(int firefly, int slot, int rowSize) {
     Hotarus[firefly].takeIntoRow(slot, rowSize, Layout());
 }
 
-void TForm1::giveBack(int firefly, bool flying) {
-    Hotarus[firefly].returnFromRow(flying, Layout(), services.random);
+void TForm1::giveBack(int firefly, FireflyMotion motion) {
+    Hotarus[firefly].returnFromRow(motion, Layout(), services.random);
 }
 
 FireflyPlaces TForm1::fireflyPlaces() const {
@@ -268,7 +280,8 @@ QPointF TForm1::flightEdge() const {
     return {layout.flightEdge(Hotaru::Axis::X), layout.flightEdge(Hotaru::Axis::Y)};
 }
 
-void TForm1::placeFireflies(const FireflyPlaces& places, const QString& reading, int count, bool flying) {
+void TForm1::placeFireflies(const FireflyPlaces& places, const QString& reading, int count,
+                            FireflyMotion motion) {
     const HotaruLayout layout = Layout();
     for (Hotaru* h : Hotarus) {
         const int i = h->index();
@@ -279,11 +292,12 @@ void TForm1::placeFireflies(const FireflyPlaces& places, const QString& reading,
         h->HotaruOldPosY = p.oldY;
     }
     // Fireflies in the row keep their places; the others pulse, and breathe and fly off when
-    // flying, as a posed question's do.
+    // flying, as a posed question's do, or keep still.
     for (Hotaru* h : Hotarus) {
         const int i = h->index();
         if (i >= count) {
             h->RectHotaru->setVisible(false);
+            if (motion == FireflyMotion::Still) h->keepStill();
             continue;
         }
         h->RectHotaru->setVisible(true);
@@ -294,8 +308,12 @@ void TForm1::placeFireflies(const FireflyPlaces& places, const QString& reading,
             h->settleInRow(layout);
             continue;
         }
+        if (motion == FireflyMotion::Still) {
+            h->keepStill();
+            continue;
+        }
         h->FloatAniLight->start();
-        if (!flying) {
+        if (motion != FireflyMotion::Flying) {
             h->FloatAniWidth->stop();
             h->FloatAniHeight->stop();
             h->RectHotaru->setWidth(50);

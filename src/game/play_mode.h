@@ -63,6 +63,7 @@ public:
     // The player's pace, taken into the rules as the next question is posed.
     virtual void setPace(Pace pace) = 0;
     virtual bool firefliesFly() const = 0;
+    FireflyMotion fireflyMotion() const { return rules().motionWhen(firefliesFly()); }
     virtual bool onlyZoneCounts() const = 0;
     virtual bool hintsRemain() const = 0;
     // A hint gives the next letter of a question being answered, for the first letters of the

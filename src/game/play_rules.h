@@ -2,6 +2,7 @@
 // The rules of a game as one value: its pace, its stages and what the counters do. The defaults
 // are the game as it has always been played; a game or a round is handed the value it plays by.
 #include "game/play_settings.h"
+#include "platform/firefly_motion.h"
 
 #include <QRectF>
 #include <algorithm>
@@ -30,13 +31,21 @@ struct PlayRules {
     int32_t streakBonus = 100;
     int32_t wrongPenalty = 10;
     int32_t firstHighScore = 2000;
+    // Nothing on the stage moves by itself: no flight, breath or pulse, and a counter that warns
+    // is marked instead of blinking. The player's choice.
+    bool still = false;
 
     // What the rules make of the counters. The last stage's clear is the game's.
     constexpr int32_t clearAt() const { return stageLength * stageCount; }
     constexpr int32_t stageAt(int32_t seikai) const {
         return std::clamp(seikai / stageLength + 1, 1, stageCount);
     }
-    constexpr bool fliesAt(int32_t seikai) const { return flightFrom && seikai >= *flightFrom; }
+    constexpr bool fliesAt(int32_t seikai) const { return !still && flightFrom && seikai >= *flightFrom; }
+    // The fireflies' motion for a play whose fireflies fly or not.
+    constexpr FireflyMotion motionWhen(bool flying) const {
+        if (still) return FireflyMotion::Still;
+        return flying ? FireflyMotion::Flying : FireflyMotion::Pulsing;
+    }
     constexpr bool onlyZoneAt(int32_t seikai) const { return seikai >= zoneFrom; }
     constexpr bool blinksAt(int32_t fuseikai) const { return fuseikai >= blinkFrom; }
     constexpr uint32_t standardTimePerLetterAt(int32_t seikai) const {

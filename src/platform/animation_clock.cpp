@@ -23,6 +23,7 @@ void AnimationClock::startTimer() {
     m_elapsed.start();
     m_lastNs = 0;
     m_frame = 0;
+    m_driven = true;
     scheduleNextTick();
 }
 
@@ -31,6 +32,15 @@ void AnimationClock::tick() {
     const double dt = static_cast<double>(now - m_lastNs) / 1e9;
     m_lastNs = now;
     advance(dt);
+    // A still stage costs no wake-ups.
+    if (m_running.empty() && m_delays.empty()) return;
+    scheduleNextTick();
+}
+
+void AnimationClock::wake() {
+    // Within a tick the tick itself schedules the next one.
+    if (!m_driven || m_timer.isActive() || !m_walks.empty()) return;
+    m_lastNs = m_elapsed.nsecsElapsed();
     scheduleNextTick();
 }
 
@@ -92,6 +102,7 @@ void AnimationClock::advance(double seconds) {
 
 void AnimationClock::add(FloatAnimation* a) {
     if (std::find(m_running.begin(), m_running.end(), a) == m_running.end()) m_running.push_back(a);
+    wake();
 }
 
 void AnimationClock::remove(FloatAnimation* a) {
@@ -106,6 +117,7 @@ void AnimationClock::remove(FloatAnimation* a) {
 
 void AnimationClock::addDelay(AnimationDelay* d) {
     if (std::find(m_delays.begin(), m_delays.end(), d) == m_delays.end()) m_delays.push_back(d);
+    wake();
 }
 
 void AnimationClock::removeDelay(AnimationDelay* d) {

@@ -16,8 +16,10 @@ public:
     explicit AnimationClock(QObject* parent = nullptr);
     ~AnimationClock() override;
 
-    // Starts the display-rate timer: 60 ticks a second.
+    // Starts the display-rate timer: 60 ticks a second while anything runs or waits. With
+    // nothing to advance it sleeps, and the next animation or wait wakes it.
     void startTimer();
+    bool isTicking() const { return m_timer.isActive(); }
     void advance(double seconds);
 
     void add(FloatAnimation* a);
@@ -32,6 +34,8 @@ private:
     void tick();
     // Waits for the next sixtieth of a second; a late tick skips the frames it missed.
     void scheduleNextTick();
+    // The timer was started and sleeps: the first tick after waking counts from now.
+    void wake();
 
     // The animations due in one call of advance(), with the run each was in when it began.
     using Walk = std::vector<std::pair<FloatAnimation*, quint64>>;
@@ -43,4 +47,5 @@ private:
     QElapsedTimer m_elapsed;
     qint64 m_lastNs = 0;
     qint64 m_frame = 0; // ticks are due at m_frame / 60 seconds after the start
+    bool m_driven = false; // startTimer() was called
 };

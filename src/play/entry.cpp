@@ -35,7 +35,7 @@ void PlayController::Undo() {
     m_screen.playEffect(SoundEffect::Click);
     const int f = Round.undo();
     if (f < 0 || f >= QuestionRound::MaxLetters) return;
-    m_screen.giveBack(f, mode().firefliesFly());
+    m_screen.giveBack(f, mode().fireflyMotion());
     ShowHintButton();
     if (Round.KaitoranText.isEmpty()) enableButton(StageButton::Undo, false);
 }

@@ -8,6 +8,7 @@
 #include "platform/whole_file.h"
 #include "save/save_pair.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -61,8 +62,9 @@ void PlayController::pop(Redraw redraw) {
     Title = below.title;
     const bool moving = redraw == Redraw::Moving;
     drawLook(below.look, moving);
-    m_screen.placeFireflies(below.fireflies, Round.ShutudaiBun, Round.ShutudaiMojiCount,
-                            moving && firefliesMove());
+    // For a close the fireflies only pulse, as they would without flight.
+    const FireflyMotion motion = moving ? fireflyMotion() : std::min(fireflyMotion(), FireflyMotion::Pulsing);
+    m_screen.placeFireflies(below.fireflies, Round.ShutudaiBun, Round.ShutudaiMojiCount, motion);
 }
 
 void PlayController::SkipQuestionOnShow() {
@@ -151,6 +153,25 @@ void PlayController::drawLook(const StageLook& look, bool moving) {
     m_look.blinking = look.blinking && moving;
 }
 
+// ---- the player's choices ----
+
+void PlayController::takeSettings() {
+    Game.Rules.still = Settings.stillFireflies;
+    m_screen.setStill(Game.Rules.still);
+}
+
+void PlayController::settingsChanged() {
+    if (!Title) return;
+    const bool wasStill = Game.Rules.still;
+    takeSettings();
+    if (Game.Rules.still == wasStill) return;
+    // A stopped flight ends on its leg's target: the word is put back where it was seen.
+    const FireflyPlaces places = m_screen.fireflyPlaces();
+    m_screen.stopFireflies();
+    const int count = std::min<int>(Round.ShutudaiMojiCount, QuestionRound::MaxLetters);
+    m_screen.placeFireflies(places, Round.ShutudaiBun, count, fireflyMotion());
+}
+
 // ---- start-up ----
 
 void PlayController::ReadRecord() {
@@ -177,6 +198,7 @@ void PlayController::StartTitle() {
     m_services.random.seed(m_services.clock.milliseconds());
     // The title's seconds count from here, not from before the loading.
     Title = true;
+    takeSettings();
     TitleStartTime = m_services.clock.milliseconds();
     m_screen.raiseTitle();
     Round.pose(0, QStringLiteral("ひらりもじたま"));

@@ -44,6 +44,9 @@ public:
     // The standard rules at the player's pace: what a round pushed beside the game is built with.
     // Every way of playing takes the pace again as each question is posed.
     PlayRules rulesNow() const { return PlayRules{}.withPace(Settings.pace); }
+    // Settings has changed. On the title screen, where nothing is being answered, the title
+    // word keeps still or flies again at once; otherwise the next question takes it.
+    void settingsChanged();
 
     // ---- the ways of playing ----
     // The one on top of the stack, which is played now.
@@ -99,8 +102,12 @@ public:
     // Flight legs chain on the title screen and while the way of playing lets fireflies fly, but
     // not while a game is saved or restored.
     bool legsChain() const { return firefliesMove() && !GameLoading && !GameSaving; }
-    // The title word flies, and the letters while the way of playing lets them.
-    bool firefliesMove() const { return Title || mode().firefliesFly(); }
+    // The title word flies, and the letters while the way of playing lets them, unless the
+    // player keeps the stage still.
+    FireflyMotion fireflyMotion() const {
+        return Title ? Game.Rules.motionWhen(true) : mode().fireflyMotion();
+    }
+    bool firefliesMove() const { return fireflyMotion() == FireflyMotion::Flying; }
     // Everything of the last question leaves the stage.
     void clearStage();
     void enableButton(StageButton button, bool enabled);
@@ -172,6 +179,8 @@ private:
         FireflyPlaces fireflies;
     };
 
+    // The player's choices go into the game's rules; a round pushed over it follows them.
+    void takeSettings();
     void showCounter(Counter counter);
     void setCounter(Counter counter, const QString& text);
     void setBlinking(bool on);

@@ -19,6 +19,7 @@ void PlayController::Shutudai() {
     const bool skipping = Round.Kaitochu;
     if (skipping) emit answerSettled(Round.MondaiNo, AnswerResult::Skipped);
     if (mode().startsNewGame()) emit gameStarted();
+    takeSettings();
     Present(mode().beforePosing(skipping));
 
     SetMondai();
@@ -50,7 +51,7 @@ void PlayController::SetMondai() {
         Round.pose(n, m_catalogue.MondaiYomi(n));
     }
     const int count = std::min<int>(Round.ShutudaiMojiCount, QuestionRound::MaxLetters);
-    m_screen.layLetters(Round.ShutudaiBun, count, firefliesMove());
+    m_screen.layLetters(Round.ShutudaiBun, count, fireflyMotion());
 
     Round.KaitoranText.clear();
     enableButton(StageButton::Undo, false); // an empty row has nothing to take back

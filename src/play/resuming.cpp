@@ -160,5 +160,6 @@ void PlayController::LoadGame(const ResumeTexts& texts) {
     drawLook(look, true);
     // Fireflies in the row keep their places; the others pulse, and from stage 2 breathe and fly
     // off as a posed question's do.
-    m_screen.placeFireflies(placesOf(DataRec), Round.ShutudaiBun, Round.ShutudaiMojiCount, g.firefliesFly());
+    m_screen.placeFireflies(placesOf(DataRec), Round.ShutudaiBun, Round.ShutudaiMojiCount,
+                            g.Rules.motionWhen(g.firefliesFly()));
 }

@@ -36,6 +36,9 @@ public:
     virtual void present(const PlayOutcome& outcome) = 0;
     virtual void setCounter(Counter counter, const QString& text) = 0;
     virtual void setBlinking(bool on) = 0;
+    // Whether anything on the stage moves by itself from now on: when still, a counter that
+    // warns is marked steadily instead of blinking.
+    virtual void setStill(bool still) = 0;
     virtual void showClickZone(bool shown) = 0;
     virtual void showBackground(const QString& name) = 0; // a file of Data/
     virtual void enableButton(StageButton button, bool enabled) = 0;
@@ -71,19 +74,19 @@ public:
     virtual void stopFireflies() = 0;
     // Only the flights stop: the fireflies stay where they are.
     virtual void stopFlights() = 0;
-    // The first `count` letters of `reading` on fireflies at new random places, the rest hidden;
-    // flying ones breathe and set off.
-    virtual void layLetters(const QString& reading, int count, bool flying) = 0;
+    // The first `count` letters of `reading` on fireflies at new random places, the rest hidden,
+    // moving as `motion` says: flying ones breathe and set off.
+    virtual void layLetters(const QString& reading, int count, FireflyMotion motion) = 0;
     // Firefly f into slot `slot` of a row of `rowSize` letters, and back to where it came from.
     virtual void takeIntoRow(int firefly, int slot, int rowSize) = 0;
-    virtual void giveBack(int firefly, bool flying) = 0;
+    virtual void giveBack(int firefly, FireflyMotion motion) = 0;
     virtual FireflyPlaces fireflyPlaces() const = 0;
     // The far corner of the flight area: free fireflies are kept inside it in a saved game.
     virtual QPointF flightEdge() const = 0;
     // The fireflies as a saved game or a game set aside had them, carrying `reading`: those in
-    // the row settle there, the others pulse, and fly when `flying`.
+    // the row settle there, the others move as `motion` says.
     virtual void placeFireflies(const FireflyPlaces& places, const QString& reading, int count,
-                                bool flying) = 0;
+                                FireflyMotion motion) = 0;
     // Everything of the last question leaves the stage: its fireflies, written form and picture.
     virtual void clearStage() = 0;
     // The rest panel over the flight area, hiding every letter, and taken away again; the

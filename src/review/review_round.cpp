@@ -14,6 +14,8 @@ ReviewRound::ReviewRound(QuestionRound& round, QList<int32_t> questions, const P
 }
 
 PlayOutcome ReviewRound::beforePosing(bool skipping) {
+    // Still or moving as the game is: the player's choice holds in every way of playing.
+    m_rules.still = m_game.rules().still;
     PlayOutcome out;
     if (skipping && m_posed > 0) settle(AnswerResult::Skipped, out);
     showProgress(out);

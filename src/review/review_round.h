@@ -63,7 +63,9 @@ private:
     void settle(AnswerResult result, PlayOutcome& out);
     void showProgress(PlayOutcome& out) const;
 
-    PlayRules m_rules; // the standard game's at the player's pace, whatever the game it interrupts plays by
+    // The standard game's at the player's pace, whatever the game it interrupts plays by; still
+    // as the game is.
+    PlayRules m_rules;
     QuestionRound& m_round;
     QList<int32_t> m_questions;
     const PlayMode& m_game;

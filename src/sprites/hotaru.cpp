@@ -111,6 +111,13 @@ void Hotaru::startBreathing() {
     FloatAniHeight->start();
 }
 
+void Hotaru::keepStill() {
+    for (FloatAnimation* a : {FloatAniWidth, FloatAniHeight, FloatAniLight})
+        a->stop();
+    RectHotaru->setSize(50, 100);
+    RectHotaru->setOpacityValue(1);
+}
+
 void Hotaru::flyTo(float ownTarget, const HotaruLayout& layout, RandomSource& random, bool newDuration) {
     const Axis other = axis() == Axis::X ? Axis::Y : Axis::X;
     flight(axis())->setStopValue(ownTarget);
@@ -156,9 +163,9 @@ void Hotaru::takeIntoRow(int slot, int rowSize, const HotaruLayout& layout) {
     RectHotaru->setPosition(static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
-void Hotaru::returnFromRow(bool flying, const HotaruLayout& layout, RandomSource& random) {
+void Hotaru::returnFromRow(FireflyMotion motion, const HotaruLayout& layout, RandomSource& random) {
     RectHotaru->setPosition(HotaruOldPosX, HotaruOldPosY);
-    if (!flying) {
+    if (motion != FireflyMotion::Flying) {
         RectHotaru->setWidth(50);
         RectHotaru->setHeight(100);
     } else {
@@ -167,7 +174,8 @@ void Hotaru::returnFromRow(bool flying, const HotaruLayout& layout, RandomSource
             static_cast<float>(layout.middle(axis())) < position(axis()) ? 0.0f : layout.flightEdge(axis());
         flyTo(target, layout, random, false);
     }
-    FloatAniLight->start();
+    // In the row it was settled at full light.
+    if (motion != FireflyMotion::Still) FloatAniLight->start();
     IsHotaruOnKaitoran = false;
 }
 

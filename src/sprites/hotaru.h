@@ -2,6 +2,7 @@
 // One firefly: a clickable frame with its body, light and letter, its five animations, and the
 // rules that move one firefly. The game decides when; the firefly knows how.
 #include "platform/firefly_count.h"
+#include "platform/firefly_motion.h"
 
 #include <QObject>
 #include <QPointF>
@@ -72,6 +73,8 @@ public:
     void HotaruResize();
 
     void startBreathing();
+    // Neither breathes nor pulses: whole, at full light, where it is.
+    void keepStill();
     // The first leg of a flight: towards a random one of its two edges, arriving at a random
     // place along the other axis, in 7 to 10 seconds.
     void startWandering(const HotaruLayout& layout, RandomSource& random);
@@ -84,8 +87,8 @@ public:
     // Marked before anything stops, so the finish events of the stops start no leg.
     void takeIntoRow(int slot, int rowSize, const HotaruLayout& layout);
     // Back where it was taken from. A flying firefly breathes again and flies off to the edge
-    // away from the window's middle along its axis; the pulse starts again either way.
-    void returnFromRow(bool flying, const HotaruLayout& layout, RandomSource& random);
+    // away from the window's middle along its axis; the pulse starts again unless it keeps still.
+    void returnFromRow(FireflyMotion motion, const HotaruLayout& layout, RandomSource& random);
 
 private:
     FloatAnimation* flight(Axis a) const { return a == Axis::X ? FloatAniX : FloatAniY; }
