@@ -183,9 +183,23 @@ TEST(SettingsButton, OpensOneWindowOverTheGameBetweenQuestionsAndWhileOneIsAnswe
     // Chosen while answering: the play has it for the next question.
     press(w->paceButton(Pace::Untimed));
     EXPECT_EQ(form.Play->Settings.pace, Pace::Untimed);
-    EXPECT_TRUE(form.Play->answering());
+    // Meanwhile the question rests: its time stands still while the child reads and chooses.
+    EXPECT_TRUE(form.Play->paused());
+    const int32_t left = form.Play->Round.timeLeft(fs.clock.now);
+    fs.clock.now += 60000;
+    form.Play->Tick();
+    EXPECT_TRUE(form.Play->Round.Kaitochu);
     w->reject();
+    EXPECT_FALSE(form.Play->paused());
+    EXPECT_TRUE(form.Play->answering());
+    EXPECT_EQ(form.Play->Round.timeLeft(fs.clock.now), left);
     EXPECT_TRUE(form.BtnSettei->isEnabled());
+
+    // A rest the child took before stays when the window goes.
+    form.Play->pause();
+    form.BtnSettei->click();
+    w->reject();
+    EXPECT_TRUE(form.Play->paused());
 }
 
 TEST(SettingsButton, AChoiceIsKeptForTheNextStart) {

@@ -362,3 +362,22 @@ TEST(StillFireflies, TheWindowTakesTheChoiceFromTheSettingsFileAndTheSettingsWin
     for (const Hotaru* h : form.Hotarus)
         EXPECT_EQ(QPointF(h->RectHotaru->positionX(), h->RectHotaru->positionY()), seen[size_t(h->index())]);
 }
+
+TEST(StillFireflies, AFirstStartFollowsTheDesktopThatAsksForLessMotionAndALaterOneKeepsThePlayersChoice) {
+    FakeServices fs;
+    fs.folders.copyBuiltData();
+    spreadDraws(fs);
+    fs.services.desktopPrefersStill = [] { return true; };
+    const QString settings = fs.playerFolder.file(SavePair::settingsName());
+    {
+        TForm1 form(fs.services, fs.playerFolder);
+        EXPECT_TRUE(form.Play->Settings.stillFireflies);
+        step(fs, 0.1);
+        EXPECT_EQ(seenOnEvery(form), Seen{});
+        PlaySettings moving = form.Play->Settings;
+        moving.stillFireflies = false;
+        ASSERT_TRUE(PlaySettingsFile(settings).save(moving)); // as the settings window keeps a choice
+    }
+    TForm1 again(fs.services, fs.playerFolder);
+    EXPECT_FALSE(again.Play->Settings.stillFireflies);
+}

@@ -44,6 +44,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -186,7 +187,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
 
     // The player's choices, read once the folder's interrupted save is settled; from then on each
     // change made in the settings window is kept by it and taken by the play.
-    Play->Settings = PlaySettingsFile(settings).load();
+    Play->Settings = PlaySettingsFile(settings).load(services.desktopPrefersStill);
     Play->settingsChanged(); // the title word, laid before the file was read, keeps still at once
     Settei = new SettingsLauncher(BtnSettei, CheckBoxSound, settings, Play->Settings, services.speech,
                                   services.sounds, this, this);
@@ -195,6 +196,15 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
                 Play->Settings = chosen;
                 Play->settingsChanged();
             });
+    // A question's time stands still while the child reads and chooses, and runs on after.
+    auto restedForSettings = std::make_shared<bool>(false);
+    connect(Settei, &SettingsLauncher::opened, this, [this, restedForSettings] {
+        *restedForSettings = !Play->paused() && Play->answering();
+        if (*restedForSettings) Play->pause();
+    });
+    connect(Settei, &SettingsLauncher::closed, this, [this, restedForSettings] {
+        if (std::exchange(*restedForSettings, false) && Play->paused()) Play->goOn();
+    });
 
     auto scheduler = std::make_unique<ReviewScheduler>(
         *History, [this](const QuestionKey& key) { return Catalogue.numberOf(key); },

@@ -23,4 +23,6 @@ struct Services {
     Speech& speech;
     ReadingConverter& reading;
     WallClock& wallClock;
+    // Whether the desktop asks programs for less motion; none: it asks for nothing.
+    bool (*desktopPrefersStill)() = nullptr;
 };

@@ -22,6 +22,7 @@ void SettingsLauncher::open() {
     if (!m_window) {
         m_window = new SettingsWindow(m_soundBox, m_owner);
         connect(m_window, &SettingsWindow::settingsChanged, this, &SettingsLauncher::change);
+        connect(m_window, &QDialog::finished, this, &SettingsLauncher::closed);
     }
     if (m_window->isVisible()) {
         m_window->raise();
@@ -33,6 +34,7 @@ void SettingsLauncher::open() {
     if (m_owner) WindowCentring::centreOver(m_window, m_owner);
     // Modal to the game only, and without a loop of its own: the game's timer and animations run
     // on, but no press reaches the stage while the child moves a slider over it.
+    emit opened();
     m_window->open();
 }
 

@@ -29,6 +29,9 @@ public:
 
 signals:
     void settingsChanged(const PlaySettings& settings);
+    // The window came up, and went again.
+    void opened();
+    void closed();
 
 private:
     void change(const PlaySettings& settings);
