@@ -30,8 +30,21 @@ void raiseOverAll(QGraphicsItem* item) {
 PracticeSession::PracticeSession(PlayController& play, const QuestionCatalogue& catalogue,
                                  QGraphicsScene& scene, AnimationClock& animations, AnswerRecorder& recorder,
                                  AnswerRecorder& gameRecorder, QObject* parent)
-    : QObject(parent), m_play(play), m_catalogue(catalogue), m_recorder(recorder),
+    : QObject(parent), m_play(play), m_catalogue(catalogue), m_scene(scene), m_recorder(recorder),
       m_gameRecorder(gameRecorder) {
+    // The stop button and the summary are made at the first practice, not with the window.
+    m_summaryDelay = new AnimationDelay(animations, this);
+    connect(m_summaryDelay, &AnimationDelay::elapsed, this, [this] {
+        if (running() && !summaryShown()) showSummary();
+    });
+    connect(&m_play, &PlayController::roundOver, this, &PracticeSession::roundOver);
+    connect(&m_play, &PlayController::closing, this, &PracticeSession::putGameBackForClosing);
+}
+
+PracticeSession::~PracticeSession() = default;
+
+void PracticeSession::makeWidgets() {
+    if (m_stop) return;
     // In the collection button's place, which a round has no use for.
     m_stop = new QPushButton(QStringLiteral("やめる"));
     m_stop->setToolTip(QStringLiteral("練習をやめて、ゲームにもどります（Esc キー）"));
@@ -47,25 +60,26 @@ PracticeSession::PracticeSession(PlayController& play, const QuestionCatalogue& 
         "QPushButton { color: #F0F8FF; background: #3A366E; border: 2px solid #C9A227; border-radius: 10px; }"
         "QPushButton:hover { background: #4A4588; } QPushButton:focus { border-color: #FFD700; }"));
     m_stop->setFixedSize(100, 64);
-    m_stopProxy = scene.addWidget(m_stop);
+    m_stopProxy = m_scene.addWidget(m_stop);
     m_stopProxy->setPos(150, 525);
     m_stopProxy->setVisible(false);
     connect(m_stop, &QPushButton::clicked, this, &PracticeSession::stop);
 
     m_summary = new PracticeSummary;
-    m_summaryProxy = scene.addWidget(m_summary);
+    m_summaryProxy = m_scene.addWidget(m_summary);
     m_summaryProxy->setVisible(false);
     connect(m_summary, &PracticeSummary::backRequested, this, &PracticeSession::backToGame);
-
-    m_summaryDelay = new AnimationDelay(animations, this);
-    connect(m_summaryDelay, &AnimationDelay::elapsed, this, [this] {
-        if (running() && !summaryShown()) showSummary();
-    });
-    connect(&m_play, &PlayController::roundOver, this, &PracticeSession::roundOver);
-    connect(&m_play, &PlayController::closing, this, &PracticeSession::putGameBackForClosing);
 }
 
-PracticeSession::~PracticeSession() = default;
+QPushButton* PracticeSession::stopButton() {
+    makeWidgets();
+    return m_stop;
+}
+
+PracticeSummary* PracticeSession::summary() {
+    makeWidgets();
+    return m_summary;
+}
 
 bool PracticeSession::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !running()) return QObject::eventFilter(watched, event);
@@ -79,7 +93,7 @@ bool PracticeSession::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PracticeSession::summaryShown() const {
-    return m_summaryProxy->isVisible();
+    return m_summaryProxy && m_summaryProxy->isVisible();
 }
 
 PracticeRound* PracticeSession::round() const {
@@ -94,6 +108,7 @@ void PracticeSession::start(const QList<int32_t>& questions) {
     m_listening << connect(&m_play, &PlayController::answerSettled, &m_recorder,
                            &AnswerRecorder::answerSettled)
                 << connect(&m_play, &PlayController::hintOnQuestion, &m_recorder, &AnswerRecorder::hintGiven);
+    makeWidgets();
     m_recorder.gameStarted();
     m_play.push(
         std::make_unique<PracticeRound>(m_play.Round, questions, m_play.game().rules(), m_play.game()));

@@ -42,8 +42,9 @@ public:
     void putGameBackForClosing();
 
     PracticeRound* round() const;
-    PracticeSummary* summary() const { return m_summary; }
-    QPushButton* stopButton() const { return m_stop; }
+    // Made at the first call if no practice has made them yet.
+    PracticeSummary* summary();
+    QPushButton* stopButton();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,19 +54,21 @@ signals:
     void finished();
 
 private:
+    void makeWidgets();
     void roundOver();
     void showSummary();
     void end(bool moving);
 
     PlayController& m_play;
     const QuestionCatalogue& m_catalogue;
+    QGraphicsScene& m_scene;
     AnswerRecorder& m_recorder;
     AnswerRecorder& m_gameRecorder;
     bool m_running = false;
-    QPushButton* m_stop;
-    QGraphicsProxyWidget* m_stopProxy;
-    PracticeSummary* m_summary;
-    QGraphicsProxyWidget* m_summaryProxy;
+    QPushButton* m_stop = nullptr;
+    QGraphicsProxyWidget* m_stopProxy = nullptr;
+    PracticeSummary* m_summary = nullptr;
+    QGraphicsProxyWidget* m_summaryProxy = nullptr;
     AnimationDelay* m_summaryDelay;
     QList<QMetaObject::Connection> m_listening;
 };
