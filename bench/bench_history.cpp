@@ -62,7 +62,7 @@ constexpr int LongHistory = 100'000;
 AnswerEntry longHistoryAnswer(int i) {
     AnswerEntry e = sampleAnswer(LongHistory - i); // oldest first
     if (i % 5 == 4) {
-        e.fromReview = true;
+        e.source = AnswerSource::Review;
         e.gameId = -e.gameId;
         e.secondsGiven = 20;
     } else {

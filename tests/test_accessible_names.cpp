@@ -8,6 +8,8 @@
 #include "history/history_store.h"
 #include "platform/face_button.h"
 #include "platform/message_box_dialogs.h"
+#include "practice/practice_session.h"
+#include "practice/practice_summary.h"
 #include "review/review_session.h"
 #include "review/review_summary.h"
 #include "settings/settings_window.h"
@@ -99,13 +101,6 @@ TEST(AccessibleNames, EveryControlOfTheGameWindowHasAJapaneseName) {
 TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
     FakeServices fs;
     TForm1 form(fs.services, fs.playerFolder);
-    QWidget* stop = nullptr;
-    for (QGraphicsItem* item : form.Scene->items())
-        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item); proxy)
-            if (auto* b = qobject_cast<QPushButton*>(proxy->widget());
-                b && b->text() == QStringLiteral("やめる"))
-                stop = b;
-    ASSERT_NE(stop, nullptr) << "the review's stop button";
     const QString noKey = QStringLiteral("おすキーはありません");
     const struct {
         QWidget* widget;
@@ -120,8 +115,13 @@ TEST(AccessibleNames, TheGameButtonsSayWhichKeyPressesThem) {
         {form.BtnPause, QStringLiteral("ひとやすみ"), QStringLiteral("Esc キーでもおせます")},
         {form.BtnSettei, QStringLiteral("せってい"), noKey},
         {form.CheckBoxSound, QStringLiteral("サウンド"), noKey},
-        {stop, QStringLiteral("ふくしゅうをやめる"), QStringLiteral("Esc キーでもおせます")},
+        {form.Review->stopButton(), QStringLiteral("ふくしゅうをやめる"),
+         QStringLiteral("Esc キーでもおせます")},
         {form.Review->summary()->backButton(), QStringLiteral("ゲームにもどる"),
+         QStringLiteral("Esc キーでもおせます")},
+        {form.Practice->stopButton(), QStringLiteral("れんしゅうをやめる"),
+         QStringLiteral("Esc キーでもおせます")},
+        {form.Practice->summary()->backButton(), QStringLiteral("ゲームにもどる"),
          QStringLiteral("Esc キーでもおせます")},
     };
     for (const auto& c : cases) {

@@ -115,7 +115,7 @@ QStringList filesIn(const QString& folder) {
 }
 
 AnswerEntry reviewed(AnswerEntry e, double secondsGiven) {
-    e.fromReview = true;
+    e.source = AnswerSource::Review;
     e.secondsGiven = secondsGiven;
     return e;
 }
@@ -173,6 +173,32 @@ void writeVersion1File(const QString& path) {
     ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA user_version=1")));
     for (const AnswerEntry& e : Version1Answers)
         insertAsVersion1(db, e);
+}
+
+// A copy of a file the game wrote at version 2, before answers could come from practice: a
+// game's answers (a player's question, a timeout, a skip) and a review round's, in WAL mode.
+QString copyOfVersion2File(const QString& folder) {
+    const QString path = historyPath(folder);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(HIRARI_SOURCE_DIR "/tests/data/history-v2.sqlite"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// Every row with its id, column by column, in the order of the ids.
+QStringList rowsOf(const QString& path) {
+    OtherConnection db(path);
+    QSqlQuery q(QSqlDatabase::database(db.name()));
+    QStringList out;
+    if (!q.exec(QStringLiteral("SELECT id, answered_at, game_id, builtin_no, written, reading, result, hints,"
+                               " seconds, stage, source, seconds_given FROM answers ORDER BY id")))
+        return out;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 12; ++c)
+            row << (q.value(c).isNull() ? QStringLiteral("NULL") : q.value(c).toString());
+        out << row.join(u'|');
+    }
+    return out;
 }
 
 // Each index as the statement that made it, by name.
@@ -336,13 +362,15 @@ TEST(HistoryStore, ARowWithAResultTheGameNeverWritesIsNoAnswer) {
     const QString path = historyPath(dir.path());
     {
         // Made by another program: the game's table and version, but no check on the result.
-        // (With the game's own check, such a row would make the file count as damaged.)
+        // (With the game's own check, such a row would make the file count as damaged.) At the
+        // newest version: a migration would rebuild the table with the game's checks.
         OtherConnection other(path);
         ASSERT_TRUE(other.exec(QStringLiteral(
             "CREATE TABLE answers (id INTEGER PRIMARY KEY, answered_at INTEGER NOT NULL,"
             " game_id INTEGER NOT NULL, builtin_no INTEGER, written TEXT, reading TEXT, result TEXT NOT NULL,"
-            " hints INTEGER NOT NULL, seconds REAL NOT NULL, stage INTEGER NOT NULL)")));
-        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 1")));
+            " hints INTEGER NOT NULL, seconds REAL NOT NULL, stage INTEGER NOT NULL,"
+            " source TEXT NOT NULL DEFAULT 'game', seconds_given REAL)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::SchemaVersion)));
     }
     const AnswerEntry ours[] = {entry(Dec16, builtin(3), AnswerResult::Wrong, 100),
                                 entry(Dec16 + 1000, builtin(4), AnswerResult::Right, 100)};
@@ -716,7 +744,7 @@ TEST(HistoryStore, AVersion1FileIsMigratedInPlaceKeepingEveryAnswer) {
     EXPECT_EQ(filesIn(dir.path()), QStringList{HistoryStore::fileName()});
     {
         OtherConnection other(path);
-        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
         EXPECT_EQ(other.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(), 3);
     }
     // Opened again, it is not migrated a second time.
@@ -729,16 +757,106 @@ TEST(HistoryStore, AVersion1FileIsMigratedInPlaceKeepingEveryAnswer) {
     EXPECT_EQ(store.questionStats().size(), 4);
 }
 
+TEST(HistoryStore, AVersion2FileIsRebuiltKeepingEveryRowAndIdAndTakesPracticeAnswers) {
+    QTemporaryDir dir;
+    const QString path = copyOfVersion2File(dir.path());
+    const QStringList before = rowsOf(path);
+    ASSERT_EQ(before.size(), 6);
+    {
+        OtherConnection other(path);
+        ASSERT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    }
+    const AnswerEntry practised = [] {
+        AnswerEntry e = entry(Dec16, builtin(4), AnswerResult::Right, -Dec16, 1, 7.5);
+        e.source = AnswerSource::Practice;
+        e.secondsGiven = 25;
+        return e;
+    }();
+    {
+        HistoryStore store(path);
+        ASSERT_TRUE(store.isAvailable());
+        EXPECT_TRUE(store.movedAsidePath().isEmpty());
+        const QList<AnswerEntry> all = store.allAnswers();
+        ASSERT_EQ(all.size(), 6);
+        QList<AnswerSource> sources;
+        for (const AnswerEntry& a : all)
+            sources << a.source;
+        EXPECT_EQ(sources,
+                  QList<AnswerSource>({AnswerSource::Game, AnswerSource::Game, AnswerSource::Game,
+                                       AnswerSource::Game, AnswerSource::Review, AnswerSource::Review}));
+        EXPECT_EQ(all[1].question, players("猿も木から落ちる", "さるもきからおちる"));
+        EXPECT_EQ(all[3].secondsGiven, 0) << "a time given that was not known stays unknown";
+        EXPECT_TRUE(store.record(practised));
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{HistoryStore::fileName()});
+    const QStringList after = rowsOf(path);
+    ASSERT_EQ(after.size(), 7);
+    EXPECT_EQ(after.mid(0, 6), before) << "every row kept with its id";
+    EXPECT_TRUE(after[6].startsWith(QStringLiteral("7|"))) << after[6].toStdString();
+    EXPECT_TRUE(after[6].contains(QStringLiteral("|practice|"))) << after[6].toStdString();
+    {
+        OtherConnection other(path);
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
+        EXPECT_EQ(other
+                      .value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name <> 'answers'"
+                                            " AND type = 'table'"))
+                      .toInt(),
+                  0)
+            << "nothing of the rebuilding is left";
+    }
+    // Opened again, it is not migrated a second time, and the practice answer reads back.
+    HistoryStore store(path);
+    const QList<AnswerEntry> all = store.allAnswers();
+    ASSERT_EQ(all.size(), 7);
+    EXPECT_EQ(all[6], practised);
+    EXPECT_EQ(store.gameAnswers(-Dec16), QList<AnswerEntry>{practised});
+}
+
+TEST(HistoryStore, AVersion2FileWhoseRowsTheRebuiltTableRefusesIsMovedAsideWhole) {
+    // Another program's rows under the game's name and version, with a source the game never
+    // wrote: the rebuilt table refuses the row, and the whole migration is undone.
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    {
+        OtherConnection other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral(
+            "CREATE TABLE answers (id INTEGER PRIMARY KEY, answered_at INTEGER NOT NULL,"
+            " game_id INTEGER NOT NULL, builtin_no INTEGER, written TEXT, reading TEXT, result TEXT NOT NULL,"
+            " hints INTEGER NOT NULL, seconds REAL NOT NULL, stage INTEGER NOT NULL,"
+            " source TEXT NOT NULL DEFAULT 'game', seconds_given REAL)")));
+        ASSERT_TRUE(other.exec(QStringLiteral(
+            "INSERT INTO answers (answered_at, game_id, builtin_no, result, hints, seconds, stage, source)"
+            " VALUES (1, 1, 3, 'right', 0, 2.0, 1, 'game'), (2, 1, 4, 'right', 0, 2.0, 1, 'quiz')")));
+        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    const QStringList before = rowsOf(path);
+    HistoryStore store(path);
+    ASSERT_TRUE(store.isAvailable());
+    const QString aside = store.movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(store.allAnswers().isEmpty());
+    EXPECT_EQ(rowsOf(aside), before);
+    OtherConnection old(aside);
+    EXPECT_EQ(old.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(old.value(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE type = 'table'"))
+                  .toString(),
+              QStringLiteral("answers"));
+}
+
 // What the checks refuse must not depend on whether the file was made new or migrated.
 TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
     QTemporaryDir dir;
     const QString made = dir.filePath(QStringLiteral("made.sqlite"));
     const QString migrated = dir.filePath(QStringLiteral("migrated.sqlite"));
     writeVersion1File(migrated);
-    for (const QString& path : {made, migrated})
+    QTemporaryDir dir2;
+    const QString migrated2 = copyOfVersion2File(dir2.path());
+    for (const QString& path : {made, migrated, migrated2})
         ASSERT_TRUE(HistoryStore(path).isAvailable());
-    EXPECT_EQ(columnsOf(migrated), columnsOf(made));
-    EXPECT_EQ(indexesOf(migrated), indexesOf(made));
+    for (const QString& path : {migrated, migrated2}) {
+        EXPECT_EQ(columnsOf(path), columnsOf(made));
+        EXPECT_EQ(indexesOf(path), indexesOf(made));
+    }
     EXPECT_TRUE(columnsOf(made).contains(QStringLiteral("source TEXT 1 'game' 0")));
 
     struct Case {
@@ -746,11 +864,11 @@ TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
         bool accepted;
     };
     const Case cases[] = {
-        {"'game', NULL", true},     {"'review', 12.5", true}, {"'Review', NULL", false},
-        {"'quiz', NULL", false},    {"NULL, NULL", false},    {"'game', 0", false},
-        {"'review', -3", false},
+        {"'game', NULL", true},    {"'review', 12.5", true}, {"'practice', 20", true},
+        {"'Review', NULL", false}, {"'quiz', NULL", false},  {"NULL, NULL", false},
+        {"'game', 0", false},      {"'review', -3", false},
     };
-    for (const QString& path : {made, migrated}) {
+    for (const QString& path : {made, migrated, migrated2}) {
         OtherConnection other(path);
         for (const Case& c : cases) {
             SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + ": " + c.values);
@@ -808,7 +926,8 @@ TEST(HistoryStore, AVersion1FileThatCannotBeMigratedIsMovedAsideAndAFreshOneMade
         EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("damaged-")).size(), 1);
         {
             OtherConnection fresh(path);
-            EXPECT_EQ(fresh.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+            EXPECT_EQ(fresh.value(QStringLiteral("PRAGMA user_version")).toInt(),
+                      HistoryStore::SchemaVersion);
         }
         // The old file is whole and untouched by the migration that failed.
         OtherConnection old(aside);
@@ -858,7 +977,7 @@ TEST(HistoryStore, WhereAnAnswerCameFromAndItsTimeGivenReadBack) {
         SCOPED_TRACE(i);
         const AnswerEntry want = cases[i].read.answeredAtMs ? cases[i].read : cases[i].written;
         EXPECT_EQ(all[i], want);
-        if (want.fromReview) review << want;
+        if (want.source == AnswerSource::Review) review << want;
     }
     EXPECT_EQ(store.gameAnswers(-20), review);
     EXPECT_EQ(store.gameAnswers(10).size(), 2);
@@ -948,6 +1067,41 @@ TEST(AnswerRecorder, NamesEachGameAfterItsFirstAnswerAndCountsHintsPerQuestion) 
     EXPECT_EQ(store.gameAnswers(recorder.gameId()),
               QList<AnswerEntry>{
                   entry(Dec16 + 10, builtin(9), AnswerResult::Skipped, recorder.gameId(), 1, 3.5, 2)});
+}
+
+TEST(AnswerRecorder, APracticeRecorderMarksItsAnswersAsPracticeUnderAnIdNoGameHas) {
+    QTemporaryDir dir;
+    HistoryStore store(historyPath(dir.path()));
+    const qint64 now = Dec16;
+    const auto key = [](int n) { return QuestionKey{n, {}, {}}; };
+    AnswerRecorder game(
+        store, key,
+        [] {
+            return AnswerRecorder::Moment{2, 4, 30};
+        },
+        [&] { return now; });
+    AnswerRecorder practice(
+        AnswerRecorder::Source::Practice, store, key,
+        [] {
+            return AnswerRecorder::Moment{1, 3, 25};
+        },
+        [&] { return now; });
+    game.answerSettled(1, AnswerResult::Wrong);
+    practice.hintGiven();
+    practice.answerSettled(1, AnswerResult::Right);
+    EXPECT_EQ(game.gameId(), Dec16);
+    EXPECT_LT(practice.gameId(), 0);
+    ASSERT_EQ(store.gameAnswers(game.gameId()).size(), 1) << "the game's answers take in no practice";
+    const QList<AnswerEntry> practised = store.gameAnswers(practice.gameId());
+    ASSERT_EQ(practised.size(), 1);
+    EXPECT_EQ(practised[0].source, AnswerSource::Practice);
+    EXPECT_EQ(practised[0].hints, 1);
+    EXPECT_EQ(practised[0].secondsGiven, 25);
+    // An answer like any other for what the player knows of the proverb.
+    const QList<QuestionStats> stats = store.questionStats();
+    ASSERT_EQ(stats.size(), 1);
+    EXPECT_EQ(stats[0].timesRight, 1);
+    EXPECT_EQ(stats[0].timesWrong, 1);
 }
 
 TEST(AnswerRecorder, AReviewRecorderMarksItsAnswersAndKeepsItsOwnId) {
@@ -1092,7 +1246,7 @@ TEST(HistoryGame, EveryWayOfSettlingAQuestionLeavesOneRecord) {
         EXPECT_EQ(a.hints, c.hints);
         EXPECT_DOUBLE_EQ(a.secondsUsed, c.play == Play::TimeOut ? limit / 1000.0 : c.waitMs / 1000.0);
         EXPECT_DOUBLE_EQ(a.secondsGiven, limit / 1000.0); // stage 3 gives less per letter
-        EXPECT_FALSE(a.fromReview);
+        EXPECT_EQ(a.source, AnswerSource::Game);
         EXPECT_EQ(a.answeredAtMs, g.fs.wallClock.now);
         if (c.play == Play::Wrong) {
             EXPECT_EQ(f.Play->Game.FuseikaiCount, 1);

@@ -259,7 +259,7 @@ struct PauseWindow {
             qint64 at = fs.wallClock.now - 2 * 86'400'000;
             for (int n : missed)
                 EXPECT_TRUE(
-                    store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, false, 30.0}));
+                    store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, AnswerSource::Game, 30.0}));
         }
         form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         SaveHelpers::useRealRandom(fs, 11);

@@ -55,7 +55,8 @@ struct ReviewGame {
             HistoryStore store(fs.folders.dataFolder() + u'/' + HistoryStore::fileName());
             qint64 at = fs.wallClock.now - 2 * Day;
             for (int n : missedTwoDaysAgo)
-                EXPECT_TRUE(store.record({at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, false, 30.0}));
+                EXPECT_TRUE(store.record(
+                    {at++, 1, {n, {}, {}}, AnswerResult::Wrong, 0, 20.0, 1, AnswerSource::Game, 30.0}));
         }
         form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
         useRealRandom(fs, 7);
@@ -108,7 +109,7 @@ struct ReviewGame {
     QList<AnswerEntry> reviewAnswers() {
         QList<AnswerEntry> found;
         for (const AnswerEntry& e : form->History->allAnswers())
-            if (e.fromReview) found << e;
+            if (e.source == AnswerSource::Review) found << e;
         return found;
     }
 };

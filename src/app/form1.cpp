@@ -5,7 +5,6 @@
 #include "collection/collection_window.h"
 #include "collection/proverb_collection.h"
 #include "editor/form2.h"
-#include "play/play_controller.h"
 #include "history/answer_recorder.h"
 #include "history/history_store.h"
 #include "input/keyboard_play.h"
@@ -29,6 +28,8 @@
 #include "platform/tick_box.h"
 #include "platform/wall_clock.h"
 #include "platform/whole_file.h"
+#include "play/play_controller.h"
+#include "practice/practice_session.h"
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
 #include "save/ini_file.h"
@@ -228,6 +229,21 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     });
     connect(Collection, &CollectionLauncher::reviewRequested, Review, &ReviewSession::start);
     connect(Review, &ReviewSession::collectionRequested, Collection, &CollectionLauncher::open);
+
+    // Practice of the collection's list: answers of its own kind, never this game's.
+    auto* practiceRecorder =
+        new AnswerRecorder(AnswerRecorder::Source::Practice, *History, questionKey, moment, now, this);
+    Practice = new PracticeSession(*Play, Catalogue, *Scene, services.animations, *practiceRecorder,
+                                   *Recorder, this);
+    View->installEventFilter(Practice);
+    installEventFilter(Practice);
+    connect(Practice, &PracticeSession::started, this, [this] {
+        if (QGraphicsProxyWidget* zukan = BtnZukan->graphicsProxyWidget()) zukan->setVisible(false);
+    });
+    connect(Practice, &PracticeSession::finished, this, [this] {
+        if (QGraphicsProxyWidget* zukan = BtnZukan->graphicsProxyWidget()) zukan->setVisible(true);
+    });
+    connect(Collection, &CollectionLauncher::practiceRequested, Practice, &PracticeSession::start);
 }
 
 TForm1::~TForm1() = default;

@@ -41,6 +41,7 @@ class AnswerRecorder;
 class CollectionLauncher;
 class SettingsLauncher;
 class HistoryStore;
+class PracticeSession;
 class ReviewSession;
 
 class TForm1 : public QWidget, public StageScreen {
@@ -113,6 +114,7 @@ public:
     CollectionLauncher* Collection = nullptr;
     SettingsLauncher* Settei = nullptr; // the settings window, its file and the volumes
     ReviewSession* Review = nullptr;
+    PracticeSession* Practice = nullptr;
     QString Folda; // program folder, ends with '/'
 
     // ---- start-up and closing ----

@@ -123,6 +123,10 @@ void CollectionLauncher::open() {
             m_window->close();
             emit reviewRequested();
         });
+        connect(m_window, &CollectionWindow::practiceRequested, this, [this](const QList<int>& questions) {
+            m_window->close();
+            emit practiceRequested(questions);
+        });
     }
     updateBadge();
     m_window->setReviewOffer(m_lastOffer.round);

@@ -41,6 +41,8 @@ public:
 signals:
     // 復習する in the window, which has closed.
     void reviewRequested();
+    // れんしゅうする in the window, which has closed: the question numbers it listed.
+    void practiceRequested(const QList<int>& questions);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -144,6 +144,20 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_search->setAccessibleName(QStringLiteral("さがす"));
     m_search->setMinimumWidth(220);
     narrowing->addWidget(m_search);
+    // Beside what narrows the list: it plays the list exactly as these leave it.
+    m_practice = new QPushButton(QStringLiteral("れんしゅうする"), this);
+    m_practice->setToolTip(QStringLiteral(
+        "いま一覧に出ていることわざを、ほたるで練習します。点数はつかず、ゲームはそのまま待っています"));
+    m_practice->setAccessibleName(QStringLiteral("れんしゅうする"));
+    m_practice->setAccessibleDescription(
+        QStringLiteral("いちらんに出ていることわざを、ほたるでれんしゅうします"));
+    m_practice->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #100E22; background: #FFD700; border: 1px solid #C9A227; border-radius: 6px;"
+        " padding: 4px 12px; font-weight: bold; } QPushButton:hover { background: #FFE44D; }"
+        " QPushButton:disabled { color: #6A64A8; background: #2A2750; border-color: #3A366E; }"
+        " QPushButton:focus { border: 2px solid #F0F8FF; }"));
+    narrowing->addSpacing(8);
+    narrowing->addWidget(m_practice);
     layout->addLayout(narrowing);
 
     m_model = new CollectionModel(this);
@@ -271,6 +285,14 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     connect(m_board, &KnowledgeBoard::proverbClicked, this, &CollectionWindow::selectProverb);
     connect(m_speak, &QPushButton::clicked, this, [this] { speakSelected(false); });
     connect(m_review, &QPushButton::clicked, this, &CollectionWindow::reviewRequested);
+    connect(m_practice, &QPushButton::clicked, this, [this] {
+        const QList<int> shown = m_filter->numbers();
+        if (!shown.isEmpty()) emit practiceRequested(shown);
+    });
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &CollectionWindow::updatePracticeButton);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &CollectionWindow::updatePracticeButton);
+    connect(m_filter, &QAbstractItemModel::rowsInserted, this, &CollectionWindow::updatePracticeButton);
+    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &CollectionWindow::updatePracticeButton);
     connect(m_furigana, &QCheckBox::toggled, this, [this](bool on) {
         selectionChanged();
         emit furiganaToggled(on);
@@ -282,9 +304,14 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     if (m_soundSwitch)
         connect(m_soundSwitch, &QAbstractButton::toggled, this, &CollectionWindow::updateSpeakButtons);
     selectionChanged();
+    updatePracticeButton();
 }
 
 CollectionWindow::~CollectionWindow() = default;
+
+void CollectionWindow::updatePracticeButton() {
+    m_practice->setEnabled(m_filter->rowCount() > 0);
+}
 
 int CollectionWindow::dateColumnWidth() const {
     // The widest digits, so that no date is cut short, measured as the cells draw them: with the

@@ -66,10 +66,13 @@ public:
     QPushButton* speakButton() const { return m_speak; }
     QPushButton* speakMeaningButton() const { return m_speakMeaning; }
     QPushButton* reviewButton() const { return m_review; }
+    QPushButton* practiceButton() const { return m_practice; }
     QPushButton* closeButton() const { return m_close; }
 
 signals:
     void reviewRequested();
+    // れんしゅうする: the question numbers of the list as it is shown, in its order.
+    void practiceRequested(const QList<int>& questions);
     void furiganaToggled(bool on);
 
 protected:
@@ -78,6 +81,7 @@ protected:
 private:
     void selectionChanged();
     void updateSpeakButtons();
+    void updatePracticeButton();
     QByteArray proverbSpeech(const ProverbRow& row) const;
     const ProverbRow* selectedRow() const;
     QString detailHtml(const ProverbRow& row) const;
@@ -103,6 +107,7 @@ private:
     QPushButton* m_speakMeaning;
     QLabel* m_knownLabel;
     QPushButton* m_review;
+    QPushButton* m_practice;
     QPushButton* m_close;
     QCheckBox* m_furigana;
     std::unique_ptr<QuestionFurigana> m_questionFurigana;

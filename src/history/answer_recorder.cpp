@@ -14,14 +14,14 @@ AnswerRecorder::AnswerRecorder(Source source, HistoryStore& store, QuestionLooku
 void AnswerRecorder::answerSettled(int mondaiNo, AnswerResult result) {
     const qint64 now = m_now();
     // A game is named by the moment of its first answer: unique enough across sessions without
-    // asking the file, which may be unavailable. A review round takes the negative of its moment,
-    // so that a game's list of answers never takes in a review's, even one begun in the same
-    // millisecond.
-    const bool review = m_source == Source::Review;
-    if (m_gameId == 0) m_gameId = review ? -std::max<qint64>(now, 1) : now;
+    // asking the file, which may be unavailable. A review or practice round takes the negative of
+    // its moment, so that a game's list of answers never takes in a round's, even one begun in
+    // the same millisecond.
+    const bool game = m_source == Source::Game;
+    if (m_gameId == 0) m_gameId = game ? now : -std::max<qint64>(now, 1);
     const Moment moment = m_moment();
-    m_store.record({now, m_gameId, m_question(mondaiNo), result, m_hints, moment.secondsUsed, moment.stage, review,
-                    moment.secondsGiven});
+    m_store.record({now, m_gameId, m_question(mondaiNo), result, m_hints, moment.secondsUsed, moment.stage,
+                    m_source, moment.secondsGiven});
     m_hints = 0;
 }
 

@@ -11,8 +11,7 @@
 class AnswerRecorder : public QObject {
     Q_OBJECT
 public:
-    // Where the answers come from: the game, or a review round of proverbs met before.
-    enum class Source { Game, Review };
+    using Source = AnswerSource;
     // The game as it stands when an answer is settled.
     struct Moment {
         int stage = 1;
@@ -30,7 +29,7 @@ public:
 
     Source source() const { return m_source; }
     // The game (or review round) the next answer belongs to; 0 until its first answer is
-    // recorded. A review round's id is negative, so it is never a game's.
+    // recorded. A review or practice round's id is negative, so it is never a game's.
     qint64 gameId() const { return m_gameId; }
 
     void answerSettled(int mondaiNo, AnswerResult result);

@@ -37,25 +37,33 @@ constexpr qint64 MsPerDay = 86'400'000;
 constexpr char QuestionIndex[] =
     "CREATE INDEX answers_by_question ON answers (builtin_no, written, reading, result, answered_at)";
 
-const char* const Schema[] = {
-    "CREATE TABLE answers ("
-    " id INTEGER PRIMARY KEY,"
-    " answered_at INTEGER NOT NULL,"
-    " game_id INTEGER NOT NULL,"
-    " builtin_no INTEGER CHECK (builtin_no IS NULL OR builtin_no > 0),"
-    " written TEXT,"
-    " reading TEXT,"
-    " result TEXT NOT NULL CHECK (result IN ('right', 'wrong', 'timeout', 'skipped')),"
-    " hints INTEGER NOT NULL CHECK (hints >= 0),"
-    " seconds REAL NOT NULL,"
-    " stage INTEGER NOT NULL CHECK (stage BETWEEN 1 AND 3),"
-    " source TEXT NOT NULL DEFAULT 'game' CHECK (source IN ('game', 'review')),"
-    " seconds_given REAL CHECK (seconds_given IS NULL OR seconds_given > 0),"
-    " CHECK ((builtin_no IS NULL) = (reading IS NOT NULL)))",
-    "CREATE INDEX answers_by_game ON answers (game_id)",
-    "CREATE INDEX answers_by_time ON answers (answered_at)",
-    QuestionIndex,
-};
+// The answers table, under the name given: a new file's, and the one a migration rebuilds.
+QString answersTable(QLatin1String name) {
+    return QStringLiteral(
+               "CREATE TABLE %1 ("
+               " id INTEGER PRIMARY KEY,"
+               " answered_at INTEGER NOT NULL,"
+               " game_id INTEGER NOT NULL,"
+               " builtin_no INTEGER CHECK (builtin_no IS NULL OR builtin_no > 0),"
+               " written TEXT,"
+               " reading TEXT,"
+               " result TEXT NOT NULL CHECK (result IN ('right', 'wrong', 'timeout', 'skipped')),"
+               " hints INTEGER NOT NULL CHECK (hints >= 0),"
+               " seconds REAL NOT NULL,"
+               " stage INTEGER NOT NULL CHECK (stage BETWEEN 1 AND 3),"
+               " source TEXT NOT NULL DEFAULT 'game' CHECK (source IN ('game', 'review', 'practice')),"
+               " seconds_given REAL CHECK (seconds_given IS NULL OR seconds_given > 0),"
+               " CHECK ((builtin_no IS NULL) = (reading IS NOT NULL)))")
+        .arg(name);
+}
+
+constexpr char GameIndex[] = "CREATE INDEX answers_by_game ON answers (game_id)";
+constexpr char TimeIndex[] = "CREATE INDEX answers_by_time ON answers (answered_at)";
+
+QStringList schema() {
+    return {answersTable(QLatin1String("answers")), QLatin1String(GameIndex), QLatin1String(TimeIndex),
+            QLatin1String(QuestionIndex)};
+}
 
 // Version 1 to 2. The select fails unless every column the game reads is there, so a table of
 // another shape is not taken for ours. ADD COLUMN puts the new columns after the last one, where
@@ -70,6 +78,25 @@ const char* const MigrateFrom1[] = {
     " seconds_given REAL CHECK (seconds_given IS NULL OR seconds_given > 0)",
     QuestionIndex,
 };
+
+constexpr char AllColumns[] =
+    "id, answered_at, game_id, builtin_no, written, reading, result, hints, seconds,"
+    " stage, source, seconds_given";
+
+// Version 2 to 3: the source may be 'practice'. SQLite changes no check of a table in place: the
+// table is made anew beside the old, takes every row with its id, and takes the old one's name
+// and indexes once that is dropped.
+QStringList migrateFrom2() {
+    return {QStringLiteral("SELECT %1 FROM answers LIMIT 0").arg(QLatin1String(AllColumns)),
+            answersTable(QLatin1String("answers_rebuilt")),
+            QStringLiteral("INSERT INTO answers_rebuilt (%1) SELECT %1 FROM answers ORDER BY id")
+                .arg(QLatin1String(AllColumns)),
+            QStringLiteral("DROP TABLE answers"),
+            QStringLiteral("ALTER TABLE answers_rebuilt RENAME TO answers"),
+            QLatin1String(GameIndex),
+            QLatin1String(TimeIndex),
+            QLatin1String(QuestionIndex)};
+}
 
 // The columns every reading of whole entries takes, in the order entryFrom() expects.
 constexpr QLatin1String EntryColumns("answered_at, game_id, builtin_no, written, reading, result, hints,"
@@ -87,6 +114,25 @@ QString resultName(AnswerResult r) {
         return QStringLiteral("skipped");
     }
     return {};
+}
+
+QString sourceName(AnswerSource s) {
+    switch (s) {
+    case AnswerSource::Game:
+        return QStringLiteral("game");
+    case AnswerSource::Review:
+        return QStringLiteral("review");
+    case AnswerSource::Practice:
+        return QStringLiteral("practice");
+    }
+    return {};
+}
+
+// The table's check lets no other name in.
+AnswerSource sourceFromName(const QString& name) {
+    if (name == QLatin1String("review")) return AnswerSource::Review;
+    if (name == QLatin1String("practice")) return AnswerSource::Practice;
+    return AnswerSource::Game;
 }
 
 constexpr AnswerResult AllResults[] = {AnswerResult::Right, AnswerResult::Wrong, AnswerResult::TimedOut,
@@ -135,7 +181,7 @@ std::optional<AnswerEntry> entryFrom(const QSqlQuery& q) {
                        q.value(6).toInt(),
                        q.value(7).toDouble(),
                        q.value(8).toInt(),
-                       q.value(9).toString() == QLatin1String("review"),
+                       sourceFromName(q.value(9).toString()),
                        q.value(10).isNull() ? 0.0 : q.value(10).toDouble()};
 }
 
@@ -154,7 +200,7 @@ void bindEntry(QSqlQuery& q, const AnswerEntry& e) {
     q.bindValue(6, std::max(0, e.hints));
     q.bindValue(7, e.secondsUsed);
     q.bindValue(8, std::clamp(e.stage, 1, 3));
-    q.bindValue(9, e.fromReview ? QStringLiteral("review") : QStringLiteral("game"));
+    q.bindValue(9, sourceName(e.source));
     q.bindValue(10, e.secondsGiven > 0 ? QVariant(e.secondsGiven) : QVariant(QMetaType::fromType<double>()));
 }
 
@@ -280,8 +326,8 @@ HistoryStore::OpenResult HistoryStore::makeSchema() {
     }
     q.finish();
     bool ok = true;
-    for (const char* statement : Schema)
-        ok = ok && q.exec(QLatin1String(statement));
+    for (const QString& statement : schema())
+        ok = ok && q.exec(statement);
     ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
     ok = ok && q.exec(QStringLiteral("COMMIT"));
     if (ok) return OpenResult::Opened;
@@ -293,7 +339,7 @@ HistoryStore::OpenResult HistoryStore::makeSchema() {
 // All steps or none: a file is at one version or the next, never between.
 HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
     // No game wrote another: left as it is, like a later version's file.
-    if (version != 1) return OpenResult::Failed;
+    if (version != 1 && version != 2) return OpenResult::Failed;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failureOf(q.lastError());
     const auto rollback = [&q] {
@@ -311,9 +357,14 @@ HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
         return now == SchemaVersion ? OpenResult::Opened : OpenResult::Failed;
     }
     q.finish();
+    QStringList steps;
+    if (version == 1)
+        for (const char* statement : MigrateFrom1)
+            steps << QLatin1String(statement);
+    steps << migrateFrom2();
     bool ok = true;
-    for (const char* statement : MigrateFrom1) {
-        ok = q.exec(QLatin1String(statement));
+    for (const QString& statement : steps) {
+        ok = q.exec(statement);
         if (!ok) break;
         q.finish();
     }

@@ -22,7 +22,7 @@ struct AnswerEntry {
     int hints = 0; // letters given by hints
     double secondsUsed = 0;
     int stage = 1; // 1..3
-    bool fromReview = false; // answered in a review round rather than in the game
+    AnswerSource source = AnswerSource::Game;
     double secondsGiven = 0; // the time allowed; 0 when unknown
     bool operator==(const AnswerEntry&) const = default;
 };
@@ -55,8 +55,9 @@ struct DayStats {
 class HistoryStore {
 public:
     // 1: the game's answers. 2: each answer says whether a review round asked it, and the time
-    // it was given. Older files are brought up to date in place when opened.
-    static constexpr int SchemaVersion = 2;
+    // it was given. 3: an answer may come from practice too. Older files are brought up to date
+    // in place when opened.
+    static constexpr int SchemaVersion = 3;
     static QString fileName() { return QStringLiteral("history.sqlite"); }
     // How long an answer, and the window's close, wait for another program to let go of the file:
     // a short hold is waited out; a long one costs the game no more than this.
