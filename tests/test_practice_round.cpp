@@ -191,3 +191,14 @@ TEST(PracticeRound, ASkipOfTheLastQuestionEndsTheRoundWithNothingLeftBeingAnswer
     ASSERT_EQ(r.answers().size(), 1);
     EXPECT_EQ(r.answers()[0].result, AnswerResult::Skipped);
 }
+
+TEST(PracticeRound, KeepsStillOrMovesAsTheGameDoesFromItsNextQuestion) {
+    Practice t;
+    PracticeRound r(t.round, {3, 4}, PlayRules{}, t.normal);
+    t.pose(r);
+    EXPECT_EQ(r.fireflyMotion(), FireflyMotion::Pulsing);
+    t.game.Rules.still = true; // the player chose still fireflies meanwhile
+    EXPECT_EQ(r.fireflyMotion(), FireflyMotion::Pulsing) << "the question on show keeps its look";
+    t.pose(r, true);
+    EXPECT_EQ(r.fireflyMotion(), FireflyMotion::Still);
+}

@@ -17,6 +17,8 @@ PracticeRound::PracticeRound(QuestionRound& round, QList<int32_t> questions, con
       m_hintsGiven(hintsFor(static_cast<int>(m_questions.size()))) {}
 
 PlayOutcome PracticeRound::beforePosing(bool skipping) {
+    // Still or moving as the game is: the player's choice holds in every way of playing.
+    m_rules.still = m_game.rules().still;
     PlayOutcome out;
     if (skipping && m_posed > 0) settle(AnswerResult::Skipped, out);
     showProgress(out);
