@@ -10,7 +10,9 @@ build=${SANITIZE_DIR:-build-asan}
 # while building.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+# gcc 12's leak checker can die walking a loaded module's dynamic TLS at exit (a stale entry of
+# glibc's thread vector): it is not told of those blocks, and reads static TLS and the heap only.
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0
 # Under the sanitizers a question costs several times as much; a few thousand of them still pass
 # through every stage, many game overs and some clears.
 export HIRARI_SOAK_QUESTIONS=3000

@@ -1,31 +1,22 @@
 #include "save/play_settings_file.h"
+#include "save_helpers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeRaw(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
+using SaveHelpers::readBytes;
+using SaveHelpers::writeBytes;
 
 TEST(PlaySettingsFile, EverySettingSurvivesASaveAndTheGamesOwnSectionsStay) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Settei.ini"));
-    writeRaw(path, "[KaitoranText]\r\nValue=\x82\xa0\r\n\r\n[Furigana]\r\nShow=0\r\n\r\n");
+    writeBytes(path, "[KaitoranText]\r\nValue=\x82\xa0\r\n\r\n[Furigana]\r\nShow=0\r\n\r\n");
     for (const PlaySettings& s : {PlaySettings{Pace::Untimed, true, 0, 55}, PlaySettings{Pace::Slow, false, 100, 0},
                                   PlaySettings{Pace::Slower, true, 30, 100}, PlaySettings{}}) {
         ASSERT_TRUE(PlaySettingsFile(path).save(s));
         EXPECT_EQ(PlaySettingsFile(path).load(), s);
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readBytes(path);
         EXPECT_TRUE(bytes.startsWith("[KaitoranText]\r\nValue=\x82\xa0\r\n\r\n[Furigana]\r\nShow=0\r\n\r\n")) << bytes.constData();
     }
 }
@@ -48,7 +39,7 @@ TEST(PlaySettingsFile, AnOldOrOddFileReadsAsTheGameOfToday) {
     };
     for (const auto& c : cases) {
         QFile::remove(path);
-        if (c.bytes) writeRaw(path, c.bytes);
+        if (c.bytes) writeBytes(path, c.bytes);
         EXPECT_EQ(PlaySettingsFile(path).load(), c.expected) << c.name;
     }
 }
