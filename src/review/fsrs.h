@@ -8,7 +8,10 @@ enum class Grade { Again = 1, Hard, Good, Easy };
 // for the recall probability to fall to 90 %), difficulty runs from 1 to 10.
 namespace Fsrs {
 
-inline constexpr std::array<double, 21> DefaultWeights = {
+// The model's 21 weights; a player's own, once fitted, replace the defaults everywhere.
+using Weights = std::array<double, 21>;
+
+inline constexpr Weights DefaultWeights = {
     0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,  1.8722, 0.1666, 0.796,
     1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
 inline constexpr double DesiredRetention = 0.9;
@@ -23,22 +26,24 @@ struct MemoryState {
 };
 
 // The chance of recall `elapsedDays` after the last review.
-double retrievability(double elapsedDays, double stability);
+double retrievability(double elapsedDays, double stability, const Weights& w = DefaultWeights);
 // The days after which the chance of recall has fallen to `retention`.
-double intervalDays(double retention, double stability);
+double intervalDays(double retention, double stability, const Weights& w = DefaultWeights);
 
-double initialStability(Grade grade);
-double initialDifficulty(Grade grade); // clamped to 1..10
-MemoryState firstReview(Grade grade);
+double initialStability(Grade grade, const Weights& w = DefaultWeights);
+double initialDifficulty(Grade grade, const Weights& w = DefaultWeights); // clamped to 1..10
+MemoryState firstReview(Grade grade, const Weights& w = DefaultWeights);
 
-double nextDifficulty(double difficulty, Grade grade);
+double nextDifficulty(double difficulty, Grade grade, const Weights& w = DefaultWeights);
 // A review a day or more after the last one.
-double stabilityAfterRecall(double difficulty, double stability, double retrievability, Grade grade);
-double stabilityAfterLapse(double difficulty, double stability, double retrievability);
+double stabilityAfterRecall(double difficulty, double stability, double retrievability, Grade grade,
+                            const Weights& w = DefaultWeights);
+double stabilityAfterLapse(double difficulty, double stability, double retrievability,
+                           const Weights& w = DefaultWeights);
 // A review within a day of the last one.
-double shortTermStability(double stability, Grade grade);
+double shortTermStability(double stability, Grade grade, const Weights& w = DefaultWeights);
 
 // The state after a review `elapsedDays` after the previous one.
-MemoryState nextState(MemoryState state, double elapsedDays, Grade grade);
+MemoryState nextState(MemoryState state, double elapsedDays, Grade grade, const Weights& w = DefaultWeights);
 
 } // namespace Fsrs

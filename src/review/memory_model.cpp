@@ -22,12 +22,21 @@ std::optional<Grade> gradeOf(AnswerResult result, int hints, double secondsUsed,
     return Grade::Good;
 }
 
+namespace {
+// Only the decay of a memory's weights bears on its curve once its stability is known.
+Fsrs::Weights withDecay(double decay) {
+    Fsrs::Weights w = Fsrs::DefaultWeights;
+    w[20] = decay;
+    return w;
+}
+} // namespace
+
 double ProverbMemory::recall(qint64 nowMs) const {
-    return Fsrs::retrievability(double(nowMs - lastReviewMs) / MsPerDay, stability);
+    return Fsrs::retrievability(double(nowMs - lastReviewMs) / MsPerDay, stability, withDecay(decay));
 }
 
 qint64 ProverbMemory::dueMs() const {
-    const double days = Fsrs::intervalDays(Fsrs::DesiredRetention, stability);
+    const double days = Fsrs::intervalDays(Fsrs::DesiredRetention, stability, withDecay(decay));
     return lastReviewMs + qint64(std::llround(days * MsPerDay));
 }
 
@@ -36,7 +45,8 @@ bool ProverbMemory::due(qint64 nowMs) const {
 }
 
 QList<ProverbMemory> memoriesFromHistory(const QList<AnswerEntry>& entriesInTimeOrder,
-                                         const std::function<double(const AnswerEntry&)>& secondsGiven) {
+                                         const std::function<double(const AnswerEntry&)>& secondsGiven,
+                                         const Fsrs::Weights& weights) {
     QList<ProverbMemory> memories;
     // Built-in questions by number in a flat table, the player's by written form and reading:
     // one look-up per entry keeps 100 000 entries in one quick pass.
@@ -60,13 +70,13 @@ QList<ProverbMemory> memoriesFromHistory(const QList<AnswerEntry>& entriesInTime
         }
         if (*slot < 0) {
             *slot = memories.size();
-            const Fsrs::MemoryState first = Fsrs::firstReview(*grade);
-            memories.append({e.question, first.stability, first.difficulty, e.answeredAtMs, 1, 0});
+            const Fsrs::MemoryState first = Fsrs::firstReview(*grade, weights);
+            memories.append({e.question, first.stability, first.difficulty, e.answeredAtMs, 1, 0, weights[20]});
             continue;
         }
         ProverbMemory& m = memories[*slot];
         const double elapsedDays = double(e.answeredAtMs - m.lastReviewMs) / MsPerDay;
-        const Fsrs::MemoryState next = Fsrs::nextState({m.stability, m.difficulty}, elapsedDays, *grade);
+        const Fsrs::MemoryState next = Fsrs::nextState({m.stability, m.difficulty}, elapsedDays, *grade, weights);
         m.stability = next.stability;
         m.difficulty = next.difficulty;
         m.lastReviewMs = std::max(m.lastReviewMs, e.answeredAtMs);

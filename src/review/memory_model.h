@@ -21,6 +21,7 @@ struct ProverbMemory {
     qint64 lastReviewMs = 0; // UTC, milliseconds since the epoch
     int reviews = 0;
     int lapses = 0; // Again after the first review
+    double decay = Fsrs::DefaultWeights[20]; // of the weights it was worked out with
 
     double recall(qint64 nowMs) const;
     // When the chance of recall falls below the desired retention.
@@ -32,7 +33,8 @@ struct ProverbMemory {
 // was first answered. Derived afresh from the history every time, never stored, so a change of
 // model never needs a migration. `secondsGiven` says how long an entry's question had.
 QList<ProverbMemory> memoriesFromHistory(const QList<AnswerEntry>& entriesInTimeOrder,
-                                         const std::function<double(const AnswerEntry&)>& secondsGiven);
+                                         const std::function<double(const AnswerEntry&)>& secondsGiven,
+                                         const Fsrs::Weights& weights = Fsrs::DefaultWeights);
 
 enum class ReviewOrder {
     MostLikelyFirst,   // highest chance of recall first
