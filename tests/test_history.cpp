@@ -184,6 +184,15 @@ QString copyOfVersion2File(const QString& folder) {
     return path;
 }
 
+// A copy of a file the game wrote at version 3, before it kept fitted weights: game answers (a
+// player's question, a timeout, a skip), a review round's and a practice's, in WAL mode.
+QString copyOfVersion3File(const QString& folder) {
+    const QString path = historyPath(folder);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(HIRARI_SOURCE_DIR "/tests/data/history-v3.sqlite"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 // Every row with its id, column by column, in the order of the ids.
 QStringList rowsOf(const QString& path) {
     OtherConnection db(path);
@@ -213,11 +222,11 @@ QStringList indexesOf(const QString& path) {
 }
 
 // Name, type, not-null, default and key of each column, in order.
-QStringList columnsOf(const QString& path) {
+QStringList columnsOf(const QString& path, const QString& table = QStringLiteral("answers")) {
     OtherConnection db(path);
     QSqlQuery q(QSqlDatabase::database(db.name()));
     QStringList out;
-    if (!q.exec(QStringLiteral("PRAGMA table_info(answers)"))) return out;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) return out;
     while (q.next())
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -797,11 +806,10 @@ TEST(HistoryStore, AVersion2FileIsRebuiltKeepingEveryRowAndIdAndTakesPracticeAns
     {
         OtherConnection other(path);
         EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
-        EXPECT_EQ(other
-                      .value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name <> 'answers'"
-                                            " AND type = 'table'"))
-                      .toInt(),
-                  0)
+        EXPECT_EQ(
+            other.value(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE type = 'table'"))
+                .toString(),
+            QStringLiteral("answers,fitted_weights"))
             << "nothing of the rebuilding is left";
     }
     // Opened again, it is not migrated a second time, and the practice answer reads back.
@@ -851,12 +859,17 @@ TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
     writeVersion1File(migrated);
     QTemporaryDir dir2;
     const QString migrated2 = copyOfVersion2File(dir2.path());
-    for (const QString& path : {made, migrated, migrated2})
+    QTemporaryDir dir3;
+    const QString migrated3 = copyOfVersion3File(dir3.path());
+    for (const QString& path : {made, migrated, migrated2, migrated3})
         ASSERT_TRUE(HistoryStore(path).isAvailable());
-    for (const QString& path : {migrated, migrated2}) {
+    for (const QString& path : {migrated, migrated2, migrated3}) {
         EXPECT_EQ(columnsOf(path), columnsOf(made));
+        EXPECT_EQ(columnsOf(path, QStringLiteral("fitted_weights")),
+                  columnsOf(made, QStringLiteral("fitted_weights")));
         EXPECT_EQ(indexesOf(path), indexesOf(made));
     }
+    EXPECT_EQ(columnsOf(made, QStringLiteral("fitted_weights")).size(), 8);
     EXPECT_TRUE(columnsOf(made).contains(QStringLiteral("source TEXT 1 'game' 0")));
 
     struct Case {
@@ -868,7 +881,7 @@ TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
         {"'Review', NULL", false}, {"'quiz', NULL", false},  {"NULL, NULL", false},
         {"'game', 0", false},      {"'review', -3", false},
     };
-    for (const QString& path : {made, migrated, migrated2}) {
+    for (const QString& path : {made, migrated, migrated2, migrated3}) {
         OtherConnection other(path);
         for (const Case& c : cases) {
             SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + ": " + c.values);
@@ -879,6 +892,98 @@ TEST(HistoryStore, AMigratedFileHasTheColumnsAndChecksOfANewOne) {
                       c.accepted);
         }
     }
+}
+
+TEST(HistoryStore, AVersion3FileGainsTheFitTableKeepingEveryRowAndId) {
+    QTemporaryDir dir;
+    const QString path = copyOfVersion3File(dir.path());
+    const QStringList before = rowsOf(path);
+    ASSERT_EQ(before.size(), 8);
+    {
+        OtherConnection other(path);
+        ASSERT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    }
+    const StoredFit fit{{0.5, 1.25, 2,    9,   6.4, 0.8, 3,    0.001, 1.9,  0.17, 0.8,
+                         1.5, 0.06, 0.26, 1.6, 0.6, 1.9, 0.54, 0.09,  0.07, 0.3},
+                        Dec16 + 3 * Day,
+                        40,
+                        0.31,
+                        0.35,
+                        QStringLiteral("all"),
+                        40};
+    {
+        HistoryStore store(path);
+        ASSERT_TRUE(store.isAvailable());
+        EXPECT_TRUE(store.movedAsidePath().isEmpty());
+        const QList<AnswerEntry> all = store.allAnswers();
+        ASSERT_EQ(all.size(), 8);
+        QList<AnswerSource> sources;
+        for (const AnswerEntry& a : all)
+            sources << a.source;
+        EXPECT_EQ(sources,
+                  QList<AnswerSource>({AnswerSource::Game, AnswerSource::Game, AnswerSource::Game,
+                                       AnswerSource::Game, AnswerSource::Review, AnswerSource::Review,
+                                       AnswerSource::Practice, AnswerSource::Practice}));
+        EXPECT_EQ(all[6].question, players("猿も木から落ちる", "さるもきからおちる"));
+        EXPECT_EQ(all[3].secondsGiven, 0);
+        EXPECT_FALSE(store.storedFit()) << "an older file has no fit: the defaults";
+        EXPECT_TRUE(store.storeFit(fit));
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{HistoryStore::fileName()});
+    EXPECT_EQ(rowsOf(path), before) << "every row kept with its id";
+    {
+        OtherConnection other(path);
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    }
+    // Opened again, it is not migrated a second time, and the fit reads back as it was written.
+    HistoryStore store(path);
+    const std::optional<StoredFit> read = store.storedFit();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->weights, fit.weights);
+    EXPECT_EQ(std::tie(read->fittedAtMs, read->itemCount, read->heldOutLoss, read->replacedLoss, read->scope,
+                       read->triedItemCount),
+              std::tie(fit.fittedAtMs, fit.itemCount, fit.heldOutLoss, fit.replacedLoss, fit.scope,
+                       fit.triedItemCount));
+    EXPECT_EQ(store.allAnswers().size(), 8);
+}
+
+// A fit is one row that a newer one replaces; its weights come back to the last bit, and a row
+// taken away, or text that is not numbers, is read as no weights.
+TEST(HistoryStore, AStoredFitIsReplacedReadBackExactlyAndForgotten) {
+    QTemporaryDir dir;
+    const QString path = historyPath(dir.path());
+    HistoryStore store(path);
+    EXPECT_FALSE(store.storedFit());
+    EXPECT_FALSE(QFileInfo::exists(path)) << "asking for a fit makes no file";
+    StoredFit fit;
+    fit.weights = {0.1 + 0.2, 1.0 / 3, 8.2956, -0.5, 1e-300};
+    fit.itemCount = 12;
+    ASSERT_TRUE(store.storeFit(fit));
+    fit.weights[0] = 2.0 / 3;
+    fit.itemCount = 20;
+    ASSERT_TRUE(store.storeFit(fit));
+    std::optional<StoredFit> read = store.storedFit();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->weights, fit.weights);
+    EXPECT_EQ(read->itemCount, 20);
+
+    // A fit that kept the defaults notes its attempt with no weights at all.
+    fit.weights.clear();
+    ASSERT_TRUE(store.storeFit(fit));
+    ASSERT_TRUE(store.storedFit());
+    EXPECT_TRUE(store.storedFit()->weights.isEmpty());
+    {
+        OtherConnection other(path);
+        EXPECT_EQ(other.value(QStringLiteral("SELECT count(*) FROM fitted_weights")).toInt(), 1);
+        EXPECT_TRUE(other.exec(QStringLiteral("UPDATE fitted_weights SET weights = '0.5 1.2 zwei 3'")));
+    }
+    read = store.storedFit();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->weights.isEmpty());
+    EXPECT_EQ(read->triedItemCount, fit.triedItemCount);
+
+    ASSERT_TRUE(store.forgetFit());
+    EXPECT_FALSE(store.storedFit());
 }
 
 TEST(HistoryStore, AVersion1FileThatCannotBeMigratedIsMovedAsideAndAFreshOneMade) {

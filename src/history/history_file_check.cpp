@@ -13,13 +13,14 @@
 namespace {
 
 // The answers table at each version, column by column as table_info gives their names and
-// types. A version only ever adds columns at the end (3 only lets a column take a new value).
+// types. A version only ever adds columns at the end (3 only lets a column take a new value, 4
+// adds a table of its own beside it).
 constexpr const char* AnswerColumns[] = {
     "id integer",   "answered_at integer", "game_id integer", "builtin_no integer",
     "written text", "reading text",        "result text",     "hints integer",
     "seconds real", "stage integer",       "source text",     "seconds_given real",
 };
-constexpr int ColumnsAt[HistoryFileCheck::NewestVersion + 1] = {0, 10, 12, 12};
+constexpr int ColumnsAt[HistoryFileCheck::NewestVersion + 1] = {0, 10, 12, 12, 12};
 
 using Verdict = HistoryFileCheck::Verdict;
 using Result = HistoryFileCheck::Result;

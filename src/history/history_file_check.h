@@ -6,7 +6,7 @@
 class HistoryFileCheck {
 public:
     // The newest version of the game's history that this game knows.
-    static constexpr int NewestVersion = 3;
+    static constexpr int NewestVersion = 4;
 
     enum class Verdict {
         Empty,   // a database with nothing in it yet: ours to make

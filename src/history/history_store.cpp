@@ -60,9 +60,21 @@ QString answersTable(QLatin1String name) {
 constexpr char GameIndex[] = "CREATE INDEX answers_by_game ON answers (game_id)";
 constexpr char TimeIndex[] = "CREATE INDEX answers_by_time ON answers (answered_at)";
 
+// One row at most: the weights in use and the fit they came from. Nothing here is checked by the
+// table; what does not read as the model's weights is read as the defaults.
+constexpr char FitTable[] = "CREATE TABLE fitted_weights ("
+                            " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                            " weights TEXT,"
+                            " fitted_at INTEGER,"
+                            " item_count INTEGER,"
+                            " held_out_loss REAL,"
+                            " replaced_loss REAL,"
+                            " scope TEXT,"
+                            " tried_item_count INTEGER)";
+
 QStringList schema() {
     return {answersTable(QLatin1String("answers")), QLatin1String(GameIndex), QLatin1String(TimeIndex),
-            QLatin1String(QuestionIndex)};
+            QLatin1String(QuestionIndex), QLatin1String(FitTable)};
 }
 
 // Version 1 to 2. The select fails unless every column the game reads is there, so a table of
@@ -96,6 +108,29 @@ QStringList migrateFrom2() {
             QLatin1String(GameIndex),
             QLatin1String(TimeIndex),
             QLatin1String(QuestionIndex)};
+}
+
+// Version 3 to 4: a table beside the answers, which stay as they are.
+const char* const MigrateFrom3[] = {FitTable};
+
+// The weights as text: every digit a double needs to come back the same.
+QString weightsText(const QList<double>& weights) {
+    QStringList parts;
+    for (double w : weights)
+        parts << QString::number(w, 'g', 17);
+    return parts.join(u' ');
+}
+
+// Empty unless every word is a number.
+QList<double> weightsFrom(const QString& text) {
+    QList<double> out;
+    for (const QString& part : text.split(u' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double w = part.toDouble(&ok);
+        if (!ok) return {};
+        out << w;
+    }
+    return out;
 }
 
 // The columns every reading of whole entries takes, in the order entryFrom() expects.
@@ -339,7 +374,7 @@ HistoryStore::OpenResult HistoryStore::makeSchema() {
 // All steps or none: a file is at one version or the next, never between.
 HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
     // No game wrote another: left as it is, like a later version's file.
-    if (version != 1 && version != 2) return OpenResult::Failed;
+    if (version < 1 || version > 3) return OpenResult::Failed;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failureOf(q.lastError());
     const auto rollback = [&q] {
@@ -361,7 +396,9 @@ HistoryStore::OpenResult HistoryStore::migrateFrom(int version) {
     if (version == 1)
         for (const char* statement : MigrateFrom1)
             steps << QLatin1String(statement);
-    steps << migrateFrom2();
+    if (version <= 2) steps << migrateFrom2();
+    for (const char* statement : MigrateFrom3)
+        steps << QLatin1String(statement);
     bool ok = true;
     for (const QString& statement : steps) {
         ok = q.exec(statement);
@@ -600,4 +637,47 @@ QList<AnswerEntry> HistoryStore::allAnswers() {
     m_all.dataVersion = version;
     m_all.valid = true;
     return m_all.entries;
+}
+
+std::optional<StoredFit> HistoryStore::storedFit() {
+    // Asked without making a file: a player who never answered has no fit either.
+    if (!hasFile() || !readable()) return std::nullopt;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT weights, fitted_at, item_count, held_out_loss, replaced_loss, scope,"
+                               " tried_item_count FROM fitted_weights WHERE id = 1")) ||
+        !q.next())
+        return std::nullopt;
+    StoredFit fit;
+    fit.weights = weightsFrom(q.value(0).toString());
+    fit.fittedAtMs = q.value(1).toLongLong();
+    fit.itemCount = q.value(2).toLongLong();
+    fit.heldOutLoss = q.value(3).toDouble();
+    fit.replacedLoss = q.value(4).toDouble();
+    fit.scope = q.value(5).toString();
+    fit.triedItemCount = q.value(6).toLongLong();
+    return fit;
+}
+
+bool HistoryStore::storeFit(const StoredFit& fit) {
+    if (!readable()) return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO fitted_weights (id, weights, fitted_at, item_count,"
+        " held_out_loss, replaced_loss, scope, tried_item_count) VALUES (1, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(fit.weights.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                         : QVariant(weightsText(fit.weights)));
+    q.addBindValue(fit.fittedAtMs);
+    q.addBindValue(fit.itemCount);
+    q.addBindValue(fit.heldOutLoss);
+    q.addBindValue(fit.replacedLoss);
+    q.addBindValue(fit.scope);
+    q.addBindValue(fit.triedItemCount);
+    return q.exec();
+}
+
+bool HistoryStore::forgetFit() {
+    if (!readable()) return false;
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("DELETE FROM fitted_weights"));
 }

@@ -36,6 +36,18 @@ struct QuestionStats {
     AnswerResult lastResult = AnswerResult::Right;
 };
 
+// The memory model's weights fitted to this player, as the history keeps them. The weights are as
+// read, not yet checked against the model: its room knows what it accepts.
+struct StoredFit {
+    QList<double> weights;     // empty when the defaults are in use or the text does not parse
+    qint64 fittedAtMs = 0;     // when the weights in use were fitted
+    qint64 itemCount = 0;      // items the history held at that fit
+    double heldOutLoss = 0;    // log loss of these weights on the items held out of that fit
+    double replacedLoss = 0;   // of the weights they replaced, on the same items
+    QString scope;             // which weights the fit moved
+    qint64 triedItemCount = 0; // items at the last attempt, kept or not
+};
+
 struct DayStats {
     QDate day;
     int answered = 0; // judged right, wrong or timed out; skips are not answers
@@ -55,9 +67,9 @@ struct DayStats {
 class HistoryStore {
 public:
     // 1: the game's answers. 2: each answer says whether a review round asked it, and the time
-    // it was given. 3: an answer may come from practice too. Older files are brought up to date
-    // in place when opened.
-    static constexpr int SchemaVersion = 3;
+    // it was given. 3: an answer may come from practice too. 4: the memory model's weights fitted
+    // to the player. Older files are brought up to date in place when opened.
+    static constexpr int SchemaVersion = 4;
     static QString fileName() { return QStringLiteral("history.sqlite"); }
     // How long an answer, and the window's close, wait for another program to let go of the file:
     // a short hold is waited out; a long one costs the game no more than this.
@@ -100,6 +112,12 @@ public:
     QList<AnswerEntry> gameAnswers(qint64 gameId);
     // Every answer, oldest first (ties in the order they were recorded).
     QList<AnswerEntry> allAnswers();
+
+    // Nothing when no fit was kept, or the file cannot be read now.
+    std::optional<StoredFit> storedFit();
+    // Replaces the stored fit; false when it could not be written now (nothing is retried).
+    bool storeFit(const StoredFit& fit);
+    bool forgetFit();
 
 private:
     enum class OpenResult { Opened, Damaged, Held, Failed };
