@@ -30,6 +30,7 @@
 #include "platform/whole_file.h"
 #include "play/play_controller.h"
 #include "practice/practice_session.h"
+#include "review/player_weights.h"
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
 #include "save/ini_file.h"
@@ -209,7 +210,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
 
     auto scheduler = std::make_unique<ReviewScheduler>(
         *History, [this](const QuestionKey& key) { return Catalogue.numberOf(key); },
-        &ProverbCollection::secondsGivenOf, now);
+        &ProverbCollection::secondsGivenOf, now, [this] { return PlayerWeights::read(*History).weights; });
     Review = new ReviewSession(*Play, Catalogue, *Scene, services.animations, std::move(scheduler), *reviewRecorder,
                                *Recorder, this);
     // Escape as the keyboard's play takes its keys: in the view, whatever has focus in it, and

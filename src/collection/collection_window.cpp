@@ -14,6 +14,7 @@
 #include "platform/tick_box.h"
 #include "platform/wall_clock.h"
 #include "platform/window_centring.h"
+#include "review/player_weights.h"
 #include "text/u16_text.h"
 
 #include <QAbstractButton>
@@ -251,6 +252,11 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_board = new KnowledgeBoard(this);
     m_board->setToolTip(QString()); // cells give their own
     boardColumn->addWidget(m_board);
+    // Under the board, no wider than it: beside the review button it would widen the window.
+    m_reviewBasis = new QLabel(this);
+    m_reviewBasis->setWordWrap(true);
+    m_reviewBasis->setMaximumWidth(m_board->width());
+    boardColumn->addWidget(m_reviewBasis);
     boardColumn->addStretch();
     m_review = new QPushButton(this);
     m_review->setToolTip(
@@ -363,8 +369,14 @@ void CollectionWindow::refresh(qint64 gameId) {
 
     const int selected = selectedNumber();
     const QDateTime now = m_services.wallClock.localNow();
-    QList<ProverbRow> rows =
-        ProverbCollection::read(m_history, gameId, m_catalogue, now.toMSecsSinceEpoch(), now.offsetFromUtc());
+    const PlayerWeights weights = PlayerWeights::read(m_history);
+    QList<ProverbRow> rows = ProverbCollection::read(m_history, gameId, m_catalogue, now.toMSecsSinceEpoch(),
+                                                     now.offsetFromUtc(), weights.weights);
+    m_reviewBasis->setText(
+        weights.fitted
+            ? QStringLiteral("復習する日は、これまでの %1 回の答えから、この子に合わせて決めています。")
+                  .arg(weights.itemCount)
+            : QStringLiteral("復習する日は、まだみんなと同じ決め方です。答えがふえると、この子に合わせて決めます。"));
     m_board->setRows(rows);
     m_knownLabel->setText(
         QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));

@@ -60,6 +60,8 @@ public:
     DailyChart* chart() const { return m_chart; }
     QLabel* noticeLabel() const { return m_notice; }
     QLabel* knownLabel() const { return m_knownLabel; }
+    // Whether review times follow the player's own answers yet, for the parent.
+    QLabel* reviewBasisLabel() const { return m_reviewBasis; }
     QLineEdit* searchBox() const { return m_search; }
     QAbstractButton* filterButton(CollectionFilter filter) const;
     QCheckBox* missedOnlyBox() const { return m_missedOnly; }
@@ -106,6 +108,7 @@ private:
     QPushButton* m_speak;
     QPushButton* m_speakMeaning;
     QLabel* m_knownLabel;
+    QLabel* m_reviewBasis;
     QPushButton* m_review;
     QPushButton* m_practice;
     QPushButton* m_close;

@@ -91,7 +91,7 @@ double ProverbCollection::secondsGivenOf(const AnswerEntry& e) {
 
 QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
                                           const QuestionCatalogue& catalogue, qint64 nowMs,
-                                          int utcOffsetSeconds) {
+                                          int utcOffsetSeconds, const Fsrs::Weights& weights) {
     QList<ProverbRow> rows;
     const qsizetype players = std::min(catalogue.TuikaJukugo.size(), catalogue.TuikaYomi.size());
     rows.reserve(BuiltinProverbCount + players);
@@ -120,7 +120,7 @@ QList<ProverbRow> ProverbCollection::read(HistoryStore& history, qint64 gameId,
         for (qsizetype i : rowsOf(s.question))
             addStats(rows[i], s);
     // Derived here, in the same opening, so the window never reads the history twice over.
-    for (const ProverbMemory& m : memoriesFromHistory(history.allAnswers(), secondsGivenOf)) {
+    for (const ProverbMemory& m : memoriesFromHistory(history.allAnswers(), secondsGivenOf, weights)) {
         const qint64 due = m.dueMs();
         for (qsizetype i : rowsOf(m.question)) {
             rows[i].dueMs = due;

@@ -2,6 +2,7 @@
 // What the collection window lists: every built-in proverb and every loaded question of the
 // player, with what the answer history says about each.
 #include "history/answer_result.h"
+#include "review/fsrs.h"
 
 #include <QList>
 #include <QString>
@@ -50,9 +51,10 @@ QString foldKana(const QString& text);
 
 // Every row, built-in ones first, then the player's questions as `catalogue` holds them now,
 // from one reading of the history (and of `gameId`'s answers). When each comes back for review
-// is told as of `nowMs`, in calendar days of a time zone `utcOffsetSeconds` east of UTC.
+// is told as of `nowMs`, in calendar days of a time zone `utcOffsetSeconds` east of UTC, by the
+// memory model with `weights`.
 QList<ProverbRow> read(HistoryStore& history, qint64 gameId, const QuestionCatalogue& catalogue, qint64 nowMs,
-                       int utcOffsetSeconds);
+                       int utcOffsetSeconds, const Fsrs::Weights& weights = Fsrs::DefaultWeights);
 
 // The time the standard pace gave an entry's question, which a quick answer is measured against:
 // the time it had taken back to the standard pace, or when the history does not know it (an

@@ -1,12 +1,13 @@
 #include "review/review_scheduler.h"
 
 ReviewScheduler::ReviewScheduler(HistoryStore& history, NumberOf numberOf, SecondsGiven secondsGiven,
-                                 WallClock now)
+                                 WallClock now, WeightsOf weights)
     : m_history(history), m_numberOf(std::move(numberOf)), m_secondsGiven(std::move(secondsGiven)),
-      m_now(std::move(now)) {}
+      m_now(std::move(now)), m_weights(std::move(weights)) {}
 
 void ReviewScheduler::refresh() {
-    m_memories = m_history.hasFile() ? memoriesFromHistory(m_history.allAnswers(), m_secondsGiven)
+    m_memories = m_history.hasFile() ? memoriesFromHistory(m_history.allAnswers(), m_secondsGiven,
+                                                           m_weights ? m_weights() : Fsrs::DefaultWeights)
                                      : QList<ProverbMemory>{};
     m_byNumber.clear();
     for (qsizetype i = 0; i < m_memories.size(); ++i) {

@@ -17,8 +17,11 @@ public:
     using NumberOf = std::function<int32_t(const QuestionKey&)>;
     using SecondsGiven = std::function<double(const AnswerEntry&)>;
     using WallClock = std::function<qint64()>; // UTC milliseconds since the epoch
+    // The memory model's weights for this player, asked at each refresh; none: the defaults.
+    using WeightsOf = std::function<Fsrs::Weights()>;
 
-    ReviewScheduler(HistoryStore& history, NumberOf numberOf, SecondsGiven secondsGiven, WallClock now);
+    ReviewScheduler(HistoryStore& history, NumberOf numberOf, SecondsGiven secondsGiven, WallClock now,
+                    WeightsOf weights = {});
 
     void refresh();
     // The due questions that can be posed, at most `most`, in the order a round takes them.
@@ -33,6 +36,7 @@ private:
     NumberOf m_numberOf;
     SecondsGiven m_secondsGiven;
     WallClock m_now;
+    WeightsOf m_weights;
     QList<ProverbMemory> m_memories;
     QHash<int32_t, qsizetype> m_byNumber; // into m_memories
 };
