@@ -99,7 +99,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     // copies: a resumed game may add a question. Entry 0 of the built-in table is no question.
     Form2 = new TForm2(
         services.dialogs,
-        {playerFolder.file(PlayerFolder::questionsName()), Folda + QStringLiteral("Data/tuikamondai.txt")},
+        {playerFolder.questionsFile(), Folda + QStringLiteral("Data/tuikamondai.txt")},
         ReadingLookup(std::span<const QString>(Catalogue.Seikai).subspan(1),
                       std::span<const QString>(Catalogue.Q).subspan(1), Catalogue.TuikaJukugo,
                       Catalogue.TuikaYomi, services.reading),
@@ -515,7 +515,7 @@ void TForm1::FormCreate() {
     CreateHotaru();
     // The built-in questions, then the player's, which are numbered after them.
     Catalogue.FillCatalogue();
-    Catalogue.LoadTuikaMondai(playerFolder.file(PlayerFolder::questionsName()),
+    Catalogue.LoadTuikaMondai(playerFolder.questionsFile(),
                               Folda + QStringLiteral("Data/tuikamondai.txt"), services.dialogs);
     // None of the player's questions has been asked yet.
     Play->TuikaLoaded();

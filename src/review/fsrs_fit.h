@@ -1,0 +1,61 @@
+#pragma once
+#include "history/history_store.h"
+#include "review/fsrs.h"
+
+#include <QList>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+// Fitting the memory model's weights to one player's own answers.
+namespace FsrsFit {
+
+// One review of a question: days since the one before (0 for its first), and its grade.
+struct Review {
+    double elapsedDays;
+    Grade grade;
+};
+
+// A question's reviews up to (not including) a review at least a day after the one before it,
+// and that review's outcome, the label.
+struct Item {
+    std::vector<Review> history;
+    double elapsedDays;
+    bool recalled;
+    qint64 order; // the labelled review's time (ms) or position; items are sorted by it
+};
+
+// Items in time order (by the labelled review's time); answers with no grade (skips) are not
+// reviews. Grades and elapsed days follow memoriesFromHistory exactly.
+std::vector<Item> itemsFromHistory(const QList<AnswerEntry>& entriesInTimeOrder,
+                                   const std::function<double(const AnswerEntry&)>& secondsGiven);
+
+// One line of a plain review log: which question, on which day (a day number; fractions allowed)
+// and its grade.
+struct ReviewRow {
+    QString question;
+    double day;
+    Grade grade;
+};
+// Items from a review log in time order; `order` is the labelled row's index.
+std::vector<Item> itemsFromReviews(const std::vector<ReviewRow>& rowsInTimeOrder);
+
+// How much of the model a history of so many items can bear: under 8 the defaults, 8..63 only the
+// first stabilities w0–w3, 64 or more all 21.
+enum class Scope { Defaults, FirstStabilities, All };
+Scope scopeFor(std::size_t itemCount);
+
+// The fitted weights; applies scopeFor itself (Defaults returns `start` unchanged). Deterministic
+// (fixed seed): the same weights on every run and machine.
+Fsrs::Weights fit(const std::vector<Item>& items, const Fsrs::Weights& start = Fsrs::DefaultWeights);
+
+// The plain mean binary cross-entropy of the predicted recall against the labels.
+double logLoss(const std::vector<Item>& items, const Fsrs::Weights& w);
+// The root mean square gap between predicted and observed recall over bins of similar items.
+double rmseBins(const std::vector<Item>& items, const Fsrs::Weights& w);
+
+// The predicted chance of recall of an item's label.
+double predictedRecall(const Item& item, const Fsrs::Weights& w);
+
+} // namespace FsrsFit
