@@ -1,3 +1,4 @@
+#include "app/form1.h"
 #include "catalogue/question_catalogue.h"
 #include "collection/collection_model.h"
 #include "collection/collection_window.h"
@@ -5,17 +6,27 @@
 #include "fakes.h"
 #include "history/history_store.h"
 #include "review/player_weights.h"
+#include "review/review_fitter.h"
 #include "review/review_scheduler.h"
+#include "save_helpers.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <thread>
+
+using namespace SaveHelpers;
 
 namespace {
 
@@ -207,4 +218,265 @@ TEST(CollectionWindow, NextReviewAndItsFilterGoByThePlayersWeightsAndSaySo) {
     ASSERT_TRUE(fx.store.forgetFit());
     w.open(0);
     EXPECT_EQ(dueNow(), QList<int>{5});
+}
+
+namespace {
+
+// Weights by which everything is forgotten at once.
+Fsrs::Weights fastForgetting() {
+    Fsrs::Weights w = Fsrs::DefaultWeights;
+    for (int i = 0; i < 4; ++i)
+        w[size_t(i)] = 0.001;
+    return w;
+}
+
+// A fit that is told what to return, and notes what it was given and where it ran. It may be
+// held at its start until the test lets it go.
+struct ScriptedFit {
+    Fsrs::Weights result = slowForgetting();
+    std::atomic<int> calls = 0;
+    std::atomic<int> running = 0;
+    std::atomic<int> mostAtOnce = 0;
+    std::atomic<std::size_t> lastItems = 0;
+    std::thread::id ranOn;
+    std::shared_future<void> gate;
+
+    ReviewFitter::Fit function() {
+        return [this](const std::vector<FsrsFit::Item>& items, const Fsrs::Weights&) {
+            const int now = ++running;
+            mostAtOnce = std::max(mostAtOnce.load(), now);
+            ++calls;
+            ranOn = std::this_thread::get_id();
+            lastItems = items.size();
+            // Bounded, so that a fit wrongly run on the test's own thread fails instead of hanging.
+            if (gate.valid()) gate.wait_for(std::chrono::seconds(20));
+            --running;
+            return result;
+        };
+    }
+};
+
+// A child who remembers everything: each question right on days 0, 10 and 30 from `firstDay`,
+// two items a question. The defaults expect much of it forgotten by then.
+void rememberEverything(HistoryStore& store, int firstQuestion, int questions, qint64 firstDay) {
+    for (const int day : {0, 10, 30})
+        for (int q = firstQuestion; q < firstQuestion + questions; ++q)
+            ASSERT_TRUE(store.record({firstDay + day * Day + q * 1000,
+                                      1,
+                                      {q, {}, {}},
+                                      AnswerResult::Right,
+                                      0,
+                                      8.0,
+                                      1,
+                                      AnswerSource::Game,
+                                      20}));
+}
+
+struct FitterFixture : HistoryFixture {
+    qint64 now = Dec16 + 40 * Day;
+    ScriptedFit scripted;
+    ReviewFitter fitter{store, [](const AnswerEntry& e) { return e.secondsGiven; }, [this] { return now; },
+                        scripted.function()};
+    QSignalSpy changed{&fitter, &ReviewFitter::weightsChanged};
+    QSignalSpy ended{&fitter, &ReviewFitter::fitEnded};
+
+    // Considers a fit and waits for it, if one was started.
+    void fitIfDue() {
+        const int before = int(ended.size());
+        fitter.considerFitting();
+        if (fitter.isFitting()) {
+            EXPECT_TRUE(ended.wait(30'000));
+        }
+        EXPECT_FALSE(fitter.isFitting());
+        EXPECT_LE(int(ended.size()), before + 1);
+    }
+};
+
+} // namespace
+
+TEST(ReviewFitter, KeepsAFitThatPredictsTheHeldOutAnswersBetterAndStoresIt) {
+    FitterFixture fx;
+    rememberEverything(fx.store, 1, 20, Dec16);
+    fx.fitIfDue();
+    ASSERT_EQ(fx.scripted.calls, 1);
+    EXPECT_NE(fx.scripted.ranOn, std::this_thread::get_id());
+    EXPECT_EQ(fx.scripted.lastItems, 32u) << "the newest fifth of 40 items held out";
+    const std::optional<StoredFit> stored = fx.store.storedFit();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->weights, asList(slowForgetting()));
+    EXPECT_EQ(stored->itemCount, 40);
+    EXPECT_EQ(stored->triedItemCount, 40);
+    EXPECT_EQ(stored->fittedAtMs, fx.now);
+    EXPECT_EQ(stored->scope, QStringLiteral("first_stabilities"));
+    EXPECT_LT(stored->heldOutLoss, stored->replacedLoss);
+    EXPECT_EQ(fx.changed.size(), 1);
+    EXPECT_TRUE(PlayerWeights::read(fx.store).fitted);
+}
+
+TEST(ReviewFitter, AFitThatPredictsWorseIsNotKeptAndTheTryIsNotedSoItWaitsForNewAnswers) {
+    FitterFixture fx;
+    rememberEverything(fx.store, 1, 20, Dec16);
+    fx.scripted.result = fastForgetting();
+    fx.fitIfDue();
+    ASSERT_EQ(fx.scripted.calls, 1);
+    EXPECT_EQ(fx.changed.size(), 0);
+    EXPECT_FALSE(PlayerWeights::read(fx.store).fitted) << "still the defaults";
+    ASSERT_TRUE(fx.store.storedFit());
+    EXPECT_EQ(fx.store.storedFit()->triedItemCount, 40);
+    fx.fitIfDue();
+    EXPECT_EQ(fx.scripted.calls, 1) << "no new answers, no second try";
+
+    // Kept weights stay in use when a later fit does worse than they do.
+    fx.scripted.result = slowForgetting();
+    rememberEverything(fx.store, 21, 4, Dec16);
+    fx.fitIfDue();
+    ASSERT_EQ(fx.scripted.calls, 2);
+    ASSERT_EQ(fx.changed.size(), 1);
+    const StoredFit kept = *fx.store.storedFit();
+    fx.scripted.result = fastForgetting();
+    fx.now += Day;
+    rememberEverything(fx.store, 25, 4, Dec16);
+    fx.fitIfDue();
+    ASSERT_EQ(fx.scripted.calls, 3);
+    EXPECT_EQ(fx.changed.size(), 1);
+    const StoredFit after = *fx.store.storedFit();
+    EXPECT_EQ(after.weights, kept.weights);
+    EXPECT_EQ(after.fittedAtMs, kept.fittedAtMs);
+    EXPECT_EQ(after.itemCount, kept.itemCount);
+    EXPECT_EQ(after.triedItemCount, 56);
+}
+
+TEST(ReviewFitter, StartsNoFitUntilTheHistoryHoldsEightItemsMoreThanAtTheLastTry) {
+    struct Case {
+        const char* name;
+        std::function<void(HistoryStore&)> history;
+    };
+    const Case cases[] = {
+        {"no history at all", [](HistoryStore&) {}},
+        {"seven items",
+         [](HistoryStore& s) {
+             rememberEverything(s, 1, 3, Dec16);
+             s.record({Dec16 + 50 * Day, 1, {1, {}, {}}, AnswerResult::Right, 0, 8, 1});
+         }},
+        {"many answers, all on one day: no item",
+         [](HistoryStore& s) {
+             for (int i = 0; i < 40; ++i)
+                 ASSERT_TRUE(
+                     s.record({Dec16 + i * 60'000, 1, {1 + i % 4, {}, {}}, AnswerResult::Right, 0, 8, 1}));
+         }},
+        {"seven items since the last try",
+         [](HistoryStore& s) {
+             rememberEverything(s, 1, 20, Dec16);
+             StoredFit tried;
+             tried.triedItemCount = 40;
+             ASSERT_TRUE(s.storeFit(tried));
+             rememberEverything(s, 21, 3, Dec16);
+             s.record({Dec16 + 50 * Day, 1, {21, {}, {}}, AnswerResult::Right, 0, 8, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitterFixture fx;
+        c.history(fx.store);
+        const std::optional<StoredFit> before = fx.store.storedFit();
+        fx.fitIfDue();
+        EXPECT_EQ(fx.scripted.calls, 0);
+        EXPECT_EQ(fx.changed.size(), 0);
+        const std::optional<StoredFit> after = fx.store.storedFit();
+        EXPECT_EQ(after.has_value(), before.has_value());
+        if (after && before) {
+            EXPECT_EQ(after->triedItemCount, before->triedItemCount);
+        }
+    }
+}
+
+// The fit runs off the UI thread, which goes on while it works; asked again meanwhile, no second
+// fit starts beside it, but the request is taken up once it is done.
+TEST(ReviewFitter, FitsOffTheUiThreadOneAtATimeAndTakesUpARequestMadeMeanwhile) {
+    FitterFixture fx;
+    rememberEverything(fx.store, 1, 20, Dec16);
+    std::promise<void> gate;
+    fx.scripted.gate = gate.get_future().share();
+    fx.fitter.considerFitting();
+    ASSERT_TRUE(fx.fitter.isFitting());
+    while (fx.scripted.calls == 0)
+        std::this_thread::yield();
+    // Answers keep coming while it fits.
+    rememberEverything(fx.store, 21, 5, Dec16);
+    fx.fitter.considerFitting();
+    fx.fitter.considerFitting();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fx.scripted.calls, 1);
+    EXPECT_TRUE(fx.fitter.isFitting());
+    EXPECT_NE(fx.scripted.ranOn, std::this_thread::get_id());
+    gate.set_value();
+    ASSERT_TRUE(fx.ended.wait(30'000));
+    // The request made meanwhile: ten more items, a second fit.
+    if (fx.fitter.isFitting()) {
+        ASSERT_TRUE(fx.ended.wait(30'000));
+    }
+    EXPECT_EQ(fx.scripted.calls, 2);
+    EXPECT_EQ(fx.scripted.mostAtOnce, 1);
+    EXPECT_EQ(fx.scripted.lastItems, 40u);
+    EXPECT_EQ(fx.store.storedFit()->triedItemCount, 50);
+    EXPECT_NE(fx.scripted.ranOn, std::this_thread::get_id());
+}
+
+namespace {
+
+// The real window on fakes, past its title, over a history of 40 items in the player's folder.
+struct FittingWindow {
+    FakeServices fs;
+    std::unique_ptr<TForm1> form;
+
+    FittingWindow() {
+        fs.folders.copyBuiltData();
+        QDir().mkpath(fs.folders.dataFolder());
+        {
+            HistoryStore store(fs.playerFolder.file(HistoryStore::fileName()));
+            rememberEverything(store, 1, 20, fs.wallClock.now - 60 * Day);
+        }
+        form = std::make_unique<TForm1>(fs.services, fs.playerFolder);
+        useRealRandom(fs, 11);
+        endTitle(fs, *form);
+    }
+    void timeOut(int n) {
+        pose(fs, *form, n);
+        fs.clock.now += form->Play->Round.KaitoLimitTime;
+        form->Timer1Timer();
+    }
+    std::optional<StoredFit> stored() {
+        return HistoryStore(fs.playerFolder.file(HistoryStore::fileName())).storedFit();
+    }
+};
+
+} // namespace
+
+// The window asks for a fit when a game is over, not while it goes on; the fit runs with the
+// real model and its outcome, kept or not, is noted in the player's history.
+TEST(ReviewFitterInTheWindow, AGameOverStartsAFitAndAGameGoingOnDoesNot) {
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "game over" : "a miss, the game going on");
+        FittingWindow w;
+        TForm1& f = *w.form;
+        QSignalSpy ended(f.Fitter, &ReviewFitter::fitEnded);
+        w.timeOut(31);
+        if (over) {
+            f.Play->Game.FuseikaiCount = 3;
+            w.timeOut(32);
+            w.timeOut(33);
+            ASSERT_TRUE(f.Play->Game.GameOver);
+        }
+        QCoreApplication::processEvents();
+        if (!over) {
+            EXPECT_FALSE(f.Fitter->isFitting());
+            EXPECT_FALSE(w.stored());
+            continue;
+        }
+        ASSERT_TRUE(f.Fitter->isFitting());
+        ASSERT_TRUE(ended.wait(30'000));
+        const std::optional<StoredFit> stored = w.stored();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->triedItemCount, 40);
+    }
 }

@@ -31,6 +31,7 @@
 #include "play/play_controller.h"
 #include "practice/practice_session.h"
 #include "review/player_weights.h"
+#include "review/review_fitter.h"
 #include "review/review_scheduler.h"
 #include "review/review_session.h"
 #include "save/ini_file.h"
@@ -245,6 +246,19 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         if (QGraphicsProxyWidget* zukan = BtnZukan->graphicsProxyWidget()) zukan->setVisible(true);
     });
     connect(Collection, &CollectionLauncher::practiceRequested, Practice, &PracticeSession::start);
+
+    // The model learns the player's own forgetting after each game and round, in the background.
+    Fitter = new ReviewFitter(*History, &ProverbCollection::secondsGivenOf, now, this);
+    connect(Review, &ReviewSession::finished, Fitter, &ReviewFitter::considerFitting);
+    connect(Practice, &PracticeSession::finished, Fitter, &ReviewFitter::considerFitting);
+    // A game's last answer is settled before the game counts as ended: looked at once it does.
+    connect(
+        Play, &PlayController::answerSettled, Fitter,
+        [this] {
+            if (!Play->pushed() && Play->mode().ended()) Fitter->considerFitting();
+        },
+        Qt::QueuedConnection);
+    connect(Fitter, &ReviewFitter::weightsChanged, Collection, &CollectionLauncher::updateBadge);
 }
 
 TForm1::~TForm1() = default;

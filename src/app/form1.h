@@ -42,6 +42,7 @@ class CollectionLauncher;
 class SettingsLauncher;
 class HistoryStore;
 class PracticeSession;
+class ReviewFitter;
 class ReviewSession;
 
 class TForm1 : public QWidget, public StageScreen {
@@ -115,6 +116,7 @@ public:
     SettingsLauncher* Settei = nullptr; // the settings window, its file and the volumes
     ReviewSession* Review = nullptr;
     PracticeSession* Practice = nullptr;
+    ReviewFitter* Fitter = nullptr;
     QString Folda; // program folder, ends with '/'
 
     // ---- start-up and closing ----
