@@ -1,0 +1,337 @@
+// Who plays on this computer: the roster kept beside the family's folder, the list to choose
+// from and the button that shows who is playing. Real files in temporary folders throughout;
+// removal goes to a trash inside the test's own folder.
+#include "platform/whole_file.h"
+#include "players/player_roster.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// Every path below `folder` with a digest of each file, so that "nothing changed" is checked
+// byte for byte.
+QStringList contentsOf(const QString& folder) {
+    QStringList found;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString entry = root.relativeFilePath(path);
+        QFile f(path);
+        if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() && f.open(QIODevice::ReadOnly))
+            entry += u' ' + QString::fromLatin1(
+                                QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+        found << entry;
+    }
+    found.sort();
+    return found;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList idsOf(const PlayerRoster& roster) {
+    QStringList ids;
+    for (const Player& p : roster.players())
+        ids << p.id;
+    return ids;
+}
+
+QString described(const PlayerRoster& roster) {
+    QStringList rows;
+    for (const Player& p : roster.players())
+        rows << p.id + u'/' + PlayerMarks::key(p.mark) + u'/' + p.name;
+    return rows.join(u' ') + QStringLiteral(" last=") + roster.last();
+}
+
+// A family's folder as a family has it today, with the home and the trash inside the test's
+// temporary folder: QFile::moveToTrash uses the trash of XDG_DATA_HOME for a file on the
+// home's disk.
+class Family : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        oldHome = qgetenv("HOME");
+        oldData = qgetenv("XDG_DATA_HOME");
+        hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("HOME", home().toUtf8());
+        qputenv("XDG_DATA_HOME", dataHome().toUtf8());
+        QDir().mkpath(dataHome());
+        // Whatever a failed move to the trash leaves in the working folder stays in the test's.
+        oldWorking = QDir::currentPath();
+        QDir().mkpath(working());
+        QDir::setCurrent(working());
+        writeFile(family() + QStringLiteral("/record1.dat"), QByteArray(500, '\x07'));
+        writeFile(family() + QStringLiteral("/Settei.ini"), "[KaitoranText]\r\nValue=\r\n");
+        writeFile(family() + QStringLiteral("/NewTuikamondai.txt"), "# questions\r\n");
+    }
+    void TearDown() override {
+        QDir::setCurrent(oldWorking);
+        qputenv("HOME", oldHome);
+        if (hadData)
+            qputenv("XDG_DATA_HOME", oldData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+    QString home() const { return root.path() + QStringLiteral("/home"); }
+    QString working() const { return root.path() + QStringLiteral("/working"); }
+    QString dataHome() const { return home() + QStringLiteral("/.local/share"); }
+    QString trashFiles() const { return dataHome() + QStringLiteral("/Trash/files"); }
+    QString lab() const { return home() + QStringLiteral("/ドキュメント/夜長ラボ"); }
+    QString family() const { return lab() + QStringLiteral("/ひらり文字玉2Data"); }
+    QString players() const { return lab() + QStringLiteral("/ひらり文字玉2Players"); }
+    QString rosterFile() const { return players() + QStringLiteral("/players.txt"); }
+    PlayerFolder familyFolder() const { return PlayerFolder(family()); }
+
+    QTemporaryDir root;
+    QByteArray oldHome, oldData;
+    QString oldWorking;
+    bool hadData = false;
+};
+
+using NoRosterFile = Family;
+using Roster = Family;
+using Removal = Family;
+using PlayerNames = Family;
+
+TEST_F(NoRosterFile, IsOneUnnamedPlayerInTheFamilysFolderAndReadingItWritesNothing) {
+    const QStringList before = contentsOf(lab());
+    PlayerRoster roster(familyFolder());
+    ASSERT_EQ(roster.players().size(), 1);
+    const Player& first = roster.players()[0];
+    EXPECT_EQ(first.id, QStringLiteral("main"));
+    EXPECT_EQ(first.name, QStringLiteral("プレイヤー1"));
+    EXPECT_EQ(first.mark, PlayerMark::RedStar);
+    EXPECT_EQ(roster.folderOf(first).path(), family());
+    EXPECT_EQ(roster.last(), QStringLiteral("main"));
+
+    // Looking, remembering who played and a refused change write nothing either.
+    roster.reload();
+    EXPECT_TRUE(roster.setLast(QStringLiteral("main")));
+    EXPECT_FALSE(roster.add(QString(), PlayerMark::BlueCircle));
+    EXPECT_FALSE(roster.remove(QStringLiteral("main"), QString()));
+    PlayerRoster again(familyFolder());
+    EXPECT_EQ(contentsOf(lab()), before);
+    EXPECT_FALSE(QFileInfo::exists(players()));
+}
+
+TEST_F(Roster, ChangesAreReadBackTheSameByAFreshRosterAndTheFamilysFilesStayAsTheyWere) {
+    const QStringList familyBefore = contentsOf(family());
+    PlayerRoster roster(familyFolder());
+    const RosterResult hanako = roster.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle);
+    ASSERT_TRUE(hanako) << hanako.error.toStdString();
+    const RosterResult taro = roster.add(QStringLiteral(" たろう "), PlayerMark::GreenTriangle);
+    ASSERT_TRUE(taro) << taro.error.toStdString();
+    EXPECT_EQ(hanako.id, QStringLiteral("p2"));
+    EXPECT_EQ(taro.id, QStringLiteral("p3"));
+    EXPECT_TRUE(QFileInfo(players() + QStringLiteral("/p2")).isDir());
+    EXPECT_EQ(roster.folderOf(*roster.find(QStringLiteral("p3"))).path(), players() + QStringLiteral("/p3"));
+
+    EXPECT_TRUE(roster.rename(QStringLiteral("main"), QStringLiteral("おにいちゃん")));
+    EXPECT_TRUE(roster.rename(QStringLiteral("p2"), QStringLiteral("花子")));
+    EXPECT_TRUE(roster.setMark(QStringLiteral("p3"), PlayerMark::PinkHeart));
+    EXPECT_TRUE(roster.setLast(QStringLiteral("p3")));
+    const QString expected =
+        QStringLiteral("main/red-star/おにいちゃん p2/blue-circle/花子 p3/pink-heart/たろう last=p3");
+    EXPECT_EQ(described(roster), expected);
+    EXPECT_EQ(described(PlayerRoster(familyFolder())), expected);
+
+    // Removing one takes them out of the list for good, and the next one gets a new id.
+    ASSERT_TRUE(roster.remove(QStringLiteral("p3"), QStringLiteral("main")));
+    EXPECT_EQ(roster.last(), QStringLiteral("main"));
+    PlayerRoster fresh(familyFolder());
+    EXPECT_EQ(described(fresh), QStringLiteral("main/red-star/おにいちゃん p2/blue-circle/花子 last=main"));
+    const RosterResult next = fresh.add(QStringLiteral("じろう"), PlayerMark::PurpleSquare);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next.id, QStringLiteral("p4"));
+
+    EXPECT_EQ(contentsOf(family()), familyBefore);
+}
+
+TEST_F(Roster, AWriteThatFailsIsToldAndLeavesTheListAndFoldersAsTheyWere) {
+    PlayerRoster roster(familyFolder());
+    ASSERT_TRUE(roster.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
+    writeFile(players() + QStringLiteral("/p2/record1.dat"), "hanako's game");
+    // The list replaced by a link to a device: it reads as no list, and no write goes through.
+    ASSERT_TRUE(QFile::remove(rosterFile()));
+    ASSERT_EQ(symlink("/dev/null", QFile::encodeName(rosterFile()).constData()), 0);
+    const QStringList before = contentsOf(players());
+
+    PlayerRoster broken(familyFolder());
+    ASSERT_EQ(idsOf(broken), (QStringList{QStringLiteral("main"), QStringLiteral("p2")}));
+    const RosterResult added = broken.add(QStringLiteral("たろう"), PlayerMark::GreenTriangle);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(added.error.isEmpty());
+    EXPECT_FALSE(broken.rename(QStringLiteral("p2"), QStringLiteral("花子")));
+    EXPECT_FALSE(broken.setMark(QStringLiteral("main"), PlayerMark::PinkHeart));
+    // The trash took the folder, the list could not be written: the folder comes back.
+    const RosterResult removed = broken.remove(QStringLiteral("p2"), QStringLiteral("main"));
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(removed.error.isEmpty());
+
+    EXPECT_EQ(contentsOf(players()), before);
+    EXPECT_EQ(readFile(players() + QStringLiteral("/p2/record1.dat")), QByteArray("hanako's game"));
+    EXPECT_TRUE(contentsOf(trashFiles()).isEmpty());
+    EXPECT_EQ(idsOf(broken), (QStringList{QStringLiteral("main"), QStringLiteral("p2")}));
+}
+
+TEST_F(Roster, ABrokenListLosesNoPlayersFolder) {
+    PlayerRoster roster(familyFolder());
+    for (const char16_t* name : {u"はなこ", u"たろう", u"じろう"})
+        ASSERT_TRUE(roster.add(QString::fromUtf16(name), PlayerMark::BlueCircle));
+    QDir().mkpath(players() + QStringLiteral("/p9"));   // brought back from the trash, say
+    QDir().mkpath(players() + QStringLiteral("/写真")); // not ours: left alone, not listed
+    writeFile(players() + QStringLiteral("/p3/record1.dat"), "taro");
+    // No header, no first player, a line cut short, an unknown mark, an id twice, bad bytes.
+    writeFile(rosterFile(), "garbage\n"
+                            "player\tp3\tsparkly\tたろう\n"
+                            "player\tp2\n"
+                            "player\tp3\tblue-circle\tにせもの\n"
+                            "player\tp4\tgreen-triangle\t\xff\xfe\n"
+                            "player\tx1\tred-star\tだれか\n");
+
+    const QByteArray list = readFile(rosterFile());
+    PlayerRoster broken(familyFolder());
+    EXPECT_EQ(readFile(rosterFile()), list) << "reading never mends the file";
+    EXPECT_EQ(described(broken), QStringLiteral("main/red-star/プレイヤー1 p3/green-triangle/たろう "
+                                                "p4/green-triangle/\uFFFD\uFFFD p2/blue-circle/プレイヤー2 "
+                                                "p9/green-triangle/プレイヤー9 last=main"));
+    for (const char* folder : {"p2", "p3", "p4", "p9", "写真"})
+        EXPECT_TRUE(QFileInfo(players() + u'/' + QString::fromUtf8(folder)).isDir()) << folder;
+    EXPECT_EQ(readFile(players() + QStringLiteral("/p3/record1.dat")), QByteArray("taro"));
+
+    // The next player never takes a folder that is there.
+    const RosterResult added = broken.add(QStringLiteral("さぶろう"), PlayerMark::PurpleSquare);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added.id, QStringLiteral("p10"));
+    EXPECT_EQ(PlayerRoster(familyFolder()).players().size(), 6);
+}
+
+TEST_F(Roster, TwoGamesOpenAtOnceKeepEachOthersChanges) {
+    PlayerRoster first(familyFolder());
+    PlayerRoster second(familyFolder());
+    ASSERT_TRUE(first.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
+    const RosterResult taro = second.add(QStringLiteral("たろう"), PlayerMark::GreenTriangle);
+    ASSERT_TRUE(taro);
+    EXPECT_EQ(taro.id, QStringLiteral("p3"));
+    EXPECT_EQ(second.nameProblem(QStringLiteral("はなこ")),
+              QStringLiteral("おなじ なまえの 人が もう います"));
+    ASSERT_TRUE(first.rename(QStringLiteral("main"), QStringLiteral("ママ")));
+    EXPECT_EQ(described(PlayerRoster(familyFolder())),
+              QStringLiteral("main/red-star/ママ p2/blue-circle/はなこ p3/green-triangle/たろう last=main"));
+}
+
+TEST_F(Removal, PutsTheWholeFolderInTheTrash) {
+    PlayerRoster roster(familyFolder());
+    ASSERT_TRUE(roster.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
+    writeFile(players() + QStringLiteral("/p2/record1.dat"), QByteArray(300, '\x02'));
+    writeFile(players() + QStringLiteral("/p2/history.sqlite"), "answers");
+    const QStringList hers = contentsOf(players() + QStringLiteral("/p2"));
+
+    const RosterResult removed = roster.remove(QStringLiteral("p2"), QStringLiteral("main"));
+    ASSERT_TRUE(removed) << removed.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(players() + QStringLiteral("/p2")));
+    EXPECT_EQ(contentsOf(trashFiles() + QStringLiteral("/p2")), hers);
+    EXPECT_TRUE(QFileInfo::exists(dataHome() + QStringLiteral("/Trash/info/p2.trashinfo")));
+    EXPECT_EQ(idsOf(PlayerRoster(familyFolder())), QStringList{QStringLiteral("main")});
+}
+
+TEST_F(Removal, IsRefusedForTheFirstPlayerAndTheOneNowPlaying) {
+    PlayerRoster roster(familyFolder());
+    ASSERT_TRUE(roster.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
+    const QByteArray list = readFile(rosterFile());
+    const QStringList before = contentsOf(lab());
+    const struct {
+        const char* id;
+        const char* playing;
+    } refused[] = {{"main", "p2"}, {"main", "main"}, {"p2", "p2"}};
+    for (const auto& c : refused) {
+        const RosterResult r = roster.remove(QString::fromLatin1(c.id), QString::fromLatin1(c.playing));
+        EXPECT_FALSE(r) << c.id << " while " << c.playing << " plays";
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_EQ(readFile(rosterFile()), list);
+    EXPECT_EQ(contentsOf(lab()), before);
+    EXPECT_TRUE(contentsOf(trashFiles()).isEmpty());
+}
+
+TEST_F(Removal, ATrashThatCannotTakeTheFolderRemovesNothing) {
+    PlayerRoster roster(familyFolder());
+    ASSERT_TRUE(roster.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
+    writeFile(players() + QStringLiteral("/p2/record1.dat"), "hanako's game");
+    // A file where the trash should be: there is no trash to move into.
+    writeFile(dataHome() + QStringLiteral("/Trash"), "not a folder");
+    const QStringList before = contentsOf(lab());
+
+    const RosterResult removed = roster.remove(QStringLiteral("p2"), QStringLiteral("main"));
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(removed.error.isEmpty());
+    EXPECT_EQ(contentsOf(lab()), before);
+    EXPECT_EQ(contentsOf(working()), QStringList()) << "no stand-in for the trash is left behind";
+    EXPECT_EQ(idsOf(roster), (QStringList{QStringLiteral("main"), QStringLiteral("p2")}));
+    EXPECT_EQ(idsOf(PlayerRoster(familyFolder())),
+              (QStringList{QStringLiteral("main"), QStringLiteral("p2")}));
+}
+
+TEST_F(PlayerNames, FollowTheRulesWithAShortLineForEachRefusal) {
+    PlayerRoster roster(familyFolder());
+    ASSERT_TRUE(roster.add(QStringLiteral("Hana"), PlayerMark::BlueCircle));
+    const QString empty = QStringLiteral("なまえを いれてね");
+    const QString odd = QStringLiteral("なまえに つかえない もじが あります");
+    const QString tooLong = QStringLiteral("なまえは 10もじまでです");
+    const QString taken = QStringLiteral("おなじ なまえの 人が もう います");
+    const struct {
+        QString name;
+        QString problem;
+    } cases[] = {
+        {QStringLiteral("たろう"), {}},
+        {QStringLiteral("  たろう　"), {}}, // spaces, the wide one too, are trimmed
+        {QStringLiteral("一二三四五六七八九十"), {}},
+        {QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099か\u3099き\u3099く\u3099け\u3099こ\u3099"),
+         {}},
+        {QStringLiteral("👨‍👩‍👧👍🏽"), {}}, // two letters as a reader sees them
+        {QStringLiteral("たろう たろう"), {}},
+        {QString(), empty},
+        {QStringLiteral(" 　 "), empty},
+        {QStringLiteral("一二三四五六七八九十一"), tooLong},
+        {QStringLiteral("はな\nこ"), odd},
+        {QStringLiteral("はな\tこ"), odd},
+        {QStringLiteral("はな\u2028こ"), odd},
+        {QStringLiteral("はな\x1bこ"), odd},
+        {QString(QChar(0xD800)) + QStringLiteral("はな"), odd},
+        {QStringLiteral("Hana"), taken},
+        {QStringLiteral("ＨＡＮＡ"), taken},
+        {QStringLiteral(" hana "), taken},
+        {QStringLiteral("プレイヤー1"), taken},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roster.nameProblem(c.name), c.problem) << c.name.toStdString();
+
+    // One's own name is no clash when renaming; a refused name changes nothing.
+    EXPECT_TRUE(roster.nameProblem(QStringLiteral("hana"), QStringLiteral("p2")).isEmpty());
+    const QByteArray list = readFile(rosterFile());
+    EXPECT_EQ(roster.rename(QStringLiteral("main"), QStringLiteral("HANA")).error, taken);
+    EXPECT_EQ(roster.add(QStringLiteral("一二三四五六七八九十一"), PlayerMark::PinkHeart).error, tooLong);
+    EXPECT_EQ(readFile(rosterFile()), list);
+    EXPECT_EQ(idsOf(roster), (QStringList{QStringLiteral("main"), QStringLiteral("p2")}));
+}
+
+} // namespace
