@@ -2,14 +2,24 @@
 // from and the button that shows who is playing. Real files in temporary folders throughout;
 // removal goes to a trash inside the test's own folder.
 #include "platform/whole_file.h"
+#include "players/player_list_window.h"
 #include "players/player_roster.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,6 +55,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Typed as an input method commits kana, one letter at a time.
+void type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
 }
 
 QStringList idsOf(const PlayerRoster& roster) {
@@ -332,6 +350,202 @@ TEST_F(PlayerNames, FollowTheRulesWithAShortLineForEachRefusal) {
     EXPECT_EQ(roster.add(QStringLiteral("一二三四五六七八九十一"), PlayerMark::PinkHeart).error, tooLong);
     EXPECT_EQ(readFile(rosterFile()), list);
     EXPECT_EQ(idsOf(roster), (QStringList{QStringLiteral("main"), QStringLiteral("p2")}));
+}
+
+// The list over a family of three, the first one playing.
+class ListWindow : public Family {
+protected:
+    void SetUp() override {
+        Family::SetUp();
+        roster = std::make_unique<PlayerRoster>(familyFolder());
+        ASSERT_TRUE(roster->add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
+        ASSERT_TRUE(roster->add(QStringLiteral("たろう"), PlayerMark::GreenTriangle));
+    }
+    int rowOf(PlayerListWindow& w, const QString& id) {
+        for (int i = 0; i < w.list()->count(); ++i)
+            if (w.list()->item(i)->data(Qt::UserRole).toString() == id) return i;
+        return -1;
+    }
+    std::unique_ptr<PlayerRoster> roster;
+};
+
+TEST_F(ListWindow, ChoosingAPlayerTellsWhoOnceAndCloses) {
+    enum class How { ArrowsAndEnter, Button, Click, DoubleClick };
+    for (How how : {How::ArrowsAndEnter, How::Button, How::Click, How::DoubleClick}) {
+        PlayerListWindow w(*roster, QStringLiteral("main"));
+        QSignalSpy chosen(&w, &PlayerListWindow::chosen);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.list()->currentRow(), 0) << "the one playing comes highlighted";
+        const QRect row2 = w.list()->visualItemRect(w.list()->item(rowOf(w, QStringLiteral("p2"))));
+        switch (how) {
+        case How::ArrowsAndEnter:
+            QTest::keyClick(w.list(), Qt::Key_Down);
+            QTest::keyClick(w.list(), Qt::Key_Down);
+            QTest::keyClick(w.list(), Qt::Key_Up);
+            QTest::keyClick(w.list(), Qt::Key_Return);
+            break;
+        case How::Button:
+            w.list()->setCurrentRow(rowOf(w, QStringLiteral("p2")));
+            QTest::mouseClick(w.chooseButton(), Qt::LeftButton);
+            break;
+        case How::Click:
+            QTest::mouseClick(w.list()->viewport(), Qt::LeftButton, {}, row2.center());
+            break;
+        case How::DoubleClick:
+            QTest::mouseClick(w.list()->viewport(), Qt::LeftButton, {}, row2.center());
+            QTest::mouseDClick(w.list()->viewport(), Qt::LeftButton, {}, row2.center());
+            break;
+        }
+        ASSERT_EQ(chosen.size(), 1) << static_cast<int>(how);
+        EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("p2"));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(ListWindow, EscapeAndTheCloseButtonKeepTheCurrentPlayer) {
+    for (bool escape : {true, false}) {
+        PlayerListWindow w(*roster, QStringLiteral("p2"));
+        QSignalSpy chosen(&w, &PlayerListWindow::chosen);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(w.list(), Qt::Key_Down);
+        if (escape)
+            QTest::keyClick(w.list(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(ListWindow, RemovingAsksTwiceAndOnlyThenMovesTheRecordToTheTrash) {
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p3")));
+    ASSERT_TRUE(w.removeButton()->isEnabled());
+
+    QTest::mouseClick(w.removeButton(), Qt::LeftButton);
+    ASSERT_FALSE(w.showsList());
+    const QString first = w.questionLine()->text();
+    EXPECT_TRUE(first.contains(QStringLiteral("たろう")));
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    const QString second = w.questionLine()->text();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second.contains(QStringLiteral("ゴミばこ")));
+    EXPECT_TRUE(QFileInfo(players() + QStringLiteral("/p3")).isDir())
+        << "nothing is removed before the second yes";
+    EXPECT_TRUE(changed.isEmpty());
+
+    // Enter goes back rather than removing; so does Escape, without closing the window.
+    QTest::keyClick(w.questionBackButton(), Qt::Key_Return);
+    EXPECT_TRUE(w.showsList());
+    QTest::mouseClick(w.removeButton(), Qt::LeftButton);
+    QTest::keyClick(w.questionBackButton(), Qt::Key_Escape);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QFileInfo(players() + QStringLiteral("/p3")).isDir());
+
+    QTest::mouseClick(w.removeButton(), Qt::LeftButton);
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(rowOf(w, QStringLiteral("p3")), -1);
+    EXPECT_TRUE(QFileInfo(trashFiles() + QStringLiteral("/p3")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(players() + QStringLiteral("/p3")));
+}
+
+TEST_F(ListWindow, TheFirstAndTheCurrentPlayerCannotBeRemovedAndALineSaysWhy) {
+    PlayerListWindow w(*roster, QStringLiteral("p2"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char* id : {"main", "p2"}) {
+        w.list()->setCurrentRow(rowOf(w, QString::fromLatin1(id)));
+        EXPECT_FALSE(w.removeButton()->isEnabled()) << id;
+        EXPECT_TRUE(w.whyNotRemovedLine()->isVisible()) << id;
+        EXPECT_FALSE(w.whyNotRemovedLine()->text().isEmpty()) << id;
+    }
+    const QString currentWhy = w.whyNotRemovedLine()->text();
+    w.list()->setCurrentRow(0);
+    EXPECT_NE(w.whyNotRemovedLine()->text(), currentWhy) << "each says its own reason";
+    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p3")));
+    EXPECT_TRUE(w.removeButton()->isEnabled());
+    EXPECT_FALSE(w.whyNotRemovedLine()->isVisible());
+}
+
+TEST_F(ListWindow, AddingSaysARefusedNameInTheWindowAndKeepsAGoodOne) {
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.addButton(), Qt::LeftButton);
+    ASSERT_FALSE(w.showsList());
+    EXPECT_TRUE(w.nameField()->hasFocus());
+    EXPECT_TRUE(w.markButton(PlayerMark::OrangeDiamond)->isChecked()) << "a mark nobody has yet";
+
+    type(w.nameField(), QStringLiteral("たろう"));
+    QTest::keyClick(w.nameField(), Qt::Key_Return);
+    EXPECT_FALSE(w.showsList());
+    EXPECT_TRUE(w.nameProblemLine()->isVisible());
+    EXPECT_EQ(w.nameProblemLine()->text(), QStringLiteral("おなじ なまえの 人が もう います"));
+    EXPECT_TRUE(changed.isEmpty());
+
+    w.nameField()->clear();
+    type(w.nameField(), QStringLiteral("じろう"));
+    EXPECT_FALSE(w.nameProblemLine()->isVisible()) << "the line goes as the name is changed";
+    QTest::mouseClick(w.markButton(PlayerMark::PinkHeart), Qt::LeftButton);
+    QTest::mouseClick(w.keepButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_EQ(changed.size(), 1);
+    const Player* added = roster->find(QStringLiteral("p4"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->name, QStringLiteral("じろう"));
+    EXPECT_EQ(added->mark, PlayerMark::PinkHeart);
+    EXPECT_EQ(w.list()->currentRow(), rowOf(w, QStringLiteral("p4")));
+    EXPECT_EQ(described(PlayerRoster(familyFolder())), described(*roster));
+}
+
+TEST_F(ListWindow, RenamingChangesTheNameAndTheMarkAndEscapeChangesNothing) {
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p2")));
+    QTest::mouseClick(w.renameButton(), Qt::LeftButton);
+    EXPECT_EQ(w.nameField()->text(), QStringLiteral("はなこ"));
+    EXPECT_TRUE(w.markButton(PlayerMark::BlueCircle)->isChecked());
+    type(w.nameField(), QStringLiteral("ちゃん"));
+    QTest::keyClick(w.nameField(), Qt::Key_Escape);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(roster->find(QStringLiteral("p2"))->name, QStringLiteral("はなこ"));
+
+    QTest::mouseClick(w.renameButton(), Qt::LeftButton);
+    w.nameField()->setText(QStringLiteral("花子"));
+    QTest::mouseClick(w.markButton(PlayerMark::PurpleSquare), Qt::LeftButton);
+    QTest::keyClick(w.nameField(), Qt::Key_Return);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(
+        described(PlayerRoster(familyFolder())),
+        QStringLiteral("main/red-star/プレイヤー1 p2/purple-square/花子 p3/green-triangle/たろう last=main"));
+    EXPECT_EQ(w.list()->currentItem()->text(), QStringLiteral("花子"));
+}
+
+TEST_F(ListWindow, EveryControlHasAKanaName) {
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->focusPolicy() || qobject_cast<QLabel*>(c) || !c->parentWidget()) continue;
+        if (c->inherits("QScrollBar") || c->parentWidget()->inherits("QAbstractScrollArea") ||
+            c->inherits("QStackedWidget"))
+            continue;
+        EXPECT_FALSE(c->accessibleName().isEmpty()) << c->metaObject()->className();
+    }
 }
 
 } // namespace
