@@ -2,6 +2,7 @@
 // from and the button that shows who is playing. Real files in temporary folders throughout;
 // removal goes to a trash inside the test's own folder.
 #include "platform/whole_file.h"
+#include "players/player_button.h"
 #include "players/player_list_window.h"
 #include "players/player_roster.h"
 
@@ -12,14 +13,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -546,6 +550,78 @@ TEST_F(ListWindow, EveryControlHasAKanaName) {
             continue;
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->metaObject()->className();
     }
+}
+
+TEST(PlayerButton, ShrinksANameToFitAndCutsOnlyWhatStillDoesNotFitAfterAWholeLetter) {
+    const struct {
+        QString name;
+        bool whole;
+        bool smaller;
+    } cases[] = {
+        {QStringLiteral("はなこ"), true, false},
+        {QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ"), true, true},
+        {QStringLiteral("じゅげむじゅげむごこうのすりきれ"), false, true},
+        {QStringLiteral("👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨"
+                        "‍👩‍👧👨‍👩‍👧👨‍👩‍👧"),
+         false, true},
+    };
+    const int largest = PlayerButton::fitName(QStringLiteral("あ")).font.pixelSize();
+    for (const auto& c : cases) {
+        const PlayerButton::FittedName fitted = PlayerButton::fitName(c.name);
+        EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), PlayerButton::nameBox().width());
+        EXPECT_EQ(fitted.text == c.name, c.whole) << c.name.toStdString();
+        EXPECT_EQ(fitted.font.pixelSize() < largest, c.smaller) << c.name.toStdString();
+        if (!c.whole) {
+            // What is shown is the name's own beginning, cut where a letter ends.
+            ASSERT_TRUE(fitted.text.endsWith(QChar(0x2026))) << fitted.text.toStdString();
+            const QString kept = fitted.text.chopped(1);
+            EXPECT_TRUE(c.name.startsWith(kept));
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, c.name);
+            letters.setPosition(kept.size());
+            EXPECT_TRUE(letters.isAtBoundary()) << fitted.text.toStdString();
+        }
+    }
+}
+
+// The button drawn as the game would draw it, at scale 1 and 2.
+QImage shot(PlayerButton& button, qreal dpr) {
+    QImage img((QSizeF(button.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    button.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+bool isLetter(QRgb px) {
+    return qAlpha(px) == 255 && qRed(px) > 235 && qGreen(px) > 235 && qBlue(px) > 235;
+}
+
+TEST(PlayerButton, ShowsTheNameWholeInsideItsSlateFaceAtEveryScale) {
+    PlayerButton button;
+    EXPECT_EQ(button.size(), QSize(144, 28));
+    for (const QString& name : {QStringLiteral("はなこ"), QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ")}) {
+        button.setPlayer(name, PlayerMark::GreenTriangle);
+        EXPECT_EQ(button.accessibleName(), QStringLiteral("あそぶ人：") + name);
+        for (qreal dpr : {1.0, 2.0}) {
+            const QImage img = shot(button, dpr);
+            ASSERT_EQ(img.size(), QSize(qRound(144 * dpr), qRound(28 * dpr)));
+            const QRectF inside(PlayerButton::nameBox().topLeft() * dpr,
+                                PlayerButton::nameBox().size() * dpr);
+            int letters = 0, outside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (isLetter(img.pixel(x, y))) (inside.contains(x + 0.5, y + 0.5) ? letters : outside)++;
+            EXPECT_GT(letters, 30 * dpr * dpr) << name.toStdString() << " at " << dpr;
+            EXPECT_EQ(outside, 0) << name.toStdString() << " at " << dpr;
+            // The face is the slate of せってい, its mark the player's own.
+            const QColor middle = img.pixelColor(qRound(140 * dpr), qRound(14 * dpr));
+            EXPECT_LT(middle.red(), middle.blue()) << dpr;
+            const QColor mark = img.pixelColor(qRound(PlayerButton::markBox().center().x() * dpr),
+                                               qRound(PlayerButton::markBox().center().y() * dpr));
+            EXPECT_GT(mark.green(), mark.red() + 60) << dpr;
+        }
+    }
+    EXPECT_EQ(button.toolTip(), QStringLiteral("だれが あそぶ？：あそぶ人を かえる"));
 }
 
 } // namespace
