@@ -1,6 +1,8 @@
 #include "app/form1.h"
 
 #include "app/pause_panel.h"
+#include "players/player_button.h"
+#include "players/player_roster.h"
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "collection/proverb_collection.h"
@@ -402,6 +404,15 @@ void TForm1::CreateControls() {
     QGraphicsProxyWidget* pSettei = Embed(BtnSettei, nullptr, 4, 559, 144, 30);
     Scene->addItem(pSettei);
     QGraphicsWidget::setTabOrder(pPause, pSettei);
+    // At the top of the corner: who plays. Its face shows the name, so it is painted live.
+    BtnPlayer = new PlayerButton();
+    BtnPlayer->setAttribute(Qt::WA_NoSystemBackground);
+    BtnPlayer->setPlayer(PlayerRoster::firstName(), PlayerMark::RedStar);
+    connect(BtnPlayer, &QPushButton::clicked, this, &TForm1::playersRequested);
+    QGraphicsProxyWidget* pPlayer =
+        Embed(BtnPlayer, nullptr, 4, 493, PlayerButton::Width, PlayerButton::Height);
+    Scene->addItem(pPlayer);
+    QGraphicsWidget::setTabOrder(pSettei, pPlayer);
 
     ImgTitle = new ImageControl();
     Scene->addItem(ImgTitle);

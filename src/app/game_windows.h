@@ -12,6 +12,7 @@
 
 class FolderLock;
 class MessageBoxDialogs;
+class PlayerRoster;
 class TForm1;
 struct Services;
 
@@ -19,8 +20,20 @@ class GameWindows : public QObject {
     Q_OBJECT
 public:
     // `dialogs` are the real boxes, which must know the window they belong to; may be null.
-    GameWindows(Services& services, MessageBoxDialogs* dialogs, QObject* parent = nullptr);
+    // Without a roster the window has no players to switch between.
+    GameWindows(Services& services, MessageBoxDialogs* dialogs, PlayerRoster* roster = nullptr,
+                QObject* parent = nullptr);
     ~GameWindows() override;
+
+    // The player to start with: with two or more players the one chosen in the list, which
+    // comes first; else, or when the list is closed, the one who played last.
+    QString choosePlayerAtStart();
+    // Opens the window of the player with `id`, saving the current one's game first.
+    void openPlayer(const QString& id);
+    const QString& playerId() const { return m_playerId; }
+    // The list of players over the game window; choosing another switches to them.
+    // Without a roster it does nothing.
+    void showPlayerList();
 
     // Opens `folder`'s window, closing the one open now first. A folder of a player other than
     // the family's first is locked while played, as the family's folder is by the start.
@@ -36,8 +49,12 @@ signals:
     void currentChanged(TForm1* form);
 
 private:
+    void showPlayerOnButton();
+
     Services& m_services;
     MessageBoxDialogs* m_dialogs;
+    PlayerRoster* m_roster;
+    QString m_playerId;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<FolderLock> m_lock;
     std::optional<QPoint> m_place;

@@ -8,6 +8,7 @@
 #include "platform/session_end.h"
 #include "platform/system_folders.h"
 #include "platform/termination_signals.h"
+#include "players/player_roster.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
     OneGamePerFolder oneGame(playerFolder.path());
     if (!oneGame.claim(real.dialogs)) return 0;
 
-    GameWindows windows(real.services, &real.dialogs);
+    // The family's folder is the first player's; the others' lie beside it.
+    PlayerRoster roster(playerFolder);
+    GameWindows windows(real.services, &real.dialogs, &roster);
     QObject::connect(&oneGame, &OneGamePerFolder::comeForwardRequested, &windows, [&windows] {
         TForm1* form = windows.current();
         if (!form) return;
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
         },
         Qt::DirectConnection);
 
-    windows.open(playerFolder);
+    windows.openPlayer(windows.choosePlayerAtStart());
     windows.current()->show();
     real.animations.startTimer();
     return QApplication::exec();
