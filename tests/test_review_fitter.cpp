@@ -452,31 +452,24 @@ struct FittingWindow {
 
 } // namespace
 
-// The window asks for a fit when a game is over, not while it goes on; the fit runs with the
-// real model and its outcome, kept or not, is noted in the player's history.
-TEST(ReviewFitterInTheWindow, AGameOverStartsAFitAndAGameGoingOnDoesNot) {
-    for (const bool over : {false, true}) {
-        SCOPED_TRACE(over ? "game over" : "a miss, the game going on");
-        FittingWindow w;
-        TForm1& f = *w.form;
-        QSignalSpy ended(f.Fitter, &ReviewFitter::fitEnded);
-        w.timeOut(31);
-        if (over) {
-            f.Play->Game.FuseikaiCount = 3;
-            w.timeOut(32);
-            w.timeOut(33);
-            ASSERT_TRUE(f.Play->Game.GameOver);
-        }
-        QCoreApplication::processEvents();
-        if (!over) {
-            EXPECT_FALSE(f.Fitter->isFitting());
-            EXPECT_FALSE(w.stored());
-            continue;
-        }
-        ASSERT_TRUE(f.Fitter->isFitting());
-        ASSERT_TRUE(ended.wait(30'000));
-        const std::optional<StoredFit> stored = w.stored();
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->triedItemCount, 40);
-    }
+// The window asks for a fit once a game is over, never while one goes on. The fit runs with the
+// real model, and its outcome, kept or not, is noted in the player's history.
+TEST(ReviewFitterInTheWindow, AGameOverConsidersAFitAndAGameGoingOnDoesNot) {
+    FittingWindow w;
+    TForm1& f = *w.form;
+    QSignalSpy ended(f.Fitter, &ReviewFitter::fitEnded);
+    w.timeOut(31);
+    w.timeOut(32);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Fitter->isFitting()) << "the game goes on";
+    EXPECT_FALSE(w.stored());
+
+    f.Play->Game.FuseikaiCount = 4;
+    w.timeOut(33);
+    ASSERT_TRUE(f.Play->Game.GameOver);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.Fitter->isFitting());
+    ASSERT_TRUE(ended.wait(30'000));
+    ASSERT_TRUE(w.stored());
+    EXPECT_EQ(w.stored()->triedItemCount, 40);
 }

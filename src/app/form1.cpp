@@ -253,13 +253,15 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     Fitter = new ReviewFitter(*History, &ProverbCollection::secondsGivenOf, now, this);
     connect(Review, &ReviewSession::finished, Fitter, &ReviewFitter::considerFitting);
     connect(Practice, &PracticeSession::finished, Fitter, &ReviewFitter::considerFitting);
-    // A game's last answer is settled before the game counts as ended: looked at once it does.
-    connect(
-        Play, &PlayController::answerSettled, Fitter,
-        [this] {
-            if (!Play->pushed() && Play->mode().ended()) Fitter->considerFitting();
-        },
-        Qt::QueuedConnection);
+    // An answer is settled before the game counts as ended: looked at once the handler is done.
+    // A timer started again is still one, where queued calls would pile up unseen.
+    auto* afterAnswer = new QTimer(this);
+    afterAnswer->setSingleShot(true);
+    afterAnswer->setInterval(0);
+    connect(Play, &PlayController::answerSettled, afterAnswer, qOverload<>(&QTimer::start));
+    connect(afterAnswer, &QTimer::timeout, Fitter, [this] {
+        if (!Play->pushed() && Play->mode().ended()) Fitter->considerFitting();
+    });
     connect(Fitter, &ReviewFitter::weightsChanged, Collection, &CollectionLauncher::updateBadge);
 }
 

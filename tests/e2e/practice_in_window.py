@@ -198,7 +198,7 @@ def scenario(s):
     version = db.execute("PRAGMA user_version").fetchone()[0]
     db.close()
     check(len(ids) == 1 and ids[0][0] < 0, f"the practice answers carry the ids {ids}")
-    check(version == 3, f"the history is at version {version}")
+    check(version == 4, f"the history is at version {version}")
 
     # Closed now, the game saves as it was before practice.
     s.close_game()
