@@ -1,12 +1,14 @@
 #include "catalogue/builtin_proverbs.h"
 #include "catalogue/question_catalogue.h"
 #include "collection/collection_window.h"
+#include "collection/knowledge_board.h"
 #include "collection/progress_report.h"
 #include "fakes.h"
 #include "history/history_store.h"
 #include "text/u16_text.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +77,30 @@ QString sectionOf(const QString& text, const QString& heading) {
     return text.mid(from, to - from);
 }
 
+// How many pixels of the board's gold and of its red the first page shows at 60 dpi.
+std::optional<std::pair<int, int>> goldAndRed(const QString& pdf, const QString& folder) {
+    const QString png = folder + QStringLiteral("/page");
+    if (!poppler(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, png}))
+        return std::nullopt;
+    const QImage page(png + QStringLiteral(".png"));
+    EXPECT_FALSE(page.isNull());
+    const auto near = [](QColor c, QColor want) {
+        return std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                   std::abs(c.blue() - want.blue()) <
+               24;
+    };
+    std::pair<int, int> count;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            count.first += near(c, KnowledgeBoard::colour(Knowledge::Known));
+            count.second += near(c, KnowledgeBoard::colour(Knowledge::Missed));
+        }
+    return count;
+}
+
 // A player's history in the real store, the collection window over it, and where its report goes.
 struct ReportFixture {
     QTemporaryDir dir;
@@ -141,26 +167,24 @@ TEST(ProgressReport, HoldsTheNameTheCountAndEachProverbInItsOwnList) {
     EXPECT_TRUE(due.contains(QStringLiteral("今日"))) << due.toStdString();
     EXPECT_LT(due.indexOf(written(7)), due.indexOf(written(1))) << "the soonest first";
 
-    // The board is drawn in its colours: the known cell's gold and the missed cell's red.
-    POPPLER_OR_SKIP(rendered, "pdftoppm", QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), fx.pdf,
-                    fx.dir.filePath(QStringLiteral("page")));
-    const QImage page(fx.dir.filePath(QStringLiteral("page.png")));
-    ASSERT_FALSE(page.isNull());
-    int gold = 0, red = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor c = page.pixelColor(x, y);
-            const auto near = [&](QColor want) {
-                return std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
-                           std::abs(c.blue() - want.blue()) <
-                       24;
-            };
-            gold += near(QColor(0xFF, 0xD7, 0x00));
-            red += near(QColor(0xD0, 0x34, 0x2C));
-        }
-    EXPECT_GT(gold, 10);
-    EXPECT_GT(red, 10);
+    // The board is drawn in its colours: against the same report with every cell blank, the known
+    // cell adds gold to the page and the missed one red.
+    const QDateTime now = fx.fs.wallClock.localNow();
+    ProgressFacts blank =
+        ProgressFacts::gather(ProverbCollection::read(fx.store, 0, fx.catalogue, fx.now, now.offsetFromUtc()),
+                              fx.store.answersPerDay(now.date(), 30, now.offsetFromUtc()),
+                              fx.store.allAnswers(), fx.now, now.offsetFromUtc());
+    for (ProverbRow& r : blank.rows)
+        r.knowledge = Knowledge::Unanswered;
+    const QString blankPdf = fx.dir.filePath(QStringLiteral("blank.pdf"));
+    ASSERT_EQ(ProgressReport::write(blankPdf, QStringLiteral("はると"), blank,
+                                    QDateTime::fromMSecsSinceEpoch(fx.now)),
+              QString());
+    const std::optional<std::pair<int, int>> colours = goldAndRed(fx.pdf, fx.dir.path());
+    if (!colours) GTEST_SKIP() << "pdftoppm is not installed (poppler-utils)";
+    const std::pair<int, int> blankColours = *goldAndRed(blankPdf, fx.dir.path());
+    EXPECT_GT(colours->first, blankColours.first + 20);
+    EXPECT_GT(colours->second, blankColours.second + 20);
 }
 
 TEST(ProgressReport, APlayerWithNoAnswersGetsOnePageThatSaysSo) {
