@@ -41,8 +41,9 @@ void BM_ReportOver100000Answers(benchmark::State& state) {
         QList<ProverbRow> rows =
             ProverbCollection::read(store, 0, catalogue, now.toMSecsSinceEpoch(), now.offsetFromUtc());
         QList<DayStats> days = store.answersPerDay(now.date(), 30, now.offsetFromUtc());
-        const ProgressFacts facts = ProgressFacts::gather(std::move(rows), std::move(days), store.allAnswers(),
-                                                          now.toMSecsSinceEpoch(), now.offsetFromUtc());
+        const ProgressFacts facts =
+            ProgressFacts::gather(std::move(rows), std::move(days), store.allAnswers(),
+                                  now.toMSecsSinceEpoch(), now.offsetFromUtc());
         const QString failed = ProgressReport::write(pdf, QStringLiteral("はると"), facts, now);
         if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
     }

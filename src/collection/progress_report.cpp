@@ -8,9 +8,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSet>
@@ -47,7 +45,6 @@ public:
     qreal width() const { return m_writer.width(); }
     qreal y() const { return m_y; }
     void advance(qreal by) { m_y += by; }
-    int page() const { return m_page; }
 
     // Starts a new page when `height` no longer fits on this one; true when it did.
     bool makeRoom(qreal height) {
