@@ -283,6 +283,13 @@ TEST(ProgressReport, TheWindowProposesTheDocumentsFolderWritesNothingWhenCancell
     EXPECT_TRUE(QFileInfo(fx.pdf).size() > 0);
     EXPECT_EQ(openedInViewer, QStringList{fx.pdf});
     EXPECT_TRUE(window.reportNote()->isHidden()) << window.reportNote()->text().toStdString();
+
+    // With nothing on the desktop to show it, the window says where it is.
+    fx.fs.services.openInViewer = [](const QString&) { return false; };
+    window.reportButton()->click();
+    EXPECT_FALSE(window.reportNote()->isHidden());
+    EXPECT_TRUE(window.reportNote()->text().contains(fx.pdf)) << window.reportNote()->text().toStdString();
+    EXPECT_FALSE(window.reportNote()->text().contains(QStringLiteral("できません")));
 }
 
 TEST(ProgressReport, AFailedWriteSaysSoInALineOfTheWindowAndLeavesNothingBehind) {
