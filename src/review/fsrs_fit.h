@@ -55,6 +55,14 @@ double logLoss(const std::vector<Item>& items, const Fsrs::Weights& w);
 // The root mean square gap between predicted and observed recall over bins of similar items.
 double rmseBins(const std::vector<Item>& items, const Fsrs::Weights& w);
 
+// The fit's objective over all items as one batch (recency-weighted cross-entropy plus the pull
+// toward the defaults) and its exact gradient.
+struct Objective {
+    double loss;
+    Fsrs::Weights gradient;
+};
+Objective objective(const std::vector<Item>& items, const Fsrs::Weights& w);
+
 // The predicted chance of recall of an item's label.
 double predictedRecall(const Item& item, const Fsrs::Weights& w);
 
