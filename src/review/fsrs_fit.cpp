@@ -437,6 +437,13 @@ Fsrs::Weights fit(const std::vector<Item>& items, const Fsrs::Weights& start) {
             const Objective o =
                 batchObjective(items, weights, chains, epochs[e].data() + begin, end - begin, w);
             begin = end;
+            // A batch whose loss is not a number (an odd history the formulas cannot take) teaches
+            // nothing; the step is left out rather than spoil every weight.
+            if (!std::isfinite(o.loss) ||
+                !std::all_of(o.gradient.begin(), o.gradient.end(), [](double g) { return std::isfinite(g); })) {
+                ++t;
+                continue;
+            }
             // Cosine annealing: full steps at first, fine ones at the end.
             const double lr = LearningRate * 0.5 * (1 + std::cos(M_PI * t / totalSteps));
             ++t;

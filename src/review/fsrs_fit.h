@@ -46,8 +46,10 @@ std::vector<Item> itemsFromReviews(const std::vector<ReviewRow>& rowsInTimeOrder
 enum class Scope { Defaults, FirstStabilities, All };
 Scope scopeFor(std::size_t itemCount);
 
-// The fitted weights; applies scopeFor itself (Defaults returns `start` unchanged). Deterministic
-// (fixed seed): the same weights on every run and machine.
+// The fitted weights; applies scopeFor itself (Defaults returns `start` unchanged, FirstStabilities
+// changes only w0–w3). The fit starts from `start` but is pulled toward the defaults, whatever the
+// start. `items` in time order: later ones weigh more. Deterministic (fixed seed): the same
+// weights on every run and machine.
 Fsrs::Weights fit(const std::vector<Item>& items, const Fsrs::Weights& start = Fsrs::DefaultWeights);
 
 // The plain mean binary cross-entropy of the predicted recall against the labels.
