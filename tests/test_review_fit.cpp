@@ -116,6 +116,20 @@ TEST(ReviewFitScope, TheItemCountDecidesWhichWeightsMove) {
     }
 }
 
+// Learners at the ends of every range: the fit is pushed past them and must stop at them.
+TEST(ReviewFitBounds, HoldEveryWeightInItsRange) {
+    for (bool high : {false, true}) {
+        Fsrs::Weights truth;
+        for (int i = 0; i < 21; ++i)
+            truth[i] = high ? Fsrs::WeightBounds[i].high : Fsrs::WeightBounds[i].low;
+        const Fsrs::Weights w = FsrsFit::fit(gameItems(truth, 120, 5));
+        for (int i = 0; i < 21; ++i) {
+            EXPECT_GE(w[i], Fsrs::WeightBounds[i].low) << (high ? "high" : "low") << ", w" << i;
+            EXPECT_LE(w[i], Fsrs::WeightBounds[i].high) << (high ? "high" : "low") << ", w" << i;
+        }
+    }
+}
+
 TEST(ReviewFitScope, SaysHowMuchAHistoryCanBear) {
     using FsrsFit::Scope;
     EXPECT_EQ(FsrsFit::scopeFor(7), Scope::Defaults);
