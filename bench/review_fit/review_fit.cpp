@@ -74,11 +74,11 @@ std::optional<std::vector<FsrsFit::ReviewRow>> readLog(const QString& path) {
 const char* scopeName(FsrsFit::Scope scope) {
     switch (scope) {
     case FsrsFit::Scope::Defaults:
-        return "too few items to fit: the defaults";
+        return "too few to fit, the defaults kept";
     case FsrsFit::Scope::FirstStabilities:
-        return "the first stabilities w0-w3 only";
+        return "only the first stabilities w0-w3 fitted";
     case FsrsFit::Scope::All:
-        return "all 21 weights";
+        return "all 21 weights fitted";
     }
     return "";
 }
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
 
     const Fsrs::Weights fitted = FsrsFit::fit(items);
-    std::printf("%zu items; fitted %s\n", items.size(), scopeName(FsrsFit::scopeFor(items.size())));
+    std::printf("%zu items: %s\n", items.size(), scopeName(FsrsFit::scopeFor(items.size())));
     std::printf("weights:");
     for (double w : fitted)
         std::printf(" %.4f", w);
