@@ -32,12 +32,9 @@ private:
 
 // Each weight moved by a normal draw of half its spread across users, kept in its range.
 inline Fsrs::Weights drawnWeights(SimRandom& rng) {
-    static constexpr std::array<double, 21> spread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,
-                                                      0.12, 0.39, 0.18,  0.33,  0.3,  0.09, 0.16,
-                                                      0.57, 0.25, 1.03,  0.31,  0.32, 0.14, 0.27};
     Fsrs::Weights w = Fsrs::DefaultWeights;
     for (int i = 0; i < 21; ++i)
-        w[i] = std::clamp(w[i] + rng.normal() * spread[i] / 2, Fsrs::WeightBounds[i].low,
+        w[i] = std::clamp(w[i] + rng.normal() * FsrsFit::WeightSpread[i] / 2, Fsrs::WeightBounds[i].low,
                           Fsrs::WeightBounds[i].high);
     return w;
 }

@@ -94,10 +94,6 @@ namespace {
 using D = DualNumber<21>;
 namespace F = Fsrs::Formulas;
 
-// The published spread of each weight across users: the pull toward the defaults is measured in it.
-constexpr std::array<double, 21> Spread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,  0.12, 0.39, 0.18, 0.33,
-                                           0.3,  0.09, 0.16,  0.57,  0.25, 1.03, 0.31, 0.32, 0.14, 0.27};
-
 constexpr int Epochs = 5;
 constexpr std::size_t BatchSize = 512;
 constexpr double LearningRate = 0.04;
@@ -160,9 +156,9 @@ Objective batchObjective(const std::vector<Item>& items, const std::vector<doubl
     }
     const double share = double(itemCount) / double(items.size());
     for (int i = 0; i < 21; ++i) {
-        const double z = (w[i] - Fsrs::DefaultWeights[i]) / Spread[i];
+        const double z = (w[i] - Fsrs::DefaultWeights[i]) / WeightSpread[i];
         o.loss += share * z * z;
-        o.gradient[i] += share * 2 * z / Spread[i];
+        o.gradient[i] += share * 2 * z / WeightSpread[i];
     }
     return o;
 }
@@ -200,7 +196,7 @@ Fsrs::Weights pretrain(const std::vector<Item>& items, const std::vector<double>
             double sum = 0;
             for (std::size_t i : byGrade[g])
                 sum += weights[i] * crossEntropy(recallOf<double>(items[i], t), items[i].recalled);
-            const double z = (t[g] - Fsrs::DefaultWeights[g]) / Spread[g];
+            const double z = (t[g] - Fsrs::DefaultWeights[g]) / WeightSpread[g];
             return sum + z * z;
         };
         const double lo = std::log(Fsrs::WeightBounds[g].low);

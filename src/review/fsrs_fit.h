@@ -4,12 +4,19 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <vector>
 
 // Fitting the memory model's weights to one player's own answers.
 namespace FsrsFit {
+
+// The published spread of each weight across users: the fit's pull toward the defaults is
+// measured in it.
+inline constexpr std::array<double, 21> WeightSpread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,
+                                                        0.12, 0.39, 0.18,  0.33,  0.3,  0.09, 0.16,
+                                                        0.57, 0.25, 1.03,  0.31,  0.32, 0.14, 0.27};
 
 // One review of a question: days since the one before (0 for its first), and its grade.
 struct Review {
