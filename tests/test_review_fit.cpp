@@ -39,10 +39,11 @@ TEST(ReviewFitFormulas, GiveThePublishedValuesOnBothNumberTypes) {
         Fsrs::Formulas::WeightsOf<DualNumber<21>> wd;
         for (int i = 0; i < 21; ++i)
             wd[i] = DualNumber<21>::variable(w[i], i);
-        auto sd = Fsrs::Formulas::firstReview(Grade::Again, wd);
+        const Fsrs::Formulas::Model<DualNumber<21>> md(wd);
+        auto sd = Fsrs::Formulas::firstReview(Grade::Again, md);
         for (double gap : gaps) {
             s = Fsrs::nextState(s, gap, Grade::Good, w);
-            sd = Fsrs::Formulas::nextState(sd, gap, Grade::Good, wd);
+            sd = Fsrs::Formulas::nextState(sd, gap, Grade::Good, md);
         }
         EXPECT_NEAR(s.stability, c.stability, 1e-4) << c.sameDayOff;
         EXPECT_NEAR(s.difficulty, 6.3574867, 1e-4) << c.sameDayOff;

@@ -119,11 +119,11 @@ double crossEntropy(double r, bool recalled) {
     return recalled ? -std::log(p) : -std::log(1 - p);
 }
 
-template <typename T> T recallOf(const Item& item, const F::WeightsOf<T>& w) {
-    F::State<T> s = F::firstReview(item.history.front().grade, w);
+template <typename T> T recallOf(const Item& item, const F::Model<T>& m) {
+    F::State<T> s = F::firstReview(item.history.front().grade, m);
     for (std::size_t i = 1; i < item.history.size(); ++i)
-        s = F::nextState(s, item.history[i].elapsedDays, item.history[i].grade, w);
-    return F::retrievability(item.elapsedDays, s.stability, w);
+        s = F::nextState(s, item.history[i].elapsedDays, item.history[i].grade, m);
+    return F::retrievability(item.elapsedDays, s.stability, m);
 }
 
 Fsrs::Weights clipped(Fsrs::Weights w, int from, int to) {

@@ -22,14 +22,15 @@ std::vector<Chain> chainsOf(const std::vector<Item>& items);
 template <typename T, typename Visit>
 void walkChain(const std::vector<Item>& items, const Chain& chain, const Fsrs::Formulas::WeightsOf<T>& w,
                Visit&& visit) {
-    Fsrs::Formulas::State<T> s = Fsrs::Formulas::firstReview(items[chain.front()].history.front().grade, w);
+    const Fsrs::Formulas::Model<T> m(w);
+    Fsrs::Formulas::State<T> s = Fsrs::Formulas::firstReview(items[chain.front()].history.front().grade, m);
     std::size_t applied = 1;
     for (std::size_t index : chain) {
         const Item& item = items[index];
         for (std::size_t i = applied; i < item.history.size(); ++i)
-            s = Fsrs::Formulas::nextState(s, item.history[i].elapsedDays, item.history[i].grade, w);
+            s = Fsrs::Formulas::nextState(s, item.history[i].elapsedDays, item.history[i].grade, m);
         applied = item.history.size();
-        visit(index, Fsrs::Formulas::retrievability(item.elapsedDays, s.stability, w));
+        visit(index, Fsrs::Formulas::retrievability(item.elapsedDays, s.stability, m));
     }
 }
 
