@@ -541,6 +541,30 @@ TEST_F(ListWindow, RenamingChangesTheNameAndTheMarkAndEscapeChangesNothing) {
     EXPECT_EQ(w.list()->currentItem()->text(), QStringLiteral("花子"));
 }
 
+TEST_F(ListWindow, TabGoesThroughEachPageInReadingOrder) {
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto tabbing = [&w](QWidget* from, int steps) {
+        from->setFocus();
+        QList<QWidget*> seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        return seen;
+    };
+    // The first player is highlighted, so けす cannot be pressed and is passed over.
+    EXPECT_EQ(tabbing(w.list(), 4),
+              (QList<QWidget*>{w.chooseButton(), w.addButton(), w.renameButton(), w.closeButton()}));
+    QTest::mouseClick(w.addButton(), Qt::LeftButton);
+    QList<QWidget*> edit;
+    for (PlayerMark mark : PlayerMarks::all())
+        edit << w.markButton(mark);
+    edit << w.keepButton() << w.editBackButton();
+    EXPECT_EQ(tabbing(w.nameField(), edit.size()), edit);
+}
+
 TEST_F(ListWindow, EveryControlHasAKanaName) {
     PlayerListWindow w(*roster, QStringLiteral("main"));
     for (QWidget* c : w.findChildren<QWidget*>()) {
@@ -561,7 +585,8 @@ TEST(PlayerButton, ShrinksANameToFitAndCutsOnlyWhatStillDoesNotFitAfterAWholeLet
         {QStringLiteral("はなこ"), true, false},
         {QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ"), true, true},
         {QStringLiteral("じゅげむじゅげむごこうのすりきれ"), false, true},
-        {QStringLiteral("👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨"
+        {QStringLiteral("👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧"
+                        "👨"
                         "‍👩‍👧👨‍👩‍👧👨‍👩‍👧"),
          false, true},
     };
