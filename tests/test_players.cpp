@@ -519,7 +519,9 @@ TEST_F(ListWindow, RenamingChangesTheNameAndTheMarkAndEscapeChangesNothing) {
     QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p2")));
+    // Pointing at a row is enough for the buttons beside the list; a click on it would choose.
+    const QRect row = w.list()->visualItemRect(w.list()->item(rowOf(w, QStringLiteral("p2"))));
+    QTest::mouseMove(w.list()->viewport(), row.center());
     QTest::mouseClick(w.renameButton(), Qt::LeftButton);
     EXPECT_EQ(w.nameField()->text(), QStringLiteral("はなこ"));
     EXPECT_TRUE(w.markButton(PlayerMark::BlueCircle)->isChecked());
