@@ -587,10 +587,8 @@ TEST(PlayerButton, ShrinksANameToFitAndCutsOnlyWhatStillDoesNotFitAfterAWholeLet
         {QStringLiteral("はなこ"), true, false},
         {QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ"), true, true},
         {QStringLiteral("じゅげむじゅげむごこうのすりきれ"), false, true},
-        {QStringLiteral("👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧"
-                        "👨"
-                        "‍👩‍👧👨‍👩‍👧👨‍👩‍👧"),
-         false, true},
+        // Letters of several code points each.
+        {QStringLiteral("👨‍👩‍👧").repeated(12), false, true},
     };
     const int largest = PlayerButton::fitName(QStringLiteral("あ")).font.pixelSize();
     for (const auto& c : cases) {
