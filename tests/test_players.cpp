@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -247,18 +248,29 @@ TEST_F(Roster, ABrokenListLosesNoPlayersFolder) {
     EXPECT_EQ(PlayerRoster(familyFolder()).players().size(), 6);
 }
 
+// The other game is another start of the program, on another player's folder.
+QString inAnotherGame(const QString& family, const QStringList& change) {
+    QProcess game;
+    game.start(QStringLiteral(HIRARI_PLAYERS_HELPER), QStringList{family} + change);
+    if (!game.waitForFinished(30'000)) game.kill();
+    return QString::fromUtf8(game.readAllStandardOutput());
+}
+
 TEST_F(Roster, TwoGamesOpenAtOnceKeepEachOthersChanges) {
-    PlayerRoster first(familyFolder());
-    PlayerRoster second(familyFolder());
-    ASSERT_TRUE(first.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
-    const RosterResult taro = second.add(QStringLiteral("たろう"), PlayerMark::GreenTriangle);
-    ASSERT_TRUE(taro);
-    EXPECT_EQ(taro.id, QStringLiteral("p3"));
-    EXPECT_EQ(second.nameProblem(QStringLiteral("はなこ")),
-              QStringLiteral("おなじ なまえの 人が もう います"));
-    ASSERT_TRUE(first.rename(QStringLiteral("main"), QStringLiteral("ママ")));
+    PlayerRoster here(familyFolder());
+    EXPECT_EQ(inAnotherGame(family(), {QStringLiteral("add"), QStringLiteral("たろう"),
+                                       QStringLiteral("green-triangle")}),
+              QStringLiteral("p2"));
+    const RosterResult hanako = here.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle);
+    ASSERT_TRUE(hanako);
+    EXPECT_EQ(hanako.id, QStringLiteral("p3")) << "an id the other game gave out is never given again";
+    EXPECT_EQ(here.nameProblem(QStringLiteral("たろう")), QStringLiteral("おなじ なまえの 人が もう います"));
+    EXPECT_EQ(
+        inAnotherGame(family(), {QStringLiteral("rename"), QStringLiteral("p3"), QStringLiteral("花子")}),
+        QStringLiteral("p3"));
+    ASSERT_TRUE(here.rename(QStringLiteral("main"), QStringLiteral("ママ")));
     EXPECT_EQ(described(PlayerRoster(familyFolder())),
-              QStringLiteral("main/red-star/ママ p2/blue-circle/はなこ p3/green-triangle/たろう last=main"));
+              QStringLiteral("main/red-star/ママ p2/green-triangle/たろう p3/blue-circle/花子 last=main"));
 }
 
 TEST_F(Removal, PutsTheWholeFolderInTheTrash) {
