@@ -222,6 +222,7 @@ TEST_F(Roster, ABrokenListLosesNoPlayersFolder) {
         ASSERT_TRUE(roster.add(QString::fromUtf16(name), PlayerMark::BlueCircle));
     QDir().mkpath(players() + QStringLiteral("/p9"));   // brought back from the trash, say
     QDir().mkpath(players() + QStringLiteral("/写真")); // not ours: left alone, not listed
+    ASSERT_EQ(symlink("gone", QFile::encodeName(players() + QStringLiteral("/p10")).constData()), 0);
     writeFile(players() + QStringLiteral("/p3/record1.dat"), "taro");
     // No header, no first player, a line cut short, an unknown mark, an id twice, bad bytes.
     writeFile(rosterFile(), "garbage\n"
@@ -235,16 +236,16 @@ TEST_F(Roster, ABrokenListLosesNoPlayersFolder) {
     PlayerRoster broken(familyFolder());
     EXPECT_EQ(readFile(rosterFile()), list) << "reading never mends the file";
     EXPECT_EQ(described(broken), QStringLiteral("main/red-star/プレイヤー1 p3/green-triangle/たろう "
-                                                "p4/green-triangle/\uFFFD\uFFFD p2/blue-circle/プレイヤー2 "
+                                                "p4/green-triangle/プレイヤー4 p2/blue-circle/プレイヤー2 "
                                                 "p9/green-triangle/プレイヤー9 last=main"));
     for (const char* folder : {"p2", "p3", "p4", "p9", "写真"})
         EXPECT_TRUE(QFileInfo(players() + u'/' + QString::fromUtf8(folder)).isDir()) << folder;
     EXPECT_EQ(readFile(players() + QStringLiteral("/p3/record1.dat")), QByteArray("taro"));
 
-    // The next player never takes a folder that is there.
+    // The next player never takes a number that something stands at, not even a broken link.
     const RosterResult added = broken.add(QStringLiteral("さぶろう"), PlayerMark::PurpleSquare);
     ASSERT_TRUE(added);
-    EXPECT_EQ(added.id, QStringLiteral("p10"));
+    EXPECT_EQ(added.id, QStringLiteral("p11"));
     EXPECT_EQ(PlayerRoster(familyFolder()).players().size(), 6);
 }
 
