@@ -556,6 +556,33 @@ TEST_F(ListWindow, RenamingChangesTheNameAndTheMarkAndEscapeChangesNothing) {
     EXPECT_EQ(w.list()->currentItem()->text(), QStringLiteral("花子"));
 }
 
+TEST_F(ListWindow, AtAStartOffersWhoPlayedLastAndMarksNobodyAsPlaying) {
+    ASSERT_TRUE(roster->setLast(QStringLiteral("p3")));
+    PlayerListWindow w(*roster, QString());
+    EXPECT_EQ(w.list()->currentRow(), rowOf(w, QStringLiteral("p3")));
+    for (int i = 0; i < w.list()->count(); ++i)
+        EXPECT_FALSE(w.list()->item(i)->text().contains(QStringLiteral("いま"))) << i;
+    EXPECT_TRUE(w.removeButton()->isEnabled());
+}
+
+TEST_F(ListWindow, ARemovalTheTrashRefusesIsSaidInARedLineAndTheRowStays) {
+    writeFile(dataHome() + QStringLiteral("/Trash"), "not a folder");
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p2")));
+    QTest::mouseClick(w.removeButton(), Qt::LeftButton);
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_TRUE(w.listProblemLine()->isVisible());
+    EXPECT_EQ(w.listProblemLine()->text(), QStringLiteral("ゴミばこに うつせなかったので、けしませんでした"));
+    EXPECT_EQ(w.list()->currentRow(), rowOf(w, QStringLiteral("p2")));
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(QFileInfo(players() + QStringLiteral("/p2")).isDir());
+}
+
 TEST_F(ListWindow, TabGoesThroughEachPageInReadingOrder) {
     PlayerListWindow w(*roster, QStringLiteral("main"));
     w.show();
