@@ -8,6 +8,7 @@
 #include "platform/label_control.h"
 #include "platform/stage_view.h"
 #include "play_fixture.h"
+#include "players/player_button.h"
 #include "review/review_round.h"
 #include "review/review_session.h"
 #include "save/data_rec.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -425,6 +427,8 @@ TEST(PauseInWindow, ThePanelHidesEveryLetterAndLeavesTheCountersInSight) {
     for (const Control* c : {static_cast<Control*>(f.RectCount), static_cast<Control*>(f.Rectangle1),
                              static_cast<Control*>(f.LblTimeCount)})
         drawnOver << QRectF(c->positionX() - 8, c->positionY(), c->width() + 16, c->height() + 8);
+    // Who plays stays in sight too: a sibling may take over during a rest.
+    drawnOver << f.BtnPlayer->graphicsProxyWidget()->sceneBoundingRect();
     int others = 0;
     for (int y = 0; y < 525; ++y)
         for (int x = 0; x < TForm1::ClientWidth; ++x) {

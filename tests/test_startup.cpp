@@ -7,6 +7,7 @@
 #include "platform/window_centring.h"
 #include "platform/stage_view.h"
 #include "platform/tick_box.h"
+#include "players/player_button.h"
 #include "save/data_rec.h"
 
 #include <QApplication>
@@ -221,9 +222,10 @@ TEST(MainWindow, TabWalksTheBarFromHintToSoundToTheCollectionAndRoundAgain) {
     form.BtnHint->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(form.BtnHint->hasFocus());
     form.BtnZukan->setEnabled(true);
-    // Round the bar, to 図鑑 and せってい, and round again from the start.
-    const std::vector<QWidget*> order{form.BtnUndo,   form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound,
-                                      form.BtnZukan,  form.BtnSettei,   form.BtnHint,        form.BtnUndo};
+    // Round the bar, to 図鑑, せってい and the player's button, and round again from the start.
+    const std::vector<QWidget*> order{form.BtnUndo,  form.BtnShutudai, form.BtnTuikaMondai, form.CheckBoxSound,
+                                      form.BtnZukan, form.BtnSettei,   form.BtnPlayer,      form.BtnHint,
+                                      form.BtnUndo};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(next->hasFocus()) << next->accessibleName().toStdString();

@@ -1,6 +1,8 @@
 #include "app/form1.h"
 
 #include "app/pause_panel.h"
+#include "players/player_button.h"
+#include "players/player_roster.h"
 #include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "collection/proverb_collection.h"
@@ -98,7 +100,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     // copies: a resumed game may add a question. Entry 0 of the built-in table is no question.
     Form2 = new TForm2(
         services.dialogs,
-        {playerFolder.file(PlayerFolder::questionsName()), Folda + QStringLiteral("Data/tuikamondai.txt")},
+        {playerFolder.questionsFile(), Folda + QStringLiteral("Data/tuikamondai.txt")},
         ReadingLookup(std::span<const QString>(Catalogue.Seikai).subspan(1),
                       std::span<const QString>(Catalogue.Q).subspan(1), Catalogue.TuikaJukugo,
                       Catalogue.TuikaYomi, services.reading),
@@ -177,6 +179,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         [this, settings] {
             auto* w = new CollectionWindow(*History, Catalogue, services, CheckBoxSound, this);
             w->setFuriganaShown(KanjiReadings->isShown());
+            if (!PlayerName.isEmpty()) w->setPlayerName(PlayerName);
             connect(w, &CollectionWindow::furiganaToggled, this, [this, settings](bool on) {
                 KanjiReadings->setShown(on);
                 // Kept at once under its own key; the game's save leaves other keys as they are.
@@ -247,6 +250,11 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::setPlayerName(const QString& name) {
+    PlayerName = name;
+    if (CollectionWindow* w = Collection->window()) w->setPlayerName(name);
+}
 
 QGraphicsProxyWidget* TForm1::Embed(QWidget* widget, Control* parent, float x, float y, float w, float h) {
     // Sized before it is embedded: embedding shows the widget, which otherwise first works out
@@ -387,6 +395,15 @@ void TForm1::CreateControls() {
     QGraphicsProxyWidget* pSettei = Embed(BtnSettei, nullptr, 4, 559, 144, 30);
     Scene->addItem(pSettei);
     QGraphicsWidget::setTabOrder(pPause, pSettei);
+    // At the top of the corner: who plays. Its face shows the name, so it is painted live.
+    BtnPlayer = new PlayerButton();
+    BtnPlayer->setAttribute(Qt::WA_NoSystemBackground);
+    BtnPlayer->setPlayer(PlayerRoster::firstName(), PlayerMark::RedStar);
+    connect(BtnPlayer, &QPushButton::clicked, this, &TForm1::playersRequested);
+    QGraphicsProxyWidget* pPlayer =
+        Embed(BtnPlayer, nullptr, 4, 493, PlayerButton::Width, PlayerButton::Height);
+    Scene->addItem(pPlayer);
+    QGraphicsWidget::setTabOrder(pSettei, pPlayer);
 
     ImgTitle = new ImageControl();
     Scene->addItem(ImgTitle);
@@ -514,7 +531,7 @@ void TForm1::FormCreate() {
     CreateHotaru();
     // The built-in questions, then the player's, which are numbered after them.
     Catalogue.FillCatalogue();
-    Catalogue.LoadTuikaMondai(playerFolder.file(PlayerFolder::questionsName()),
+    Catalogue.LoadTuikaMondai(playerFolder.questionsFile(),
                               Folda + QStringLiteral("Data/tuikamondai.txt"), services.dialogs);
     // None of the player's questions has been asked yet.
     Play->TuikaLoaded();

@@ -30,6 +30,7 @@ class KeyboardPlay;
 class LabelControl;
 class PauseKeys;
 class PausePanel;
+class PlayerButton;
 class FuriganaCaption;
 class MeaningCaption;
 class RectangleControl;
@@ -97,6 +98,7 @@ public:
     FaceButton* BtnZukan = nullptr; // left of the button bar
     FaceButton* BtnSettei = nullptr; // the bottom-left corner, left of BtnZukan
     FaceButton* BtnPause = nullptr; // in the corner left of 図鑑, above BtnSettei
+    PlayerButton* BtnPlayer = nullptr; // who plays, above BtnPause; opens the list of players
     PausePanel* PanelPause = nullptr; // over the flight area while the play rests
     HotaruPool Hotarus;
     QString EventPictureName; // the file last asked of ShowEventPicture
@@ -116,6 +118,10 @@ public:
     ReviewSession* Review = nullptr;
     PracticeSession* Practice = nullptr;
     QString Folda; // program folder, ends with '/'
+
+    // Who plays here, for what names them (the collection's report).
+    void setPlayerName(const QString& name);
+    QString PlayerName;
 
     // ---- start-up and closing ----
     void FormCreate();
@@ -191,6 +197,10 @@ public:
                         FireflyMotion motion) override;
     void clearStage() override;
     void showPause(bool shown) override;
+
+signals:
+    // The player's button was pressed: the list of players is the caller's to show.
+    void playersRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

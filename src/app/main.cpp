@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/game_windows.h"
 #include "app/real_services.h"
 #include "instance/one_game_per_folder.h"
 #include "platform/folders.h"
@@ -7,7 +8,7 @@
 #include "platform/session_end.h"
 #include "platform/system_folders.h"
 #include "platform/termination_signals.h"
-#include "platform/window_centring.h"
+#include "players/player_roster.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -26,25 +27,33 @@ int main(int argc, char** argv) {
     OneGamePerFolder oneGame(playerFolder.path());
     if (!oneGame.claim(real.dialogs)) return 0;
 
-    TForm1 form(real.services, playerFolder);
-    QObject::connect(&oneGame, &OneGamePerFolder::comeForwardRequested, &form, [&form] {
-        if (form.isMinimized()) form.showNormal();
-        form.raise();
-        form.activateWindow();
+    // The family's folder is the first player's; the others' lie beside it.
+    PlayerRoster roster(playerFolder);
+    GameWindows windows(real.services, &real.dialogs, &roster);
+    QObject::connect(&oneGame, &OneGamePerFolder::comeForwardRequested, &windows, [&windows] {
+        TForm1* form = windows.current();
+        if (!form) return;
+        if (form->isMinimized()) form->showNormal();
+        form->raise();
+        form->activateWindow();
     });
-    real.dialogs.setOwner(&form);
 
     // A shutdown, a logout or a kill ends the game as closing its window does: it saves.
-    SessionEnd sessionEnd(&form, [] { QCoreApplication::exit(0); });
+    SessionEnd sessionEnd(nullptr, [] { QCoreApplication::exit(0); });
+    QObject::connect(&windows, &GameWindows::currentChanged, &sessionEnd,
+                     [&sessionEnd](TForm1* form) { sessionEnd.setWindow(form); });
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &sessionEnd, &SessionEnd::begin);
     // The session manager asks first; the program must not quit here, and may not show a box.
     QObject::connect(
-        &app, &QGuiApplication::commitDataRequest, &form,
-        [&form](QSessionManager&) { form.SaveForSessionEnd(); }, Qt::DirectConnection);
+        &app, &QGuiApplication::commitDataRequest, &windows,
+        [&windows](QSessionManager&) {
+            if (TForm1* form = windows.current()) form->SaveForSessionEnd();
+        },
+        Qt::DirectConnection);
 
-    WindowCentring::centre(&form);
-    form.show();
+    windows.openPlayer(windows.choosePlayerAtStart());
+    windows.current()->show();
     real.animations.startTimer();
     return QApplication::exec();
 }

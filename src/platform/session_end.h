@@ -16,6 +16,9 @@ public:
     // `quit` ends the event loop; tests pass their own.
     SessionEnd(QWidget* window, std::function<void()> quit, QObject* parent = nullptr);
 
+    // The window to close when the ending comes, once another has taken the first one's place.
+    void setWindow(QWidget* window) { m_window = window; }
+
     // Starts the ending; later calls add nothing.
     void begin();
     bool begun() const { return m_begun; }

@@ -115,7 +115,7 @@ const Player* PlayerRoster::find(const QString& id) const {
 
 PlayerFolder PlayerRoster::folderOf(const Player& player) const {
     if (player.id == firstId()) return m_family;
-    return PlayerFolder(playersFolder() + u'/' + player.id);
+    return PlayerFolder(playersFolder() + u'/' + player.id, m_family.path());
 }
 
 QString PlayerRoster::nameProblem(const QString& name, const QString& exceptId) const {
