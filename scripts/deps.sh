@@ -30,6 +30,8 @@ TEST_PACKAGES=(
   dbus-daemon
   # Debian's checks of the package
   desktop-file-utils appstream lintian
+  # the progress report's text and pages read back from the PDF
+  poppler-utils
 )
 PACKAGES=("${GAME_PACKAGES[@]}")
 if [ "${1:-}" != "--game" ]; then

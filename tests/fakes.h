@@ -86,6 +86,12 @@ public:
         choices << text << proceedText << goBack;
         return proceed;
     }
+    QStringList proposedPaths; // one per save-file question
+    QString savePath;          // what the player picks; empty: they cancel
+    QString saveFileName(const QString&, const QString& proposedPath, const QString&) override {
+        proposedPaths << proposedPath;
+        return savePath;
+    }
 };
 
 // A documents folder and a program folder in a temporary folder whose name is not ASCII.

@@ -5,6 +5,8 @@
 #include "collection/collection_window.h"
 #include "history/history_store.h"
 #include "platform/face_button.h"
+#include "players/player_button.h"
+#include "players/player_roster.h"
 #include "review/review_session.h"
 #include "save/save_pair.h"
 #include "save_helpers.h"
@@ -112,4 +114,25 @@ TEST(PlayerSwitch, SwitchingDuringAReviewRoundEndsItKeepsItsAnswersAndTheGameAsI
     for (const AnswerEntry& e : TwoPlayers::answersIn(p.first))
         if (e.source == AnswerSource::Review) review << e.question.builtinNo;
     EXPECT_EQ(review, (QList<int>{first, onShow}));
+}
+
+TEST(PlayerSwitch, ThePlayersNameIsOnTheButtonAndInTheReportOfTheirCollection) {
+    FakeServices fs;
+    fs.folders.copyBuiltData();
+    PlayerRoster roster(fs.playerFolder);
+    const RosterResult added = roster.add(QStringLiteral("たろう"), PlayerMark::BlueCircle);
+    ASSERT_TRUE(added) << added.error.toStdString();
+    GameWindows windows(fs.services, nullptr, &roster);
+    windows.openPlayer(added.id);
+    TForm1& f = *windows.current();
+    EXPECT_EQ(f.playerFolder.path(), roster.folderOf(*roster.find(added.id)).path());
+    EXPECT_EQ(f.BtnPlayer->playerName(), QStringLiteral("たろう"));
+    EXPECT_EQ(f.BtnPlayer->playerMark(), PlayerMark::BlueCircle);
+    f.show();
+    endTitle(fs, f);
+    f.BtnZukan->click();
+    ASSERT_NE(f.Collection->window(), nullptr);
+    EXPECT_EQ(f.Collection->window()->playerName(), QStringLiteral("たろう"));
+    // Played last, kept in the list for the next start.
+    EXPECT_EQ(PlayerRoster(fs.playerFolder).last(), added.id);
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -221,6 +222,7 @@ TEST_F(Roster, ABrokenListLosesNoPlayersFolder) {
         ASSERT_TRUE(roster.add(QString::fromUtf16(name), PlayerMark::BlueCircle));
     QDir().mkpath(players() + QStringLiteral("/p9"));   // brought back from the trash, say
     QDir().mkpath(players() + QStringLiteral("/写真")); // not ours: left alone, not listed
+    ASSERT_EQ(symlink("gone", QFile::encodeName(players() + QStringLiteral("/p10")).constData()), 0);
     writeFile(players() + QStringLiteral("/p3/record1.dat"), "taro");
     // No header, no first player, a line cut short, an unknown mark, an id twice, bad bytes.
     writeFile(rosterFile(), "garbage\n"
@@ -234,31 +236,42 @@ TEST_F(Roster, ABrokenListLosesNoPlayersFolder) {
     PlayerRoster broken(familyFolder());
     EXPECT_EQ(readFile(rosterFile()), list) << "reading never mends the file";
     EXPECT_EQ(described(broken), QStringLiteral("main/red-star/プレイヤー1 p3/green-triangle/たろう "
-                                                "p4/green-triangle/\uFFFD\uFFFD p2/blue-circle/プレイヤー2 "
+                                                "p4/green-triangle/プレイヤー4 p2/blue-circle/プレイヤー2 "
                                                 "p9/green-triangle/プレイヤー9 last=main"));
     for (const char* folder : {"p2", "p3", "p4", "p9", "写真"})
         EXPECT_TRUE(QFileInfo(players() + u'/' + QString::fromUtf8(folder)).isDir()) << folder;
     EXPECT_EQ(readFile(players() + QStringLiteral("/p3/record1.dat")), QByteArray("taro"));
 
-    // The next player never takes a folder that is there.
+    // The next player never takes a number that something stands at, not even a broken link.
     const RosterResult added = broken.add(QStringLiteral("さぶろう"), PlayerMark::PurpleSquare);
     ASSERT_TRUE(added);
-    EXPECT_EQ(added.id, QStringLiteral("p10"));
+    EXPECT_EQ(added.id, QStringLiteral("p11"));
     EXPECT_EQ(PlayerRoster(familyFolder()).players().size(), 6);
 }
 
+// The other game is another start of the program, on another player's folder.
+QString inAnotherGame(const QString& family, const QStringList& change) {
+    QProcess game;
+    game.start(QStringLiteral(HIRARI_PLAYERS_HELPER), QStringList{family} + change);
+    if (!game.waitForFinished(30'000)) game.kill();
+    return QString::fromUtf8(game.readAllStandardOutput());
+}
+
 TEST_F(Roster, TwoGamesOpenAtOnceKeepEachOthersChanges) {
-    PlayerRoster first(familyFolder());
-    PlayerRoster second(familyFolder());
-    ASSERT_TRUE(first.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle));
-    const RosterResult taro = second.add(QStringLiteral("たろう"), PlayerMark::GreenTriangle);
-    ASSERT_TRUE(taro);
-    EXPECT_EQ(taro.id, QStringLiteral("p3"));
-    EXPECT_EQ(second.nameProblem(QStringLiteral("はなこ")),
-              QStringLiteral("おなじ なまえの 人が もう います"));
-    ASSERT_TRUE(first.rename(QStringLiteral("main"), QStringLiteral("ママ")));
+    PlayerRoster here(familyFolder());
+    EXPECT_EQ(inAnotherGame(family(), {QStringLiteral("add"), QStringLiteral("たろう"),
+                                       QStringLiteral("green-triangle")}),
+              QStringLiteral("p2"));
+    const RosterResult hanako = here.add(QStringLiteral("はなこ"), PlayerMark::BlueCircle);
+    ASSERT_TRUE(hanako);
+    EXPECT_EQ(hanako.id, QStringLiteral("p3")) << "an id the other game gave out is never given again";
+    EXPECT_EQ(here.nameProblem(QStringLiteral("たろう")), QStringLiteral("おなじ なまえの 人が もう います"));
+    EXPECT_EQ(
+        inAnotherGame(family(), {QStringLiteral("rename"), QStringLiteral("p3"), QStringLiteral("花子")}),
+        QStringLiteral("p3"));
+    ASSERT_TRUE(here.rename(QStringLiteral("main"), QStringLiteral("ママ")));
     EXPECT_EQ(described(PlayerRoster(familyFolder())),
-              QStringLiteral("main/red-star/ママ p2/blue-circle/はなこ p3/green-triangle/たろう last=main"));
+              QStringLiteral("main/red-star/ママ p2/green-triangle/たろう p3/blue-circle/花子 last=main"));
 }
 
 TEST_F(Removal, PutsTheWholeFolderInTheTrash) {
@@ -519,7 +532,9 @@ TEST_F(ListWindow, RenamingChangesTheNameAndTheMarkAndEscapeChangesNothing) {
     QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p2")));
+    // Pointing at a row is enough for the buttons beside the list; a click on it would choose.
+    const QRect row = w.list()->visualItemRect(w.list()->item(rowOf(w, QStringLiteral("p2"))));
+    QTest::mouseMove(w.list()->viewport(), row.center());
     QTest::mouseClick(w.renameButton(), Qt::LeftButton);
     EXPECT_EQ(w.nameField()->text(), QStringLiteral("はなこ"));
     EXPECT_TRUE(w.markButton(PlayerMark::BlueCircle)->isChecked());
@@ -539,6 +554,57 @@ TEST_F(ListWindow, RenamingChangesTheNameAndTheMarkAndEscapeChangesNothing) {
         described(PlayerRoster(familyFolder())),
         QStringLiteral("main/red-star/プレイヤー1 p2/purple-square/花子 p3/green-triangle/たろう last=main"));
     EXPECT_EQ(w.list()->currentItem()->text(), QStringLiteral("花子"));
+}
+
+TEST_F(ListWindow, AtAStartOffersWhoPlayedLastAndMarksNobodyAsPlaying) {
+    ASSERT_TRUE(roster->setLast(QStringLiteral("p3")));
+    PlayerListWindow w(*roster, QString());
+    EXPECT_EQ(w.list()->currentRow(), rowOf(w, QStringLiteral("p3")));
+    for (int i = 0; i < w.list()->count(); ++i)
+        EXPECT_FALSE(w.list()->item(i)->text().contains(QStringLiteral("いま"))) << i;
+    EXPECT_TRUE(w.removeButton()->isEnabled());
+}
+
+TEST_F(ListWindow, ARemovalTheTrashRefusesIsSaidInARedLineAndTheRowStays) {
+    writeFile(dataHome() + QStringLiteral("/Trash"), "not a folder");
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    QSignalSpy changed(&w, &PlayerListWindow::rosterChanged);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.list()->setCurrentRow(rowOf(w, QStringLiteral("p2")));
+    QTest::mouseClick(w.removeButton(), Qt::LeftButton);
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    QTest::mouseClick(w.proceedButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.showsList());
+    EXPECT_TRUE(w.listProblemLine()->isVisible());
+    EXPECT_EQ(w.listProblemLine()->text(), QStringLiteral("ゴミばこに うつせなかったので、けしませんでした"));
+    EXPECT_EQ(w.list()->currentRow(), rowOf(w, QStringLiteral("p2")));
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(QFileInfo(players() + QStringLiteral("/p2")).isDir());
+}
+
+TEST_F(ListWindow, TabGoesThroughEachPageInReadingOrder) {
+    PlayerListWindow w(*roster, QStringLiteral("main"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto tabbing = [&w](QWidget* from, int steps) {
+        from->setFocus();
+        QList<QWidget*> seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        return seen;
+    };
+    // The first player is highlighted, so けす cannot be pressed and is passed over.
+    EXPECT_EQ(tabbing(w.list(), 4),
+              (QList<QWidget*>{w.chooseButton(), w.addButton(), w.renameButton(), w.closeButton()}));
+    QTest::mouseClick(w.addButton(), Qt::LeftButton);
+    QList<QWidget*> edit;
+    for (PlayerMark mark : PlayerMarks::all())
+        edit << w.markButton(mark);
+    edit << w.keepButton() << w.editBackButton();
+    EXPECT_EQ(tabbing(w.nameField(), edit.size()), edit);
 }
 
 TEST_F(ListWindow, EveryControlHasAKanaName) {
@@ -561,9 +627,8 @@ TEST(PlayerButton, ShrinksANameToFitAndCutsOnlyWhatStillDoesNotFitAfterAWholeLet
         {QStringLiteral("はなこ"), true, false},
         {QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ"), true, true},
         {QStringLiteral("じゅげむじゅげむごこうのすりきれ"), false, true},
-        {QStringLiteral("👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧👨"
-                        "‍👩‍👧👨‍👩‍👧👨‍👩‍👧"),
-         false, true},
+        // Letters of several code points each.
+        {QStringLiteral("👨‍👩‍👧").repeated(12), false, true},
     };
     const int largest = PlayerButton::fitName(QStringLiteral("あ")).font.pixelSize();
     for (const auto& c : cases) {

@@ -89,8 +89,10 @@ void GameWindows::openPlayer(const QString& id) {
 void GameWindows::showPlayerOnButton() {
     TForm1* form = current();
     if (!form || !form->BtnPlayer) return;
-    if (const Player* player = m_roster ? m_roster->find(m_playerId) : nullptr)
+    if (const Player* player = m_roster ? m_roster->find(m_playerId) : nullptr) {
         form->BtnPlayer->setPlayer(player->name, player->mark);
+        form->setPlayerName(player->name);
+    }
 }
 
 void GameWindows::showPlayerList() {

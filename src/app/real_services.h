@@ -2,6 +2,7 @@
 #include "editor/mecab_reading.h"
 #include "platform/animation_clock.h"
 #include "platform/desktop_motion.h"
+#include "platform/desktop_viewer.h"
 #include "platform/event_pump.h"
 #include "platform/message_box_dialogs.h"
 #include "platform/mt_random_source.h"
@@ -25,8 +26,18 @@ struct RealServices {
     DeferredSpeech speech{soundModule};
     MecabReading reading;
     SystemWallClock wallClock;
-    Services services{clock,   random,  dialogs, folders,   events,
-                      animations, sounds, speech, reading, wallClock, &DesktopMotion::prefersReducedMotion};
+    Services services{clock,
+                      random,
+                      dialogs,
+                      folders,
+                      events,
+                      animations,
+                      sounds,
+                      speech,
+                      reading,
+                      wallClock,
+                      &DesktopMotion::prefersReducedMotion,
+                      &DesktopViewer::open};
 
     // The id of the game's desktop entry (packaging/), which desktops match its windows to.
     static constexpr const char* DesktopEntryId = "invalid.yonaga_lab.hirari_mojidama";

@@ -5,10 +5,13 @@
 #include "collection/collection_model.h"
 #include "collection/daily_chart.h"
 #include "collection/knowledge_board.h"
+#include "collection/progress_report.h"
 #include "history/history_store.h"
 #include "learning/furigana_line.h"
 #include "learning/question_furigana.h"
 #include "platform/cp932.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/reading_converter.h"
 #include "platform/services.h"
 #include "platform/tick_box.h"
@@ -92,6 +95,12 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_notice->setStyleSheet(QStringLiteral("color: #FFB347;"));
     m_notice->setVisible(false);
     layout->addWidget(m_notice);
+    // Apart from the history's notice, which each opening sets afresh.
+    m_reportNote = new QLabel(this);
+    m_reportNote->setWordWrap(true);
+    m_reportNote->setStyleSheet(m_notice->styleSheet());
+    m_reportNote->setVisible(false);
+    layout->addWidget(m_reportNote);
 
     auto* filters = new QHBoxLayout;
     m_filterButtons = new QButtonGroup(this);
@@ -269,6 +278,12 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_review->setAccessibleName(QStringLiteral("ふくしゅうする"));
     knownRow->addSpacing(12);
     knownRow->addWidget(m_review);
+    m_saveReport = new QPushButton(QStringLiteral("きろくを 保存"), this);
+    m_saveReport->setToolTip(QStringLiteral(
+        "覚えぐあいの表、グラフ、覚えたことわざなどを PDF のファイルにして保存します。印刷もできます"));
+    m_saveReport->setAccessibleName(QStringLiteral("きろくを ほぞん"));
+    knownRow->addSpacing(8);
+    knownRow->addWidget(m_saveReport);
     knownRow->addStretch();
     pictures->addLayout(boardColumn);
     pictures->addSpacing(16);
@@ -291,6 +306,7 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     connect(m_board, &KnowledgeBoard::proverbClicked, this, &CollectionWindow::selectProverb);
     connect(m_speak, &QPushButton::clicked, this, [this] { speakSelected(false); });
     connect(m_review, &QPushButton::clicked, this, &CollectionWindow::reviewRequested);
+    connect(m_saveReport, &QPushButton::clicked, this, &CollectionWindow::saveReport);
     connect(m_practice, &QPushButton::clicked, this, [this] {
         const QList<int> shown = m_filter->numbers();
         if (!shown.isEmpty()) emit practiceRequested(shown);
@@ -494,6 +510,24 @@ void CollectionWindow::setReviewOffer(int questions) {
     m_review->setText(QStringLiteral("復習する（%1 問）").arg(questions));
     m_review->setAccessibleName(QStringLiteral("ふくしゅうする（%1 問）").arg(questions));
     m_review->setVisible(questions > 0);
+}
+
+void CollectionWindow::saveReport() {
+    const QDateTime now = m_services.wallClock.localNow();
+    const QString proposed =
+        m_services.folders.documentsFolder() + u'/' + ProgressReport::fileName(m_playerName, now.date());
+    const QString path = m_services.dialogs.saveFileName(QStringLiteral("きろくを 保存"), proposed,
+                                                         QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    const ProgressFacts facts =
+        ProgressFacts::gather(m_model->rows(), m_chart->days(), m_history.allAnswers(),
+                              now.toMSecsSinceEpoch(), now.offsetFromUtc());
+    QString note = ProgressReport::write(path, m_playerName, facts, now);
+    // Without a viewer the file is still there: say where, so it can be found.
+    if (note.isEmpty() && m_services.openInViewer && !m_services.openInViewer(path))
+        note = QStringLiteral("きろくを 保存しました：%1").arg(path);
+    m_reportNote->setText(note);
+    m_reportNote->setVisible(!note.isEmpty());
 }
 
 void CollectionWindow::setFuriganaShown(bool on) {

@@ -46,6 +46,12 @@ public:
     void speakSelected(bool withMeaning);
     // 復習する（N 問）, shown when a review round would pose N > 0 proverbs.
     void setReviewOffer(int questions);
+    // Whose progress a saved report tells.
+    void setPlayerName(const QString& name) { m_playerName = name; }
+    QString playerName() const { return m_playerName; }
+    // きろくを 保存: asks where, writes the progress report there and shows it in the desktop's
+    // viewer; a failure is told in a line of the window.
+    void saveReport();
     // The ふりがな box: readings over the kanji here and in the game.
     void setFuriganaShown(bool on);
     bool furiganaShown() const;
@@ -70,6 +76,8 @@ public:
     QPushButton* reviewButton() const { return m_review; }
     QPushButton* practiceButton() const { return m_practice; }
     QPushButton* closeButton() const { return m_close; }
+    QPushButton* reportButton() const { return m_saveReport; }
+    QLabel* reportNote() const { return m_reportNote; }
 
 signals:
     void reviewRequested();
@@ -112,6 +120,9 @@ private:
     QPushButton* m_review;
     QPushButton* m_practice;
     QPushButton* m_close;
+    QPushButton* m_saveReport;
+    QLabel* m_reportNote;
+    QString m_playerName = QStringLiteral("プレイヤー1");
     QCheckBox* m_furigana;
     std::unique_ptr<QuestionFurigana> m_questionFurigana;
     KnowledgeBoard* m_board;

@@ -33,27 +33,32 @@ int DailyChart::axisTop(int mostAnswers) {
 
 void DailyChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paint(p, rect(), m_days, font(), palette().color(QPalette::WindowText));
+}
+
+void DailyChart::paint(QPainter& p, const QRectF& area, const QList<DayStats>& days, const QFont& font,
+                       const QColor& text) {
+    const QRectF plot(40, 24, area.width() - 40 - 44, area.height() - 24 - 34);
+    if (plot.width() < 20 || plot.height() < 20) return;
+    p.save();
+    p.translate(area.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor text = palette().color(QPalette::WindowText);
-    QFont f = font();
+    QFont f = font;
     f.setPixelSize(11);
     p.setFont(f);
     const QFontMetrics fm(f);
-
-    const QRectF plot(40, 24, width() - 40 - 44, height() - 24 - 34);
-    if (plot.width() < 20 || plot.height() < 20) return;
 
     p.setPen(text);
     QFont titleFont = f;
     titleFont.setPixelSize(13);
     p.setFont(titleFont);
-    p.drawText(QRectF(0, 0, width(), 20), Qt::AlignHCenter | Qt::AlignVCenter,
+    p.drawText(QRectF(0, 0, area.width(), 20), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("この30日の解答数と正答率"));
     p.setFont(f);
 
-    const int n = static_cast<int>(m_days.size());
+    const int n = static_cast<int>(days.size());
     int most = 0;
-    for (const DayStats& d : m_days)
+    for (const DayStats& d : days)
         most = std::max(most, d.answered);
     const int top = axisTop(most);
 
@@ -72,8 +77,12 @@ void DailyChart::paintEvent(QPaintEvent*) {
     p.setPen(BarColour.lighter(130));
     p.drawText(QRectF(0, 4, 60, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("解答数"));
     p.setPen(LineColour);
-    p.drawText(QRectF(width() - 60, 4, 60, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("正答率"));
-    if (n == 0) return;
+    p.drawText(QRectF(area.width() - 60, 4, 60, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("正答率"));
+    if (n == 0) {
+        p.restore();
+        return;
+    }
 
     const double slot = plot.width() / n;
     const double barWidth = std::max(2.0, slot * 0.62);
@@ -81,8 +90,8 @@ void DailyChart::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(BarColour);
     for (int i = 0; i < n; ++i) {
-        if (m_days[i].answered == 0) continue;
-        const double h = plot.height() * m_days[i].answered / top;
+        if (days[i].answered == 0) continue;
+        const double h = plot.height() * days[i].answered / top;
         p.drawRect(QRectF(centre(i) - barWidth / 2, plot.bottom() - h, barWidth, h));
     }
 
@@ -91,9 +100,9 @@ void DailyChart::paintEvent(QPaintEvent*) {
     QPainterPath line;
     QList<QPointF> points;
     for (int i = 0; i < n; ++i) {
-        if (m_days[i].answered == 0) continue;
-        const QPointF pt(centre(i), plot.bottom() - plot.height() * m_days[i].accuracy());
-        if (i > 0 && m_days[i - 1].answered > 0)
+        if (days[i].answered == 0) continue;
+        const QPointF pt(centre(i), plot.bottom() - plot.height() * days[i].accuracy());
+        if (i > 0 && days[i - 1].answered > 0)
             line.lineTo(pt);
         else
             line.moveTo(pt);
@@ -110,10 +119,11 @@ void DailyChart::paintEvent(QPaintEvent*) {
     p.setPen(text);
     for (int i = 0; i < n; ++i) {
         if ((n - 1 - i) % 5 != 0) continue;
-        const QString label = m_days[i].day.toString(QStringLiteral("M/d"));
+        const QString label = days[i].day.toString(QStringLiteral("M/d"));
         const double w = fm.horizontalAdvance(label) + 4;
         p.drawText(QRectF(centre(i) - w / 2, plot.bottom() + 3, w, 14), Qt::AlignCenter, label);
     }
     p.drawText(QRectF(plot.left(), plot.bottom() + 17, plot.width(), 14), Qt::AlignCenter,
                QStringLiteral("日付（右はしが今日）"));
+    p.restore();
 }

@@ -13,18 +13,22 @@ constexpr int KeyTop = KnowledgeBoard::Rows * KnowledgeBoard::Pitch + 6;
 constexpr int KeyHeight = 18;
 } // namespace
 
-KnowledgeBoard::KnowledgeBoard(QWidget* parent) : QWidget(parent), m_cells(BuiltinProverbCount) {
-    setFixedSize(Columns * Pitch, KeyTop + KeyHeight);
+KnowledgeBoard::KnowledgeBoard(QWidget* parent)
+    : QWidget(parent), m_knowledge(BuiltinProverbCount, Knowledge::Unanswered),
+      m_written(BuiltinProverbCount) {
+    setFixedSize(naturalSize());
     setMouseTracking(false);
     setAccessibleName(QStringLiteral("覚えぐあいの表"));
 }
 
 void KnowledgeBoard::setRows(const QList<ProverbRow>& rows) {
     m_known = 0;
-    m_cells.fill(CellInfo{});
+    m_knowledge.fill(Knowledge::Unanswered);
+    m_written.fill(QString());
     for (const ProverbRow& r : rows) {
         if (!r.isBuiltin()) continue;
-        m_cells[r.number - 1] = {r.knowledge, r.written};
+        m_knowledge[r.number - 1] = r.knowledge;
+        m_written[r.number - 1] = r.written;
         if (r.knowledge == Knowledge::Known) ++m_known;
     }
     update();
@@ -38,7 +42,7 @@ void KnowledgeBoard::setCurrent(int number) {
 
 Knowledge KnowledgeBoard::knowledge(int number) const {
     if (number < 1 || number > BuiltinProverbCount) return Knowledge::Unanswered;
-    return m_cells[number - 1].knowledge;
+    return m_knowledge[number - 1];
 }
 
 QColor KnowledgeBoard::colour(Knowledge k) {
@@ -71,7 +75,11 @@ QString KnowledgeBoard::name(Knowledge k) {
     return {};
 }
 
-QRect KnowledgeBoard::cellRect(int number) const {
+QSize KnowledgeBoard::naturalSize() {
+    return {Columns * Pitch, KeyTop + KeyHeight};
+}
+
+QRect KnowledgeBoard::cellRect(int number) {
     if (number < 1 || number > BuiltinProverbCount) return {};
     const int i = number - 1;
     return QRect((i % Columns) * Pitch, (i / Columns) * Pitch, Cell, Cell);
@@ -123,35 +131,43 @@ void KnowledgeBoard::drawMark(QPainter& p, const QRect& cell, Knowledge k) {
 
 void KnowledgeBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paint(p, rect(), m_knowledge, m_current, font(), palette().color(QPalette::WindowText));
+}
+
+void KnowledgeBoard::paint(QPainter& p, const QRect& area, const QList<Knowledge>& cells, int current,
+                           const QFont& font, const QColor& text) {
+    p.save();
+    p.translate(area.topLeft());
     // Plain fills, each with its mark in the middle: a cell's edge is one exact colour, which a
     // screenshot can be checked against, and the mark tells the states apart without colour.
     p.setRenderHint(QPainter::Antialiasing);
-    for (int n = 1; n <= BuiltinProverbCount; ++n) {
-        const Knowledge k = m_cells[n - 1].knowledge;
+    for (int n = 1; n <= BuiltinProverbCount && n <= cells.size(); ++n) {
+        const Knowledge k = cells[n - 1];
         p.fillRect(cellRect(n), colour(k));
         drawMark(p, cellRect(n), k);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (m_current > 0) {
+    if (current > 0) {
         p.setPen(QPen(QColor(0xF0, 0xF8, 0xFF), 2));
-        p.drawRect(cellRect(m_current).adjusted(-1, -1, 1, 1));
+        p.drawRect(cellRect(current).adjusted(-1, -1, 1, 1));
     }
-    QFont f = font();
+    QFont f = font;
     f.setPixelSize(11);
     p.setFont(f);
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(text);
     int x = 0;
     for (Knowledge k : {Knowledge::Unanswered, Knowledge::Missed, Knowledge::Answered, Knowledge::Known}) {
         p.fillRect(x, KeyTop + 2, 14, 14, colour(k));
         p.setRenderHint(QPainter::Antialiasing);
         drawMark(p, QRect(x, KeyTop + 2, 14, 14), k);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(palette().color(QPalette::WindowText));
-        const QString text = name(k);
-        const int w = p.fontMetrics().horizontalAdvance(text);
-        p.drawText(QRect(x + 17, KeyTop, w + 2, KeyHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.setPen(text);
+        const QString label = name(k);
+        const int w = p.fontMetrics().horizontalAdvance(label);
+        p.drawText(QRect(x + 17, KeyTop, w + 2, KeyHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
         x += 17 + w + 10;
     }
+    p.restore();
 }
 
 void KnowledgeBoard::mousePressEvent(QMouseEvent* event) {
@@ -167,11 +183,10 @@ bool KnowledgeBoard::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int n = numberAt(help->pos());
         if (n > 0)
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("%1. %2（%3）")
-                                   .arg(n)
-                                   .arg(m_cells[n - 1].written, name(m_cells[n - 1].knowledge)),
-                               this, cellRect(n));
+            QToolTip::showText(
+                help->globalPos(),
+                QStringLiteral("%1. %2（%3）").arg(n).arg(m_written[n - 1], name(m_knowledge[n - 1])), this,
+                cellRect(n));
         else
             QToolTip::hideText();
         return true;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -32,7 +33,13 @@ public:
     static void drawMark(QPainter& p, const QRect& cell, Knowledge k);
     static QString name(Knowledge k);
     // Where proverb `number` is drawn; empty for a number with no cell.
-    QRect cellRect(int number) const;
+    static QRect cellRect(int number);
+    // The board with its key, as it fills the widget.
+    static QSize naturalSize();
+    // The whole board, cells by number - 1 with `current` framed (0 for none), at its natural
+    // size from `area`'s top left: the widget and the progress report draw it alike.
+    static void paint(QPainter& p, const QRect& area, const QList<Knowledge>& cells, int current,
+                      const QFont& font, const QColor& text);
     // 0 where there is no cell.
     int numberAt(QPoint pos) const;
 
@@ -45,11 +52,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct CellInfo {
-        Knowledge knowledge = Knowledge::Unanswered;
-        QString written;
-    };
-    QList<CellInfo> m_cells; // by number - 1
+    // By number - 1.
+    QList<Knowledge> m_knowledge;
+    QStringList m_written;
     int m_known = 0;
     int m_current = 0;
 };

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -680,4 +682,61 @@ bool HistoryStore::forgetFit() {
     if (!readable()) return false;
     QSqlQuery q(m_db);
     return q.exec(QStringLiteral("DELETE FROM fitted_weights"));
+}
+
+std::optional<QList<AnswerEntry>> HistoryStore::readAllAnswers(const QString& path, QString* error) {
+    auto failed = [error](const QString& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!QFileInfo(path).isFile()) return failed(QStringLiteral("no such file"));
+    // SQLite leaves its shared-memory and log files beside a file it reads in WAL mode, even
+    // read-only: a copy is read instead, with the log of answers not yet folded into the file.
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(fileName());
+    if (!copyDir.isValid() || !QFile::copy(path, copy))
+        return failed(QStringLiteral("cannot be copied to be read"));
+    const QString log = path + QStringLiteral("-wal");
+    if (QFileInfo::exists(log) && !QFile::copy(log, copy + QStringLiteral("-wal")))
+        return failed(QStringLiteral("its -wal file cannot be copied to be read"));
+    static std::atomic<int> next = 0;
+    const QString name = QStringLiteral("history-read-only-%1").arg(next++);
+    std::optional<QList<AnswerEntry>> out;
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(copy);
+        if (!db.open()) {
+            why = db.lastError().text();
+        } else {
+            // An older file is not brought up to date here: the columns it lacks read as the
+            // update would fill them.
+            QStringList present;
+            QSqlQuery info(db);
+            if (info.exec(QStringLiteral("PRAGMA table_info(answers)")))
+                while (info.next())
+                    present.append(info.value(1).toString());
+            QStringList columns = QString(EntryColumns).split(QLatin1Char(','));
+            for (QString& c : columns) {
+                c = c.trimmed();
+                if (!present.contains(c))
+                    c = c == QLatin1String("source") ? QStringLiteral("'game'") : QStringLiteral("NULL");
+            }
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT %1 FROM answers ORDER BY answered_at, id")
+                            .arg(columns.join(QStringLiteral(", "))))) {
+                why = q.lastError().text();
+            } else {
+                QList<AnswerEntry> entries;
+                while (q.next())
+                    if (std::optional<AnswerEntry> e = entryFrom(q)) entries.append(std::move(*e));
+                out = std::move(entries);
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!out) return failed(why);
+    return out;
 }

@@ -112,6 +112,10 @@ public:
     QList<AnswerEntry> gameAnswers(qint64 gameId);
     // Every answer, oldest first (ties in the order they were recorded).
     QList<AnswerEntry> allAnswers();
+    // The same from a file that is only read, never changed, migrated or moved, and nothing is
+    // made beside it: for tools that look at a player's history. Nothing when it cannot be read,
+    // with the reason in `error`.
+    static std::optional<QList<AnswerEntry>> readAllAnswers(const QString& path, QString* error);
 
     // Nothing when no fit was kept, or the file cannot be read now.
     std::optional<StoredFit> storedFit();

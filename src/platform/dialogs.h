@@ -14,4 +14,8 @@ public:
     // Two buttons in the caller's words; true when the player takes `proceed`. Enter and Escape
     // take `goBack`, which must change nothing.
     virtual bool choose(const QString& text, const QString& proceed, const QString& goBack) = 0;
+    // Where to save a file, starting from `proposedPath`; `filter` as Qt's file dialogs take it
+    // ("PDF (*.pdf)"). Empty when the player cancels.
+    virtual QString saveFileName(const QString& title, const QString& proposedPath,
+                                 const QString& filter) = 0;
 };

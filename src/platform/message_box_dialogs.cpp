@@ -2,6 +2,7 @@
 
 #include "platform/window_centring.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -54,4 +55,9 @@ bool MessageBoxDialogs::choose(const QString& text, const QString& proceed, cons
     box.setEscapeButton(back);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+QString MessageBoxDialogs::saveFileName(const QString& title, const QString& proposedPath,
+                                        const QString& filter) {
+    return QFileDialog::getSaveFileName(m_owner, title, proposedPath, filter);
 }

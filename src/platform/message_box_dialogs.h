@@ -13,6 +13,7 @@ public:
     void message(const QString& text) override;
     bool confirm(const QString& text, Default defaultAnswer = Default::Yes) override;
     bool choose(const QString& text, const QString& proceed, const QString& goBack) override;
+    QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
 
 private:
     QString m_title;

@@ -25,4 +25,7 @@ struct Services {
     WallClock& wallClock;
     // Whether the desktop asks programs for less motion; none: it asks for nothing.
     bool (*desktopPrefersStill)() = nullptr;
+    // Shows a file the game wrote in the desktop's viewer for it; false when none opened it.
+    // None: nothing is opened (the tests never start a viewer).
+    bool (*openInViewer)(const QString& path) = nullptr;
 };

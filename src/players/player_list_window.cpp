@@ -2,7 +2,6 @@
 
 #include "players/player_roster.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -79,7 +78,7 @@ PlayerListWindow::PlayerListWindow(PlayerRoster& roster, QString currentId, QWid
     layout->addWidget(m_pages);
     // Each page in reading order; the question page starts on the safe way back.
     QList<QWidget*> order{m_list, m_choose, m_add, m_rename, m_remove, m_close, m_name};
-    for (QAbstractButton* b : m_marks->buttons())
+    for (QToolButton* b : m_markButtons)
         order << b;
     order << m_keep << m_editBack << m_questionBack << m_proceed;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -174,8 +173,8 @@ QWidget* PlayerListWindow::makeEditPage() {
 
     auto* markLabel = new QLabel(QStringLiteral("マーク"));
     auto* marks = new QHBoxLayout;
-    m_marks = new QButtonGroup(this);
-    m_marks->setExclusive(true);
+    // Each mark is a stop for Tab of its own: in a group of buttons Tab would stop at the first
+    // mark only, whichever is chosen.
     for (PlayerMark mark : PlayerMarks::all()) {
         auto* b = new QToolButton;
         b->setCheckable(true);
@@ -188,7 +187,8 @@ QWidget* PlayerListWindow::makeEditPage() {
         b->setStyleSheet(
             QStringLiteral("QToolButton:checked { background: #FFE9A8; border: 3px solid #3A3A3A;"
                            " border-radius: 6px; }"));
-        m_marks->addButton(b, static_cast<int>(mark));
+        connect(b, &QToolButton::clicked, this, [this, mark] { checkMark(mark); });
+        m_markButtons << b;
         marks->addWidget(b);
     }
     marks->addStretch();
@@ -244,7 +244,12 @@ QWidget* PlayerListWindow::makeQuestionPage() {
 }
 
 QAbstractButton* PlayerListWindow::markButton(PlayerMark mark) const {
-    return m_marks->button(static_cast<int>(mark));
+    return m_markButtons.value(PlayerMarks::all().indexOf(mark));
+}
+
+void PlayerListWindow::checkMark(PlayerMark mark) {
+    for (PlayerMark m : PlayerMarks::all())
+        markButton(m)->setChecked(m == mark);
 }
 
 bool PlayerListWindow::showsList() const {
@@ -332,7 +337,7 @@ void PlayerListWindow::startEditing(Editing editing) {
                                    : QStringLiteral("あそぶ人を ふやす"));
     m_name->setText(subject ? subject->name : QString());
     m_name->selectAll();
-    markButton(mark)->setChecked(true);
+    checkMark(mark);
     say(m_nameProblem, QString());
     say(m_listProblem, QString());
     showPage(m_editPage, m_keep, m_name);
@@ -340,7 +345,9 @@ void PlayerListWindow::startEditing(Editing editing) {
 
 void PlayerListWindow::keepEdit() {
     if (m_pages->currentWidget() != m_editPage) return;
-    const auto mark = static_cast<PlayerMark>(m_marks->checkedId());
+    PlayerMark mark = PlayerMark::RedStar;
+    for (PlayerMark m : PlayerMarks::all())
+        if (markButton(m)->isChecked()) mark = m;
     if (m_editing == Editing::Adding) {
         const RosterResult added = m_roster.add(m_name->text(), mark);
         if (!added) return say(m_nameProblem, added.error);

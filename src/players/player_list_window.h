@@ -2,17 +2,18 @@
 #include "players/player_mark.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class PlayerRoster;
 class QAbstractButton;
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 
 // "Who is playing?": every player with their mark, to choose from and to look after. It changes
 // the roster itself and says so; who plays next is the caller's to decide from chosen(). Asking
@@ -69,6 +70,7 @@ private:
     void followHighlight();
     void choose(QListWidgetItem* item);
     void startEditing(Editing editing);
+    void checkMark(PlayerMark mark);
     void keepEdit();
     void ask(Asking step);
     void proceed();
@@ -95,7 +97,7 @@ private:
     QLabel* m_listProblem = nullptr;
     QLabel* m_editHeading = nullptr;
     QLineEdit* m_name = nullptr;
-    QButtonGroup* m_marks = nullptr;
+    QList<QToolButton*> m_markButtons; // in the order of PlayerMarks::all()
     QLabel* m_nameProblem = nullptr;
     QPushButton* m_keep = nullptr;
     QPushButton* m_editBack = nullptr;

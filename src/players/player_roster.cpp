@@ -51,8 +51,9 @@ bool fitsOnALine(const QString& text) {
     if (!QStringView(text).isValidUtf16()) return false;
     return std::none_of(text.begin(), text.end(), [](QChar c) {
         const QChar::Category cat = c.category();
+        // U+FFFD is what broken bytes in the file read as: no name anybody gave.
         return cat == QChar::Other_Control || cat == QChar::Separator_Line ||
-               cat == QChar::Separator_Paragraph;
+               cat == QChar::Separator_Paragraph || c == QChar::ReplacementCharacter;
     });
 }
 
@@ -219,7 +220,12 @@ RosterResult PlayerRoster::add(const QString& name, PlayerMark mark) {
     reload();
     if (QString problem = nameProblem(name); !problem.isEmpty()) return {problem, {}};
     int number = m_nextNumber;
-    while (number <= LargestNumber && QFileInfo::exists(playersFolder() + u'/' + idOf(number)))
+    // Whatever stands at a number, a link that leads nowhere too, keeps that number taken.
+    const auto taken = [this](int n) {
+        const QFileInfo there(playersFolder() + u'/' + idOf(n));
+        return there.exists() || there.isSymLink();
+    };
+    while (number <= LargestNumber && taken(number))
         ++number;
     if (number > LargestNumber) return {QStringLiteral("これいじょう ふやせません"), {}};
     const Player player{idOf(number), name.trimmed(), mark};

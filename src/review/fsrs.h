@@ -11,9 +11,24 @@ namespace Fsrs {
 // The model's 21 weights; a player's own, once fitted, replace the defaults everywhere.
 using Weights = std::array<double, 21>;
 
-inline constexpr Weights DefaultWeights = {
-    0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,  1.8722, 0.1666, 0.796,
-    1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
+inline constexpr Weights DefaultWeights = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
+                                           0.001,  1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
+                                           1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
+// The range each weight is held to, by a fit as by hand: outside them the curves stop making sense
+// (a stability of nothing, a decay too flat to forget).
+struct WeightRange {
+    double low;
+    double high;
+};
+inline constexpr std::array<WeightRange, 21> WeightBounds = {{
+    {0.001, 100}, {0.001, 100},  {0.001, 100}, {0.001, 100},  // first stabilities
+    {1, 10},      {0.001, 4},    {0.001, 4},   {0.001, 0.75}, // difficulty
+    {0, 4.5},     {0, 0.8},      {0.001, 3.5},                // stability after a recall
+    {0.001, 5},   {0.001, 0.25}, {0.001, 0.9}, {0, 4},        // after a lapse
+    {0, 1},       {1, 6},                                     // Hard penalty, Easy bonus
+    {0, 2},       {0, 2},        {0, 0.8},                    // same day
+    {0.1, 0.8},                                               // decay
+}};
 inline constexpr double DesiredRetention = 0.9;
 inline constexpr double MinStability = 0.001;
 inline constexpr double MaxStability = 36500;

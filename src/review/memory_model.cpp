@@ -1,5 +1,7 @@
 #include "review/memory_model.h"
 
+#include "review/fsrs_formulas.h"
+
 #include <QHash>
 #include <QPair>
 #include <algorithm>
@@ -48,6 +50,7 @@ QList<ProverbMemory> memoriesFromHistory(const QList<AnswerEntry>& entriesInTime
                                          const std::function<double(const AnswerEntry&)>& secondsGiven,
                                          const Fsrs::Weights& weights) {
     QList<ProverbMemory> memories;
+    const Fsrs::Formulas::Model<double> model(weights);
     // Built-in questions by number in a flat table, the player's by written form and reading:
     // one look-up per entry keeps 100 000 entries in one quick pass.
     std::vector<qsizetype> builtinIndex;
@@ -70,13 +73,14 @@ QList<ProverbMemory> memoriesFromHistory(const QList<AnswerEntry>& entriesInTime
         }
         if (*slot < 0) {
             *slot = memories.size();
-            const Fsrs::MemoryState first = Fsrs::firstReview(*grade, weights);
+            const Fsrs::Formulas::State<double> first = Fsrs::Formulas::firstReview(*grade, model);
             memories.append({e.question, first.stability, first.difficulty, e.answeredAtMs, 1, 0, weights[20]});
             continue;
         }
         ProverbMemory& m = memories[*slot];
         const double elapsedDays = double(e.answeredAtMs - m.lastReviewMs) / MsPerDay;
-        const Fsrs::MemoryState next = Fsrs::nextState({m.stability, m.difficulty}, elapsedDays, *grade, weights);
+        const Fsrs::Formulas::State<double> next =
+            Fsrs::Formulas::nextState<double>({m.stability, m.difficulty}, elapsedDays, *grade, model);
         m.stability = next.stability;
         m.difficulty = next.difficulty;
         m.lastReviewMs = std::max(m.lastReviewMs, e.answeredAtMs);

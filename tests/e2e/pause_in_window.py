@@ -50,8 +50,9 @@ def iconify(s, iconic):
 def panel_share(s):
     """The share of a grid of points over the flight area that shows the panel's colour."""
     width, height, pixels = s.window_shot(s.main_window, "stage")
+    # The player's button in the lower left corner (4..148, 493..521) stays over the panel.
     points = [(x, y) for x in range(160, 600, 40) for y in range(110, 180, 10)] + \
-             [(x, y) for x in range(20, 740, 60) for y in range(400, 515, 15)]
+             [(x, y) for x in range(20, 740, 60) for y in range(400, 515, 15) if not (x < 150 and y >= 490)]
     hits = sum(play.pixel(width, pixels, x, y) == PANEL for x, y in points)
     return hits / len(points)
 
