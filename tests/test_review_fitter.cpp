@@ -114,6 +114,8 @@ TEST(PlayerWeights, AStoredFitThatIsNotTheModelsWeightsMeansTheDefaults) {
         {"a decay past the model's", with(20, 0.95)},
         {"a decay too flat", with(20, 0.01)},
         {"a negative weight", with(8, -1)},
+        {"a first difficulty past the scale", with(4, 11)},
+        {"an Easy bonus that shortens", with(16, 0.5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

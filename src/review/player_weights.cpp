@@ -1,21 +1,15 @@
 #include "review/player_weights.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace {
-// The first stabilities are days and the decay shapes the whole curve: outside these the
-// model's intervals are nonsense (zero, or centuries).
-constexpr double LeastStability = 0.001, MostStability = 100;
-constexpr double LeastDecay = 0.1, MostDecay = 0.8;
-} // namespace
-
 bool PlayerWeights::usable(const QList<double>& weights) {
-    if (weights.size() != qsizetype(Fsrs::DefaultWeights.size())) return false;
-    for (qsizetype i = 0; i < weights.size(); ++i) {
-        const double w = weights[i];
-        if (!std::isfinite(w) || w < 0) return false;
-        if (i < 4 && (w < LeastStability || w > MostStability)) return false;
-        if (i == 20 && (w < LeastDecay || w > MostDecay)) return false;
+    if (weights.size() != qsizetype(Fsrs::WeightBounds.size())) return false;
+    for (size_t i = 0; i < Fsrs::WeightBounds.size(); ++i) {
+        const double w = weights[qsizetype(i)];
+        // Outside its range the model's intervals are nonsense: zero, or centuries.
+        if (!std::isfinite(w) || w < Fsrs::WeightBounds[i].low || w > Fsrs::WeightBounds[i].high)
+            return false;
     }
     return true;
 }
@@ -23,8 +17,7 @@ bool PlayerWeights::usable(const QList<double>& weights) {
 PlayerWeights PlayerWeights::of(const std::optional<StoredFit>& stored) {
     if (!stored || !usable(stored->weights)) return {};
     PlayerWeights p;
-    for (qsizetype i = 0; i < stored->weights.size(); ++i)
-        p.weights[size_t(i)] = stored->weights[i];
+    std::copy(stored->weights.cbegin(), stored->weights.cend(), p.weights.begin());
     p.fitted = true;
     p.itemCount = std::max<qint64>(0, stored->itemCount);
     return p;
