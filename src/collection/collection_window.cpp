@@ -392,7 +392,8 @@ void CollectionWindow::refresh(qint64 gameId) {
         weights.fitted
             ? QStringLiteral("復習する日は、これまでの %1 回の答えから、この子に合わせて決めています。")
                   .arg(weights.itemCount)
-            : QStringLiteral("復習する日は、まだみんなと同じ決め方です。答えがふえると、この子に合わせて決めます。"));
+            : QStringLiteral(
+                  "復習する日は、まだみんなと同じ決め方です。答えがふえると、この子に合わせて決めます。"));
     m_board->setRows(rows);
     m_knownLabel->setText(
         QStringLiteral("覚えた %1 / %2").arg(m_board->knownCount()).arg(BuiltinProverbCount));
