@@ -261,11 +261,6 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_board = new KnowledgeBoard(this);
     m_board->setToolTip(QString()); // cells give their own
     boardColumn->addWidget(m_board);
-    // Under the board, no wider than it: beside the review button it would widen the window.
-    m_reviewBasis = new QLabel(this);
-    m_reviewBasis->setWordWrap(true);
-    m_reviewBasis->setMaximumWidth(m_board->width());
-    boardColumn->addWidget(m_reviewBasis);
     boardColumn->addStretch();
     m_review = new QPushButton(this);
     m_review->setToolTip(
@@ -288,7 +283,13 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     pictures->addLayout(boardColumn);
     pictures->addSpacing(16);
     m_chart = new DailyChart(this);
-    pictures->addWidget(m_chart, 1);
+    // Under the chart, which is shorter than the board beside it: the page grows no taller.
+    auto* chartColumn = new QVBoxLayout;
+    chartColumn->addWidget(m_chart, 1);
+    m_reviewBasis = new QLabel(this);
+    m_reviewBasis->setWordWrap(true);
+    chartColumn->addWidget(m_reviewBasis);
+    pictures->addLayout(chartColumn, 1);
     layout->addLayout(pictures);
     scroll->setWidget(page);
     // Where the screen has room, the whole page without scrolling.
