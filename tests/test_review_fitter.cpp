@@ -1,10 +1,12 @@
 #include "app/form1.h"
 #include "catalogue/question_catalogue.h"
 #include "collection/collection_model.h"
+#include "collection/collection_launcher.h"
 #include "collection/collection_window.h"
 #include "collection/proverb_collection.h"
 #include "fakes.h"
 #include "history/history_store.h"
+#include "platform/face_button.h"
 #include "review/player_weights.h"
 #include "review/review_fitter.h"
 #include "review/review_scheduler.h"
@@ -474,4 +476,24 @@ TEST(ReviewFitterInTheWindow, AGameOverConsidersAFitAndAGameGoingOnDoesNot) {
     ASSERT_TRUE(ended.wait(30'000));
     ASSERT_TRUE(w.stored());
     EXPECT_EQ(w.stored()->triedItemCount, 40);
+}
+
+// The collection opens on a game's misses while its fit runs: its review times follow the kept
+// weights as soon as they are stored, without being opened again.
+TEST(ReviewFitterInTheWindow, AnOpenCollectionTakesUpWeightsKeptWhileItIsShown) {
+    FittingWindow w;
+    TForm1& f = *w.form;
+    QSignalSpy ended(f.Fitter, &ReviewFitter::fitEnded);
+    f.Play->Game.FuseikaiCount = 4;
+    w.timeOut(33);
+    ASSERT_TRUE(f.Play->Game.GameOver);
+    f.BtnZukan->click();
+    CollectionWindow* c = f.Collection->window();
+    ASSERT_TRUE(c && c->isVisible());
+    const QString before = c->reviewBasisLabel()->text();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ended.wait(30'000));
+    ASSERT_TRUE(PlayerWeights::read(*f.History).fitted) << "the fixture's fit is kept";
+    EXPECT_NE(c->reviewBasisLabel()->text(), before);
+    EXPECT_TRUE(c->reviewBasisLabel()->text().contains(QStringLiteral("この子に合わせて決めています")));
 }

@@ -3,6 +3,7 @@
 // checking a fit (tests), timing one (benchmarks) and the simulation's first population.
 #include "review/fsrs.h"
 #include "review/fsrs_fit.h"
+#include "review/portable_random.h"
 
 #include <QString>
 #include <algorithm>
@@ -10,25 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-// Portable draws: the same numbers from every standard library.
-class SimRandom {
-public:
-    explicit SimRandom(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    double uniform() { return double(next() >> 11) * 0x1.0p-53; }
-    double normal() {
-        const double u = 1 - uniform();
-        return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * uniform());
-    }
-
-private:
-    std::uint64_t m_state;
-};
+using SimRandom = PortableRandom;
 
 // Each weight moved by a normal draw of half its spread across users, kept in its range.
 inline Fsrs::Weights drawnWeights(SimRandom& rng) {

@@ -264,6 +264,10 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         if (!Play->pushed() && Play->mode().ended()) Fitter->considerFitting();
     });
     connect(Fitter, &ReviewFitter::weightsChanged, Collection, &CollectionLauncher::updateBadge);
+    // The collection is often open on a game's misses while the fit runs: its times follow at once.
+    connect(Fitter, &ReviewFitter::weightsChanged, this, [this] {
+        if (CollectionWindow* w = Collection->window(); w && w->isVisible()) w->refresh(Recorder->gameId());
+    });
 }
 
 TForm1::~TForm1() = default;

@@ -2,6 +2,7 @@
 
 #include "review/dual_number.h"
 #include "review/fsrs_formulas.h"
+#include "review/portable_random.h"
 #include "review/item_chains.h"
 #include "review/memory_model.h"
 
@@ -163,21 +164,6 @@ Objective batchObjective(const std::vector<Item>& items, const std::vector<doubl
     return o;
 }
 
-// A small generator of our own: std's distributions differ between libraries, this does not.
-class SplitMix {
-public:
-    explicit SplitMix(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-
-private:
-    std::uint64_t m_state;
-};
-
 // The first stabilities, one grade at a time, from the first label after each first answer: a
 // search over the one number on a log scale, where the loss has a single valley.
 Fsrs::Weights pretrain(const std::vector<Item>& items, const std::vector<double>& weights, Fsrs::Weights w) {
@@ -300,7 +286,7 @@ Fsrs::Weights fit(const std::vector<Item>& items, const Fsrs::Weights& start) {
     // Batches of whole questions, about BatchSize items each, in a new seeded order every epoch;
     // whole questions so that each chain is walked once per step.
     const std::vector<Chain> chains = chainsOf(items);
-    SplitMix rng(Seed);
+    PortableRandom rng(Seed);
     std::vector<std::vector<std::size_t>> epochs(Epochs);
     std::vector<std::vector<std::size_t>> batchEnds(Epochs);
     for (int e = 0; e < Epochs; ++e) {
