@@ -2,9 +2,9 @@
 
 #include "review/dual_number.h"
 #include "review/fsrs_formulas.h"
-#include "review/portable_random.h"
 #include "review/item_chains.h"
 #include "review/memory_model.h"
+#include "review/portable_random.h"
 
 #include <QHash>
 #include <QPair>
