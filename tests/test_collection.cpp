@@ -998,6 +998,20 @@ TEST(CollectionWindow, EscapeOrItsCloseButtonClosesItWhereverTheFocusIsAndTheLis
     EXPECT_EQ(w->closeButton()->text(), QStringLiteral("閉じる"));
 }
 
+// Tab leaves the list for the window's other controls, and Shift+Tab comes back to it.
+TEST(CollectionWindow, TabLeavesTheListForTheButtons) {
+    CollectionFixture fx;
+    auto w = fx.window();
+    w->open(ThisGame);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(QApplication::focusWidget(), w->table());
+    QTest::keyClick(w->table(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->table());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w->table());
+}
+
 TEST(CollectionButton, AGameClosedResumedAndLostListsEveryMissUnderThisGame) {
     WindowGame g;
     endTitle(g.fs, *g.form);

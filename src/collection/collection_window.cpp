@@ -177,6 +177,9 @@ CollectionWindow::CollectionWindow(HistoryStore& history, const QuestionCatalogu
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between the rows; Tab leaves the list for the buttons, as a keyboard
+    // player expects of a list that cannot be edited.
+    m_table->setTabKeyNavigation(false);
     m_table->setAlternatingRowColors(true);
     m_table->setWordWrap(false);
     m_table->setSortingEnabled(true);
