@@ -471,7 +471,6 @@ TEST(ReviewFitterInTheWindow, AGameOverConsidersAFitAndAGameGoingOnDoesNot) {
     f.Play->Game.FuseikaiCount = 4;
     w.timeOut(33);
     ASSERT_TRUE(f.Play->Game.GameOver);
-    QCoreApplication::processEvents();
     ASSERT_TRUE(f.Fitter->isFitting());
     ASSERT_TRUE(ended.wait(30'000));
     ASSERT_TRUE(w.stored());
@@ -491,8 +490,7 @@ TEST(ReviewFitterInTheWindow, AnOpenCollectionTakesUpWeightsKeptWhileItIsShown) 
     CollectionWindow* c = f.Collection->window();
     ASSERT_TRUE(c && c->isVisible());
     const QString before = c->reviewBasisLabel()->text();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(ended.wait(30'000));
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(30'000));
     ASSERT_TRUE(PlayerWeights::read(*f.History).fitted) << "the fixture's fit is kept";
     EXPECT_NE(c->reviewBasisLabel()->text(), before);
     EXPECT_TRUE(c->reviewBasisLabel()->text().contains(QStringLiteral("この子に合わせて決めています")));

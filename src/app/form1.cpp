@@ -254,15 +254,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
     Fitter = new ReviewFitter(*History, &ProverbCollection::secondsGivenOf, now, this);
     connect(Review, &ReviewSession::finished, Fitter, &ReviewFitter::considerFitting);
     connect(Practice, &PracticeSession::finished, Fitter, &ReviewFitter::considerFitting);
-    // An answer is settled before the game counts as ended: looked at once the handler is done.
-    // A timer started again is still one, where queued calls would pile up unseen.
-    auto* afterAnswer = new QTimer(this);
-    afterAnswer->setSingleShot(true);
-    afterAnswer->setInterval(0);
-    connect(Play, &PlayController::answerSettled, afterAnswer, qOverload<>(&QTimer::start));
-    connect(afterAnswer, &QTimer::timeout, Fitter, [this] {
-        if (!Play->pushed() && Play->mode().ended()) Fitter->considerFitting();
-    });
+    connect(Play, &PlayController::gameEnded, Fitter, &ReviewFitter::considerFitting);
     connect(Fitter, &ReviewFitter::weightsChanged, Collection, &CollectionLauncher::updateBadge);
     // The collection is often open on a game's misses while the fit runs: its times follow at once.
     connect(Fitter, &ReviewFitter::weightsChanged, this, [this] {

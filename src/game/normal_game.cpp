@@ -136,6 +136,7 @@ PlayOutcome NormalGame::judged(bool right) {
     }
     if (g.SeikaiCount == g.Rules.clearAt()) {
         g.GameClear = true;
+        out.gameEnded = true;
         out.effect = SoundEffect::GameClear;
         out.blink = PlayOutcome::Blink::Stop;
         out.clickZone = false;
@@ -177,6 +178,7 @@ PlayOutcome NormalGame::missed() {
     if (g.FuseikaiCount == g.Rules.wrongLimit) {
         out.effect = SoundEffect::GameOver;
         g.GameOver = true;
+        out.gameEnded = true;
         out.clickZone = false;
         out.picture = picture(QStringLiteral("GameOver.png"), MissAngle, DarkGreenGlow);
         out.message = QStringLiteral("お疲れさまでした。\r\n[出題]ボタンを押すとゲームを再開します。");

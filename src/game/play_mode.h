@@ -38,6 +38,7 @@ struct PlayOutcome {
     bool bonusBanner = false;          // the picture is the bonus banner, hidden after a second
     bool save = false;                 // the game is saved as it stands
     bool roundOver = false;            // a round played beside the game has come to its end
+    bool gameEnded = false;            // the game is over or cleared
 };
 
 class PlayMode {

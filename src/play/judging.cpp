@@ -49,4 +49,5 @@ void PlayController::Present(const PlayOutcome& out) {
     m_screen.present(out);
     if (out.save) SaveGame();
     if (out.roundOver) emit roundOver();
+    if (out.gameEnded) emit gameEnded();
 }

@@ -163,6 +163,8 @@ signals:
     void gameStarted();
     // A round played beside the game has come to its end (its last answer is on show).
     void roundOver();
+    // The game is over or cleared (its last answer is on show).
+    void gameEnded();
     // The window is about to save and close.
     void closing();
     // A hint was given while a question was being answered: it is that question's.
