@@ -181,7 +181,7 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
         [this, settings] {
             auto* w = new CollectionWindow(*History, Catalogue, services, CheckBoxSound, this);
             w->setFuriganaShown(KanjiReadings->isShown());
-            if (!PlayerName.isEmpty()) w->setPlayerName(PlayerName);
+            w->setPlayerName(BtnPlayer->playerName()); // the report names who plays
             connect(w, &CollectionWindow::furiganaToggled, this, [this, settings](bool on) {
                 KanjiReadings->setShown(on);
                 // Kept at once under its own key; the game's save leaves other keys as they are.
@@ -264,10 +264,6 @@ TForm1::TForm1(Services& s, PlayerFolder folder, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::setPlayerName(const QString& name) {
-    PlayerName = name;
-    if (CollectionWindow* w = Collection->window()) w->setPlayerName(name);
-}
 
 QGraphicsProxyWidget* TForm1::Embed(QWidget* widget, Control* parent, float x, float y, float w, float h) {
     // Sized before it is embedded: embedding shows the widget, which otherwise first works out

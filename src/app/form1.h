@@ -121,10 +121,6 @@ public:
     ReviewFitter* Fitter = nullptr;
     QString Folda; // program folder, ends with '/'
 
-    // Who plays here, for what names them (the collection's report).
-    void setPlayerName(const QString& name);
-    QString PlayerName;
-
     // ---- start-up and closing ----
     void FormCreate();
     // Always leaves CanClose true: the window always closes.

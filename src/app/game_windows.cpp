@@ -1,6 +1,8 @@
 #include "app/game_windows.h"
 
 #include "app/form1.h"
+#include "collection/collection_launcher.h"
+#include "collection/collection_window.h"
 #include "instance/folder_lock.h"
 #include "instance/one_game_per_folder.h"
 #include "platform/message_box_dialogs.h"
@@ -91,7 +93,9 @@ void GameWindows::showPlayerOnButton() {
     if (!form || !form->BtnPlayer) return;
     if (const Player* player = m_roster ? m_roster->find(m_playerId) : nullptr) {
         form->BtnPlayer->setPlayer(player->name, player->mark);
-        form->setPlayerName(player->name);
+        // The window takes the name from the button when it makes the collection; one made
+        // already is told of a rename.
+        if (CollectionWindow* w = form->Collection->window()) w->setPlayerName(player->name);
     }
 }
 
