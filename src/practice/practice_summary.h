@@ -1,17 +1,16 @@
 #pragma once
 #include "history/answer_result.h"
+#include "review/summary_panel.h"
 
-#include <QFrame>
 #include <QList>
 #include <QString>
 
-class QGridLayout;
 class QLabel;
 class QPushButton;
 
 // The end of a practice round: how many were right, whether the whole list was played, and the
 // proverbs missed, to look at once more. It only shows; its button is its owner's business.
-class PracticeSummary : public QFrame {
+class PracticeSummary : public SummaryPanel {
     Q_OBJECT
 public:
     struct Line {
@@ -25,19 +24,15 @@ public:
     // `lines` are the proverbs posed, in order; `listed` how many the list held.
     void setResults(const QList<Line>& lines, int listed);
 
-    QLabel* headline() const { return m_headline; }
     QLabel* progress() const { return m_progress; }
     QPushButton* backButton() const { return m_back; }
-    // The missed proverbs as listed, row by row: written form, reading, result.
-    QList<QStringList> rows() const;
+    // rows(): the missed proverbs as listed, written form, reading, result.
 
 signals:
     void backRequested();
 
 private:
-    QLabel* m_headline;
     QLabel* m_progress;
     QLabel* m_missedTitle;
-    QGridLayout* m_lines;
     QPushButton* m_back;
 };

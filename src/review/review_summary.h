@@ -1,17 +1,15 @@
 #pragma once
 #include "history/answer_result.h"
+#include "review/summary_panel.h"
 
-#include <QFrame>
 #include <QList>
 #include <QString>
 
-class QGridLayout;
-class QLabel;
 class QPushButton;
 
 // The end of a review round: each proverb with how it went and when it comes back, in the game's
 // dusk colours. It only shows; what its buttons lead to is its owner's business.
-class ReviewSummary : public QFrame {
+class ReviewSummary : public SummaryPanel {
     Q_OBJECT
 public:
     struct Line {
@@ -26,12 +24,10 @@ public:
     void setResults(const QList<Line>& lines, int moreDue);
     static QString resultText(AnswerResult result);
 
-    QLabel* headline() const { return m_headline; }
     QPushButton* againButton() const { return m_again; }
     QPushButton* collectionButton() const { return m_collection; }
     QPushButton* backButton() const { return m_back; }
-    // The texts of the list, row by row: written form, result, when it comes back.
-    QList<QStringList> rows() const;
+    // rows(): written form, result, when it comes back.
 
 signals:
     void againRequested();
@@ -39,8 +35,6 @@ signals:
     void backRequested();
 
 private:
-    QLabel* m_headline;
-    QGridLayout* m_lines;
     QPushButton* m_again;
     QPushButton* m_collection;
     QPushButton* m_back;
